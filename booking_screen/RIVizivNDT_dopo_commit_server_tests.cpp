@@ -336,7 +336,8 @@ const std::vector<Scrittura>& Scritture() {
          },
          Registra, {}, "CodiciVari.mdb", "CodiciVari", 1, true, nullptr, true, "Tipo = 6 and Sigla = 'VIP'", {},
          nullptr, {}, "CLIENTI IMPORTANTI"},
-        // An item of a price list, its heading written before it alone too.
+        // An item of a price list with its heading: one change, whose COMMIT
+        // the ended session meets.
         {"PriceList", -1, "ArchListini",
          [](RIVizivNDT&) { forms::App().Get<settings::ArchListini>().Show(forms::vbModal); },
          [](HeadlessDriver&, Form& f) {
@@ -346,7 +347,7 @@ const std::vector<Scrittura>& Scritture() {
              f["Text1"](3).SetText("100");
          },
          Registra, {}, "Tariffari.mdb", "Tariffari", 1, false, nullptr, true, "Sigla = 'EST'", {}, nullptr,
-         Fogli(false), "PERNOTTAMENTO"},
+         Fogli(false), "COMMIT", "registra-listino-fine"},
         // A customer's note, written alone.
         {"CustomerNote", -1, "NoteAbituali", [](RIVizivNDT&) { customers::ApriNoteAbituali(1, 15); },
          [](HeadlessDriver&, Form& f) { f["Text1"]->SetText("PREFERISCE IL PIANO ALTO"); }, Registra, {},

@@ -2,6 +2,7 @@
 
 #include "core/caricamento.h"
 #include "core/globals.h"
+#include "core/segmenti_clienti.h"
 #include "core/stagione.h"
 #include "platform/text/text.h"
 
@@ -43,6 +44,18 @@ std::string FileRighePrenotazione(std::string_view tabella) {
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione)
         if (tabella == t.tabella) return (t.stagione ? G().PrefissoStagione : std::string()) + t.file;
     return std::string(tabella) + ".mdb";
+}
+
+bool FileDellaStagione(std::string_view file) {
+    for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione)
+        if (t.stagione && text::EqualsNoCase(t.file, file)) return true;
+    for (const char* nome : NomiFileTipiAssegnati)
+        if (text::EqualsNoCase(nome, file)) return true;
+    return false;
+}
+
+std::string FileNellaStagione(std::string_view file, std::string_view prefisso) {
+    return (FileDellaStagione(file) ? std::string(prefisso) : std::string()) + std::string(file);
 }
 
 std::string FileArrangiamento() { return FileRighePrenotazione("Arrangiamento"); }
@@ -151,8 +164,9 @@ void SegnaRighe(const MarcaPrenotazione& m) {
     if (m.numero <= 0 || m.marca.empty() || !m.senzaMarca) return;
     const std::string campo = CampoMarca;
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione) {
-        if (!TabellaConMarca(t.tabella) || !db::FileExists(t.file)) continue;
-        db::OpenDatabase(t.file).Execute(std::string("UPDATE ") + t.tabella + " SET " + campo +
+        const std::string file = FileRighePrenotazione(t.tabella);
+        if (!TabellaConMarca(t.tabella) || !db::FileExists(file)) continue;
+        db::OpenDatabase(file).Execute(std::string("UPDATE ") + t.tabella + " SET " + campo +
                                              " = ? WHERE NumeroHotel = ? AND " + t.campoNumero + " = ? AND (" + campo +
                                              " Is Null OR " + campo + " = ?)",
                                          {m.marca, m.hotel, m.numero, std::string()});
@@ -166,8 +180,9 @@ std::string AvvisoRigheIndistinte(int16_t hotel, int32_t numero) {
     std::string tabelle;
     const std::string campo = CampoMarca;
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione) {
-        if (!TabellaConMarca(t.tabella) || !db::FileExists(t.file)) continue;
-        db::Recordset rs = db::OpenDatabase(t.file).OpenRecordset(
+        const std::string file = FileRighePrenotazione(t.tabella);
+        if (!TabellaConMarca(t.tabella) || !db::FileExists(file)) continue;
+        db::Recordset rs = db::OpenDatabase(file).OpenRecordset(
             std::string("SELECT NumeroHotel FROM ") + t.tabella + " WHERE NumeroHotel = ? AND " + t.campoNumero +
                 " = ? AND (" + campo + " Is Null OR " + campo + " = ?)",
             {hotel, numero, std::string()});

@@ -136,10 +136,12 @@ TEST_F(LibriScritti, ASheetWithNoNameSaysSoAndWritesNothing) {
 namespace {
 
 // A cell that cannot be read (a shared string the workbook does not hold, a
-// row past the format's last) refuses the workbook as the dialog opens,
-// naming the cell: no guest after it is lost, no counter drawn. Beside them,
-// the honest workbook of the same rows is imported whole, a postcode shown
-// "00000" with its zeros.
+// row past the format's last, a formula saved without its result, a style
+// the workbook lacks, a truth value other than 0 and 1, a cell given twice)
+// refuses the workbook as the dialog opens, naming the cell: no guest after
+// it is lost, no counter drawn. Beside them, the honest workbook of the same
+// rows is imported whole: a formula by its result, a name without its
+// phonetic reading, postcodes with the zeros their formats show.
 TEST_F(LibriScritti, ACellThatCannotBeReadRefusesTheWorkbookAndAPostcodeKeepsItsZeros) {
     Contatore(40);
     const std::string wb = R"(<workbook xmlns:r="r"><sheets><sheet name="Clienti" sheetId="1" r:id="rId1"/></sheets></workbook>)";
@@ -147,34 +149,46 @@ TEST_F(LibriScritti, ACellThatCannotBeReadRefusesTheWorkbookAndAPostcodeKeepsIts
         R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/>)"
         R"(<Relationship Id="rId2" Type="http://x/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
         R"(<Relationship Id="rId3" Type="http://x/relationships/styles" Target="styles.xml"/></Relationships>)";
+    // Cell styles: 0 general, 1 "00000", 2 `"CAP "00000`, 3 "0000#;-0000#".
     const std::string stili =
-        R"(<styleSheet><numFmts><numFmt numFmtId="164" formatCode="00000"/></numFmts>)"
-        R"(<cellXfs><xf numFmtId="0"/><xf numFmtId="164"/></cellXfs></styleSheet>)";
+        R"(<styleSheet><numFmts><numFmt numFmtId="164" formatCode="00000"/>)"
+        R"(<numFmt numFmtId="165" formatCode="&quot;CAP &quot;00000"/><numFmt numFmtId="166" formatCode="0000#;-0000#"/>)"
+        R"(</numFmts><cellXfs><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="165"/><xf numFmtId="166"/></cellXfs>)"
+        R"(</styleSheet>)";
+    // Row 2 as given; row 1 ROSSI ANNA, row 3 VERDI LUCA.
     const auto libro = [&](const std::string& seconda, const std::string& righe = "") {
         const std::string foglio =
             "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" s=\"1\"><v>184</v></c></row>"
-            "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>" + seconda + "</v></c></row>"
-            "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c><c r=\"B3\" s=\"1\"><v>20121</v></c></row>" + righe +
+            "<row r=\"2\">" + seconda + "</row>"
+            "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c><c r=\"B3\" s=\"3\"><v>20121</v></c></row>" + righe +
             "</sheetData></worksheet>";
         std::ofstream(files::PathFor("clienti.xlsx"), std::ios::binary)
             << testsupport::libri_detail::Zip({{"xl/workbook.xml", wb},
                                                {"xl/_rels/workbook.xml.rels", rels},
                                                {"xl/sharedStrings.xml",
-                                                "<sst><si><t>ROSSI ANNA</t></si><si><t>VERDI LUCA</t></si>"
-                                                "<si><t>BIANCHI ELSA</t></si></sst>"},
+                                                "<sst><si><t>ROSSI ANNA</t><rPh sb=\"0\" eb=\"5\"><t>RO</t></rPh></si>"
+                                                "<si><t>VERDI LUCA</t></si><si><t>BIANCHI ELSA</t></si></sst>"},
                                                {"xl/styles.xml", stili},
                                                {"xl/worksheets/sheet1.xml", foglio}});
     };
     const std::string percorso = files::PathFor("clienti.xlsx").string();
     Impostazioni(percorso, "Clienti", {"CognomeNome,A", "Email,C", "CAP,B"});
+    const std::string bianchi = "<c r=\"A2\" t=\"s\"><v>2</v></c>";
     const struct {
         const char* nome;
         std::string seconda, righe, motivo;
     } guasti[] = {
-        {"a shared string the workbook does not hold", "7", "",
-         "La cella A2 rimanda al testo condiviso \"7\", che il file non contiene (ne ha 3): il file è danneggiato."},
-        {"a row past the format's last", "2", "<row r=\"2147483647\"><c r=\"A2147483647\" t=\"s\"><v>2</v></c></row>",
-         "Il foglio ha la riga 2.147.483.647, oltre l'ultima che il formato ammette (1.048.576): il file è danneggiato."},
+        {"a shared string the workbook does not hold", "<c r=\"A2\" t=\"s\"><v>7</v></c>", "",
+         "La cella A2 rimanda al testo condiviso \"7\", che il file non contiene (ne ha 3)"},
+        {"a row past the format's last", bianchi, "<row r=\"2147483647\"><c r=\"A2147483647\" t=\"s\"><v>2</v></c></row>",
+         "Il foglio ha la riga 2.147.483.647, oltre l'ultima che il formato ammette (1.048.576)"},
+        {"a formula saved without its result", "<c r=\"A2\" t=\"str\"><f>UPPER(D2)</f></c>", "",
+         "La cella A2 ha una formula il cui risultato il file non contiene"},
+        {"a style the workbook lacks", bianchi + "<c r=\"B2\" s=\"42\"><v>184</v></c>", "",
+         "La cella B2 ha lo stile \"42\", che il file non contiene (ne ha 4)"},
+        {"a truth value of 7", bianchi + "<c r=\"C2\" t=\"b\"><v>7</v></c>", "",
+         "La cella C2 non ha un valore logico leggibile (\"7\")"},
+        {"a cell given twice", bianchi + "<c r=\"A2\" t=\"s\"><v>0</v></c>", "", "La cella A2 compare due volte nel foglio"},
     };
     for (const auto& g : guasti) {
         SCOPED_TRACE(g.nome);
@@ -184,14 +198,14 @@ TEST_F(LibriScritti, ACellThatCannotBeReadRefusesTheWorkbookAndAPostcodeKeepsIts
                 w.close();
             },
             [&] {
-                ui.expectMsgBox("Impossibile leggere il file " + percorso + "!\r\n" + g.motivo, Titolo, forms::vbOK,
-                                forms::vbExclamation);
+                ui.expectMsgBox("Impossibile leggere il file " + percorso + "!\r\n" + g.motivo + ": il file è danneggiato.",
+                                Titolo, forms::vbOK, forms::vbExclamation);
             });
         EXPECT_TRUE(Clienti().empty());
         EXPECT_EQ(ContatoreClienti(), 40);
     }
 
-    libro("2");
+    libro("<c r=\"A2\" t=\"str\"><f>UPPER(D2)</f><v>BIANCHI ELSA</v></c><c r=\"B2\" s=\"2\"><v>9</v></c>");
     Apri([&](ImportaCliXLS& w) {
         Acquisite(3);
         w.T(1).click();
@@ -202,6 +216,7 @@ TEST_F(LibriScritti, ACellThatCannotBeReadRefusesTheWorkbookAndAPostcodeKeepsIts
     EXPECT_EQ(clienti[0].at("CognomeNome").AsString(), "ROSSI ANNA");
     EXPECT_EQ(clienti[0].at("CAP").AsString(), "00184");
     EXPECT_EQ(clienti[1].at("CognomeNome").AsString(), "BIANCHI ELSA");
+    EXPECT_EQ(clienti[1].at("CAP").AsString(), "00009");
     EXPECT_EQ(clienti[2].at("CognomeNome").AsString(), "VERDI LUCA");
     EXPECT_EQ(clienti[2].at("CAP").AsString(), "20121");
 }

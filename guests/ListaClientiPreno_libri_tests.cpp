@@ -212,15 +212,17 @@ TEST_F(ImportaLibroGruppo, AWriteThatFailsKeepsTheOldGuests) {
     ListaIntatta(w);
 }
 
-// A guest's cell naming a shared string the workbook does not hold is a
-// damaged workbook: refused naming the cell before the list is touched, not
-// read as the end of the party. The same workbook whole replaces the list.
+// A guest's cell naming a shared string the workbook does not hold, or a
+// formula saved without its result, is a damaged workbook: refused naming
+// the cell before the list is touched, not read as the end of the party.
+// The same workbook whole (the formula with its result) replaces the list.
 TEST_F(ImportaLibroGruppo, ACellThatCannotBeReadRefusesTheWorkbookAndKeepsTheList) {
+    // The third row's name cell as given.
     const auto scrivi = [](const std::string& terza) {
         const std::string foglio =
             "<worksheet><sheetData><row r=\"1\"><c r=\"C1\" t=\"s\"><v>0</v></c></row>"
             "<row r=\"2\"><c r=\"B2\"><v>101</v></c><c r=\"C2\" t=\"s\"><v>1</v></c></row>"
-            "<row r=\"3\"><c r=\"B3\"><v>101</v></c><c r=\"C3\" t=\"s\"><v>" + terza + "</v></c></row>"
+            "<row r=\"3\"><c r=\"B3\"><v>101</v></c>" + terza + "</row>"
             "<row r=\"4\"><c r=\"B4\"><v>101</v></c><c r=\"C4\" t=\"s\"><v>2</v></c></row></sheetData></worksheet>";
         std::ofstream(files::PathFor("gruppi\\ListaGruppo.xlsx"), std::ios::binary) << testsupport::libri_detail::Zip(
             {{"xl/workbook.xml",
@@ -231,13 +233,20 @@ TEST_F(ImportaLibroGruppo, ACellThatCannotBeReadRefusesTheWorkbookAndKeepsTheLis
              {"xl/testi.xml", "<sst><si><t>Nome</t></si><si><t>rossi</t></si><si><t>verdi</t></si></sst>"},
              {"xl/worksheets/sheet1.xml", foglio}});
     };
-    scrivi("7");
     ListaClientiPreno& w = ui.start<ListaClientiPreno>();
-    Rifiutato(w, "ListaGruppo.xlsx",
-              "La cella C3 rimanda al testo condiviso \"7\", che il file non contiene \\(ne ha 3\\): il file è "
-              "danneggiato\\.");
+    const struct {
+        std::string terza, motivo;
+    } guasti[] = {
+        {"<c r=\"C3\" t=\"s\"><v>7</v></c>", "rimanda al testo condiviso \"7\", che il file non contiene \\(ne ha 3\\)"},
+        {"<c r=\"C3\" t=\"str\"><f>LOWER(D3)</f></c>", "ha una formula il cui risultato il file non contiene"},
+    };
+    for (const auto& g : guasti) {
+        SCOPED_TRACE(g.terza);
+        scrivi(g.terza);
+        Rifiutato(w, "ListaGruppo.xlsx", "La cella C3 " + g.motivo + ": il file è danneggiato\\.");
+    }
 
-    scrivi("1");
+    scrivi("<c r=\"C3\" t=\"str\"><f>LOWER(D3)</f><v>rossi</v></c>");
     ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xlsx"));
     w.Tasto(5).click();
     ui.verifyAllExpectationsMet();

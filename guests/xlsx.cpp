@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <new>
@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "guests/numeri.h"
 #include "guests/trascrizione.h"
+#include "guests/xlsx_formati.h"
 #include "platform/text/text.h"
 
 namespace guests {
@@ -166,69 +166,6 @@ private:
     std::map<std::string, uint64_t> membri_;
 };
 
-// Built-in number formats that show a date (Excel's 14-22, 45-47).
-bool FormatoData(int id, const std::map<int, std::string>& propri) {
-    if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47)) return true;
-    auto it = propri.find(id);
-    if (it == propri.end()) return false;
-    // A custom format is a date when it holds d, m or y outside quotes and brackets.
-    bool dentro = false;
-    for (char c : it->second) {
-        if (c == '"' || c == '[' || c == ']') dentro = c != ']' && (c == '[' || !dentro);
-        else if (!dentro && (c == 'd' || c == 'y' || c == 'D' || c == 'Y')) return true;
-    }
-    return false;
-}
-
-// The least digits a format of whole numbers shows ("0" is Excel's own
-// format 1; "00000", a postcode's, pads 184 to "00184"): a format made only
-// of digit placeholders, optional ones ("#") before the shown ones ("0").
-// nullopt for every other format.
-std::optional<int> CifreIntere(int id, const std::map<int, std::string>& propri) {
-    if (id == 1) return 1;
-    auto it = propri.find(id);
-    if (it == propri.end()) return std::nullopt;
-    const std::string& f = it->second;
-    const size_t zeri = f.find_first_not_of('#');
-    if (zeri == std::string::npos || f.find_first_not_of('0', zeri) != std::string::npos) return std::nullopt;
-    return int(f.size() - zeri);
-}
-
-// A number as a format of whole numbers shows it: rounded half away from
-// zero, padded with zeros to `cifre` digits. Past what a whole number holds,
-// as any number.
-std::string Intero(double x, int cifre) {
-    if (!(std::fabs(x) < 1e15)) return TestoNumero(x);
-    const long long n = std::llround(x);
-    std::string t = std::to_string(n < 0 ? -n : n);
-    if (int(t.size()) < cifre) t.insert(0, size_t(cifre - int(t.size())), '0');
-    return n < 0 ? "-" + t : t;
-}
-
-// Days between the two date systems' day 0: 1462 in the 1900 system is
-// 01/01/1904, the 1904 system's day 0.
-constexpr long Giorni1904 = 1462;
-
-// A day number as DD/MM/YYYY: of the 1900 system, or of the 1904 one the
-// workbook says it counts in.
-std::string Giorno(double seriale, bool sistema1904) {
-    long n = static_cast<long>(std::floor(seriale));
-    if (sistema1904) {
-        if (n < 0) return TestoNumero(seriale);
-        n += Giorni1904;
-    }
-    if (n < 1) return TestoNumero(seriale);
-    if (n >= 60) --n;  // the 1900 system counts a 29/02/1900 that never was
-    // Days since 31/12/1899 to a civil date.
-    const long z = n + 693900;  // days from 01/03/0000
-    const long era = z / 146097, doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    const long d = doy - (153 * mp + 2) / 5 + 1, m = mp < 10 ? mp + 3 : mp - 9, y = yoe + era * 400 + (m <= 2);
-    return text::ZeroFill(d, 2) + "/" + text::ZeroFill(m, 2) + "/" + text::ZeroFill(y, 4);
-}
-
 // A relationship's target as the part's name in the zip: relative to the
 // folder of the part whose relationships name it (`cartella`, "xl/" for the
 // usual workbook), or from the archive's root when it starts with "/"; its
@@ -338,25 +275,45 @@ private:
     static bool Vero(const std::string& v) { return v == "1" || v == "true"; }
 };
 
-// The shared strings: every <t> of an <si>, rich runs included, joined.
+// The text of a string, shared or inline: every <t> of it, rich runs
+// included, joined; a phonetic run (<rPh>, a reading of the text above it)
+// is no part of it.
+class TestoStringa {
+public:
+    void Inizio(std::string_view nome) {
+        if (nome == "rPh") ++fonetica_;
+        else if (nome == "t" && fonetica_ == 0) ++testo_;
+    }
+    void Fine(std::string_view nome) {
+        if (nome == "rPh" && fonetica_ > 0) --fonetica_;
+        else if (nome == "t" && testo_ > 0) --testo_;
+    }
+    // Whether the text given is the string's.
+    bool Dentro() const { return testo_ > 0; }
+
+private:
+    int testo_ = 0, fonetica_ = 0;
+};
+
+// The shared strings, each the text of an <si>.
 class Condivise : public LettoreParte {
 public:
     std::vector<std::string> testi;
     void Inizio(std::string_view nome, const char**) override {
         if (nome == "si") dentro_ = true, corrente_.clear();
-        else if (nome == "t" && dentro_) ++testo_;
+        else if (dentro_) stringa_.Inizio(nome);
     }
     void Fine(std::string_view nome) override {
-        if (nome == "t" && testo_ > 0) --testo_;
-        else if (nome == "si" && dentro_) dentro_ = false, testi.push_back(std::move(corrente_)), corrente_.clear();
+        if (nome == "si" && dentro_) dentro_ = false, testi.push_back(std::move(corrente_)), corrente_.clear();
+        else if (dentro_) stringa_.Fine(nome);
     }
     void Testo(std::string_view s) override {
-        if (testo_ > 0) corrente_ += s;
+        if (stringa_.Dentro()) corrente_ += s;
     }
 
 private:
     bool dentro_ = false;
-    int testo_ = 0;
+    TestoStringa stringa_;
     std::string corrente_;
 };
 
@@ -419,20 +376,12 @@ std::optional<uint64_t> Chiave(std::string_view rif) {
     return Posto(*riga, colonna);
 }
 
-// An ISO 8601 date ("1980-03-14", with or without its hour) as DD/MM/YYYY,
-// the day alone as a date cell of a number is read; any other text (an hour
-// alone) as it is written.
-std::string DataIso(const std::string& v) {
-    auto cifre = [&](size_t da, size_t n) {
-        for (size_t i = da; i < da + n; ++i)
-            if (i >= v.size() || v[i] < '0' || v[i] > '9') return false;
-        return true;
-    };
-    if (!cifre(0, 4) || v.size() < 10 || v[4] != '-' || !cifre(5, 2) || v[7] != '-' || !cifre(8, 2) ||
-        (v.size() > 10 && v[10] != 'T'))
-        return v;
-    return v.substr(8, 2) + "/" + v.substr(5, 2) + "/" + v.substr(0, 4);
-}
+// What a worksheet writes of one cell: its type and style, its value (<v>)
+// and the text of its inline string, whether it has a value and a formula.
+struct CellaScritta {
+    std::string tipo, stile, v, testi;
+    bool valore = false, formula = false;
+};
 
 // A workbook whose worksheets are read when chosen; shared strings and
 // styles once for all.
@@ -546,18 +495,22 @@ private:
                                   text::Format(double(UltimaRigaDelFormato), "#,##0") + ")");
             } else if (nome == "c") {
                 dentro_ = true;
-                rif_ = Attr(a, "r"), tipo_ = Attr(a, "t"), stile_ = Attr(a, "s");
-                v_.clear(), testi_.clear();
+                rif_ = Attr(a, "r");
+                cella_ = {};
+                cella_.tipo = Attr(a, "t"), cella_.stile = Attr(a, "s");
+                stringa_ = {};
             } else if (dentro_ && nome == "v") {
                 ++inV_;
-            } else if (dentro_ && nome == "t") {
-                ++inT_;
+                cella_.valore = true;
+            } else if (dentro_ && nome == "f") {
+                cella_.formula = true;
+            } else if (dentro_) {
+                stringa_.Inizio(nome);
             }
         }
         void Fine(std::string_view nome) override {
             if (!errore.empty()) return;
             if (nome == "v" && inV_ > 0) --inV_;
-            else if (nome == "t" && inT_ > 0) --inT_;
             else if (nome == "c" && dentro_) {
                 dentro_ = false;
                 const std::optional<uint64_t> chiave = rif_.empty() ? Seguente() : Chiave(rif_);
@@ -566,32 +519,23 @@ private:
                     return Guasto("Una cella della riga " + std::to_string(riga_) + " non ha posto nel foglio");
                 }
                 riga_ = uint32_t(*chiave >> 16), colonna_ = int(*chiave & 0xFFFF);
+                const std::string rif = Riferimento(*chiave);
                 if (riga_ > UltimaRigaDelFormato)
-                    return Guasto("La cella " + Riferimento(*chiave) + " è oltre l'ultima riga che il formato ammette (" +
+                    return Guasto("La cella " + rif + " è oltre l'ultima riga che il formato ammette (" +
                                   text::Format(double(UltimaRigaDelFormato), "#,##0") + ")");
-                Valore& v = celle[*chiave];
-                v = {};
-                if (tipo_ == "s") {
-                    // A cell shows a shared string by its position: one the
-                    // workbook does not hold is a cell that cannot be read.
-                    size_t i = 0;
-                    const auto [fine, ec] = std::from_chars(v_.data(), v_.data() + v_.size(), i);
-                    if (v_.empty() || ec != std::errc() || fine != v_.data() + v_.size() ||
-                        i >= libro_.condivise_.size())
-                        return Guasto("La cella " + Riferimento(*chiave) + " rimanda al testo condiviso \"" + v_ +
-                                      "\", che il file non contiene (ne ha " +
-                                      std::to_string(libro_.condivise_.size()) + ")");
-                    v.condivisa = int32_t(i);
-                    return;
-                }
-                const std::optional<std::string> testo = libro_.Testo(tipo_, v_, testi_, stile_);
-                if (!testo) return Guasto("La cella " + Riferimento(*chiave) + " non ha un numero leggibile (\"" + v_ + "\")");
-                v.testo = Trascrivi1252(*testo, v.perso);
+                // A cell the worksheet gives twice would keep one of two
+                // values in silence.
+                const auto [posto, nuova] = celle.try_emplace(*chiave);
+                if (!nuova) return Guasto("La cella " + rif + " compare due volte nel foglio");
+                const std::string perche = libro_.Valuta(cella_, rif, posto->second);
+                if (!perche.empty()) return Guasto(perche);
+            } else if (dentro_) {
+                stringa_.Fine(nome);
             }
         }
         void Testo(std::string_view s) override {
-            if (inV_ > 0) v_ += s;
-            else if (inT_ > 0) testi_ += s;
+            if (inV_ > 0) cella_.v += s;
+            else if (stringa_.Dentro()) cella_.testi += s;
         }
 
     private:
@@ -607,10 +551,12 @@ private:
 
         Xlsx& libro_;
         bool dentro_ = false;
-        int inV_ = 0, inT_ = 0;
+        int inV_ = 0;
         uint32_t riga_ = 0;  // the row under way: its number, 0 before the first
         int colonna_ = -1;   // the column of the row's last cell, -1 before its first
-        std::string rif_, tipo_, stile_, v_, testi_;
+        std::string rif_;
+        CellaScritta cella_;    // the cell under way
+        TestoStringa stringa_;  // its inline string
     };
 
     bool Leggi(const std::string& parte, LettoreParte& lettore) {
@@ -618,25 +564,55 @@ private:
         return errore_.empty();
     }
 
-    // The cell's text in UTF-8, as the spreadsheet shows it: `v` its value,
-    // `testi` the text of an inline string. nullopt for a number cell whose
-    // value is not a number.
-    std::optional<std::string> Testo(const std::string& tipo, const std::string& v, const std::string& testi,
-                                     const std::string& stile) const {
-        if (tipo == "inlineStr") return testi;
-        if (tipo == "str" || tipo == "e") return v;
-        if (tipo == "b") return v == "1" ? "VERO" : "FALSO";
-        if (tipo == "d") return DataIso(v);
-        if (v.empty()) return std::string();
-        // Never the host locale's decimal comma: the part always writes ".".
-        double x = 0;
-        const auto [fine, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
-        if (ec != std::errc() || fine != v.data() + v.size()) return std::nullopt;
-        const size_t s = static_cast<size_t>(std::atol(stile.c_str()));
-        if (s >= stili_.size()) return TestoNumero(x);
-        if (FormatoData(stili_[s], formati_)) return Giorno(x, sistema1904_);
-        if (const std::optional<int> cifre = CifreIntere(stili_[s], formati_)) return Intero(x, *cifre);
-        return TestoNumero(x);
+    // A cell's value as the spreadsheet shows it, into `v`; or why the cell
+    // (`rif`, as "B2") cannot be read, in words for the user. Every cell of
+    // every worksheet passes here: what the file does not carry, or carries
+    // in a form the format does not allow, is never read as empty or as a
+    // guess.
+    std::string Valuta(const CellaScritta& c, const std::string& rif, Valore& v) const {
+        const std::string cella = "La cella " + rif;
+        // Style 0 is the default one, which a workbook without styles has too.
+        size_t stile = 0;
+        if (!c.stile.empty()) {
+            const auto [fine, ec] = std::from_chars(c.stile.data(), c.stile.data() + c.stile.size(), stile);
+            if (ec != std::errc() || fine != c.stile.data() + c.stile.size() || (stile > 0 && stile >= stili_.size()))
+                return cella + " ha lo stile \"" + c.stile + "\", che il file non contiene (ne ha " +
+                       std::to_string(stili_.size()) + ")";
+        }
+        // A formula is never worked out here: its result is what the file
+        // saved with it, and a file saved without it has no value to read.
+        if (c.formula && (!c.valore || (c.v.empty() && c.tipo != "str")))
+            return cella + " ha una formula il cui risultato il file non contiene";
+        if (c.tipo == "s") {
+            // A cell shows a shared string by its position.
+            size_t i = 0;
+            const auto [fine, ec] = std::from_chars(c.v.data(), c.v.data() + c.v.size(), i);
+            if (c.v.empty() || ec != std::errc() || fine != c.v.data() + c.v.size() || i >= condivise_.size())
+                return cella + " rimanda al testo condiviso \"" + c.v + "\", che il file non contiene (ne ha " +
+                       std::to_string(condivise_.size()) + ")";
+            v.condivisa = int32_t(i);
+            return {};
+        }
+        std::string testo;
+        if (c.tipo == "inlineStr") {
+            testo = c.testi;
+        } else if (c.tipo == "str" || c.tipo == "e") {
+            testo = c.v;
+        } else if (c.tipo == "b") {
+            if (c.valore && c.v != "0" && c.v != "1") return cella + " non ha un valore logico leggibile (\"" + c.v + "\")";
+            testo = !c.valore ? "" : c.v == "1" ? "VERO" : "FALSO";
+        } else if (c.tipo == "d") {
+            testo = DataIso(c.v);
+        } else if (!c.v.empty()) {
+            // Never the host locale's decimal comma: the part always writes ".".
+            double x = 0;
+            const auto [fine, ec] = std::from_chars(c.v.data(), c.v.data() + c.v.size(), x);
+            if (ec != std::errc() || fine != c.v.data() + c.v.size())
+                return cella + " non ha un numero leggibile (\"" + c.v + "\")";
+            testo = NumeroMostrato(x, stile < stili_.size() ? stili_[stile] : 0, formati_, sistema1904_);
+        }
+        v.testo = Trascrivi1252(testo, v.perso);
+        return {};
     }
 
     struct Foglio {

@@ -1,7 +1,8 @@
 #pragma once
 // A reader for ".xlsx" workbooks (a zip of XML parts): the worksheets'
-// cells as the spreadsheet shows them. Formulas are never evaluated (their
-// cached value is read) and macros are never run.
+// cells as the spreadsheet shows them. Formulas are never evaluated (the
+// result saved with each is read; a cell without one is refused) and macros
+// are never run.
 #include <cstddef>
 #include <filesystem>
 #include <memory>

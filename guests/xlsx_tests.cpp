@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <fstream>
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -128,7 +129,7 @@ TEST_F(LibroXlsx, BrokenOrMissingFilesAreRefused) {
 // What a workbook expands to is not weighed before it is read: the caps of
 // the reading process bound what it costs. Workbooks of a few MB on disk
 // expanding past 32 MB (a register of 50.000 customers by 20 columns,
-// 100.000 by 10) are read to their last row; a few KB expanding to one cell
+// 100.000 by 10) are read to their last row; a few KB expanding to one row
 // over and over are read within the caps; a few hundred KB expanding to one
 // text of hundreds of MB meet the memory cap and are refused saying so.
 TEST_F(LibroXlsx, WhatAWorkbookExpandsToIsBoundedByTheCapsOfTheReading) {
@@ -160,9 +161,9 @@ TEST_F(LibroXlsx, WhatAWorkbookExpandsToIsBoundedByTheCapsOfTheReading) {
         EXPECT_EQ(libro->Cella("A", o.righe + 1), "");
     }
 
-    std::string celle;
-    for (int i = 0; i < 200000; ++i) celle += R"(<c r="A2" t="inlineStr"><is><t>ROSSI</t></is></c>)";
-    const std::string foglio = "<worksheet><sheetData><row r=\"2\">" + celle + "</row></sheetData></worksheet>";
+    std::string righe;
+    for (int i = 0; i < 200000; ++i) righe += R"(<row><c t="inlineStr"><is><t>ROSSI</t></is></c></row>)";
+    const std::string foglio = "<worksheet><sheetData>" + righe + "</sheetData></worksheet>";
     const auto bomba = Scrivi("bomba.xlsx", Zip({{"xl/workbook.xml", Workbook},
                                                  {"xl/_rels/workbook.xml.rels", RelsFogli},
                                                  {"xl/worksheets/sheet1.xml", foglio},
@@ -174,7 +175,7 @@ TEST_F(LibroXlsx, WhatAWorkbookExpandsToIsBoundedByTheCapsOfTheReading) {
     auto libro = guests::ApriLibro(bomba, &motivo);
     ASSERT_TRUE(libro) << motivo;
     EXPECT_EQ(libro->Cella("A", 2), "ROSSI");
-    EXPECT_EQ(libro->UltimaRiga(), 2);
+    EXPECT_EQ(libro->UltimaRiga(), 200000);
 
     // 400 MB of one text, made and deflated a MB at a time.
     int pezzi = 0;
@@ -200,10 +201,12 @@ TEST_F(LibroXlsx, ChartSheetsAreNotListed) {
         R"(<Relationships><Relationship Id="rId1" Type="http://x/relationships/chartsheet" Target="chartsheets/sheet1.xml"/>)"
         R"(<Relationship Id="rId2" Type="http://x/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
         R"(<Relationship Id="rId3" Type="http://x/relationships/worksheet" Target="worksheets/sheet2.xml"/>)"
-        R"(<Relationship Id="rId4" Type="http://x/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)";
+        R"(<Relationship Id="rId4" Type="http://x/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
+        R"(<Relationship Id="rId5" Type="http://x/relationships/styles" Target="styles.xml"/></Relationships>)";
     auto libro = guests::ApriXlsx(Scrivi("g.xlsx", Zip({{"xl/workbook.xml", wb},
                                                          {"xl/_rels/workbook.xml.rels", rels},
                                                          {"xl/sharedStrings.xml", Shared},
+                                                         {"xl/styles.xml", Styles},
                                                          {"xl/chartsheets/sheet1.xml", "<chartsheet/>"},
                                                          {"xl/worksheets/sheet1.xml", Sheet2},
                                                          {"xl/worksheets/sheet2.xml", Sheet1}},
@@ -537,33 +540,78 @@ TEST_F(LibroXlsx, ACellThatCannotBeReadRefusesTheWorkbookNamingIt) {
 }
 
 // A number is read as the spreadsheet shows it under a format of whole
-// numbers: a postcode 184 shown "00000" is "00184". Other formats keep the
-// number's own text.
+// numbers: the digits the zeros of the section it shows with require (by its
+// sign, or by the sections' conditions), rounded, its sign kept and the
+// section's literal text (quoted, escaped, a currency, a colour, a blank's
+// width) left out: a postcode 184 is "00184" under "00000", `"CAP "00000`
+// and "00000;-00000". A format that shows more than a whole number (a
+// decimal point, thousands, a percent, an exponent, text, a time) or a
+// section showing no digit keeps the number's own text.
 TEST_F(LibroXlsx, AWholeNumberFormatIsShownAsTheSpreadsheetShowsIt) {
-    const std::string formati = R"(<numFmt numFmtId="164" formatCode="00000"/><numFmt numFmtId="165" formatCode="#0000"/>)"
-                                R"(<numFmt numFmtId="166" formatCode="0.00"/><numFmt numFmtId="167" formatCode="00000-0000"/>)";
-    // Cell styles: 0 general, 1 "00000", 2 "#0000", 3 Excel's own "0", 4 "0.00", 5 "00000-0000".
-    const std::vector<int> stili{0, 164, 165, 1, 166, 167};
     struct Caso {
-        int stile;
+        std::string formato;  // "" the general format; "[1]" Excel's own format 1, "0"
         const char* valore;
         const char* atteso;
     };
     const std::vector<Caso> casi{
-        {1, "184", "00184"},   {1, "184.6", "00185"}, {1, "123456", "123456"}, {1, "-5", "-00005"},
-        {1, "0", "00000"},     {2, "12", "0012"},     {3, "1.5", "2"},         {3, "2.5", "3"},
-        {0, "184", "184"},     {0, "1.5", "1.5"},     {4, "1.5", "1.5"},       {5, "184", "184"},
+        {"00000", "184", "00184"},
+        {"00000", "184.6", "00185"},
+        {"00000", "123456", "123456"},
+        {"00000", "-5", "-00005"},
+        {"00000", "0", "00000"},
+        {"#0000", "12", "0012"},
+        {"0000#", "184", "0184"},
+        {"00000;-00000", "184", "00184"},
+        {"00000;-00000", "-184", "-00184"},
+        {"00000;(0000);\"nulla\"", "-184", "-0184"},
+        {"00000;(0000);\"nulla\"", "0", "0"},
+        {"\"CAP \"00000", "184", "00184"},
+        {R"(\C\A\P 00000)", "184", "00184"},
+        {R"(\d\a\y 0000_y)", "184", "0184"},
+        {"[Red]0000;[Color10]-000", "-5", "-005"},
+        {U8(u8"[$€-410] 0000_)"), "184", "0184"},
+        {"00000-0000", "184", "000000184"},
+        {"000 000 0000", "3331234567", "3331234567"},
+        {"[<1000]0000;00000", "184", "0184"},
+        {"[<1000]0000;00000", "1840", "01840"},
+        {"[>=100]000;[<0]-0;00", "5", "05"},
+        {"[>=100]000;[<0]-0;00", "-5", "-5"},
+        {"[1]", "1.5", "2"},
+        {"[1]", "2.5", "3"},
+        {"", "184", "184"},
+        {"", "1.5", "1.5"},
+        {"0.00", "1.5", "1.5"},
+        {"#,##0", "1234", "1234"},
+        {"0%", "0.5", "0.5"},
+        {"0.0E+00", "1234", "1234"},
+        {"@", "184", "184"},
+        {"General", "1.5", "1.5"},
+        {"\"zero\";-0", "5", "5"},
+        {"[h]:mm", "1.5", "1.5"},
+        {"dd/mm/yyyy", "29294", "14/03/1980"},
     };
+    // Each format its own style; the general one and Excel's own "0" by
+    // their built-in numbers.
+    std::string formati;
+    std::vector<int> stili{0, 1};
+    std::map<std::string, int> stile{{"", 0}, {"[1]", 1}};
+    for (const Caso& c : casi)
+        if (stile.emplace(c.formato, int(stili.size())).second) {
+            const int id = 164 + int(stili.size());
+            formati += "<numFmt numFmtId=\"" + std::to_string(id) + "\" formatCode=\"" +
+                       testsupport::libri_detail::Xml(c.formato, true) + "\"/>";
+            stili.push_back(id);
+        }
     std::string righe;
     for (size_t i = 0; i < casi.size(); ++i)
         righe += "<row r=\"" + std::to_string(i + 1) + "\"><c r=\"A" + std::to_string(i + 1) + "\" s=\"" +
-                 std::to_string(casi[i].stile) + "\"><v>" + casi[i].valore + "</v></c></row>";
+                 std::to_string(stile.at(casi[i].formato)) + "\"><v>" + casi[i].valore + "</v></c></row>";
     const auto p = Scrivi("cap.xlsx", LibroCon(righe, "", "xl/sharedStrings.xml", formati, stili));
     std::string motivo;
     auto libro = guests::ApriLibro(p, &motivo);
     ASSERT_TRUE(libro) << motivo;
     for (size_t i = 0; i < casi.size(); ++i)
-        EXPECT_EQ(libro->Cella("A", int(i + 1)), casi[i].atteso) << casi[i].stile << " " << casi[i].valore;
+        EXPECT_EQ(libro->Cella("A", int(i + 1)), casi[i].atteso) << casi[i].formato << " " << casi[i].valore;
 }
 
 }  // namespace
@@ -647,6 +695,113 @@ TEST_F(LibroXlsx, EveryPartIsFoundWhereTheRelationshipsNameIt) {
             EXPECT_EQ(letto->Cella("C", 1), "00184");
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every cell the file gives is read as the file carries it, or the workbook
+// is refused naming the cell: a formula saved without its result, a style
+// the workbook lacks, a truth value other than 0 and 1, a cell given twice.
+// A phonetic run (the reading of a name written above it) is no part of the
+// text, in a shared string as in an inline one. Beside them, the honest
+// cells they must let through: a formula with its result (of every type, an
+// empty text too), a plain number, a date and a postcode by their styles,
+// the default style, 0 and 1, a cell without a value.
+TEST_F(LibroXlsx, WhatACellDoesNotCarryOrTheFormatDoesNotAllowRefusesTheWorkbookNamingIt) {
+    // Shared strings 0 "ROSSI" and 1 "BIANCHI", each with a phonetic run.
+    const std::string condivise =
+        R"(<si><t>ROSSI</t><rPh sb="0" eb="5"><t>XX</t></rPh><phoneticPr fontId="1"/></si>)"
+        R"(<si><r><t>BIAN</t></r><r><rPr/><t>CHI</t></r><rPh sb="0" eb="4"><t>YY</t></rPh></si>)";
+    // Cell styles: 0 general, 1 a date, 2 a postcode ("00000").
+    const std::string formati = R"(<numFmt numFmtId="164" formatCode="00000"/>)";
+    const std::vector<int> stili{0, 14, 164};
+    const std::string danno = ": il file è danneggiato.";
+    struct Caso {
+        const char* nome;
+        std::string righe;
+        std::string motivo;  // "" read: then `celle` as read
+        std::vector<std::pair<const char*, const char*>> celle = {};
+    };
+    const std::vector<Caso> casi{
+        {"a formula saved without its result",
+         R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row><row r="2"><c r="A2"><f>UPPER(B9)</f></c></row>)"
+         R"(<row r="3"><c r="A3" t="s"><v>1</v></c></row>)",
+         "La cella A2 ha una formula il cui risultato il file non contiene" + danno},
+        {"a text formula saved without its result", R"(<row r="1"><c r="B1" t="str"><f>A1</f></c></row>)",
+         "La cella B1 ha una formula il cui risultato il file non contiene" + danno},
+        {"a number formula with an empty result", R"(<row r="1"><c r="C1" s="2"><f>A1+1</f><v></v></c></row>)",
+         "La cella C1 ha una formula il cui risultato il file non contiene" + danno},
+        {"a shared formula saved without its result",
+         R"(<row r="1"><c r="A1"><f t="shared" ref="A1:A2" si="0">B1</f><v>1</v></c></row>)"
+         R"(<row r="2"><c r="A2"><f t="shared" si="0"/></c></row>)",
+         "La cella A2 ha una formula il cui risultato il file non contiene" + danno},
+        {"a style the workbook lacks", R"(<row r="4"><c r="J4" s="42"><v>29294</v></c></row>)",
+         "La cella J4 ha lo stile \"42\", che il file non contiene (ne ha 3)" + danno},
+        {"a style the workbook lacks, on a text", R"(<row r="1"><c r="A1" s="3" t="inlineStr"><is><t>R</t></is></c></row>)",
+         "La cella A1 ha lo stile \"3\", che il file non contiene (ne ha 3)" + danno},
+        {"a style by no number", R"(<row r="1"><c r="A1" s="uno"><v>1</v></c></row>)",
+         "La cella A1 ha lo stile \"uno\", che il file non contiene (ne ha 3)" + danno},
+        {"a truth value of 7", R"(<row r="1"><c r="D1" t="b"><v>7</v></c></row>)",
+         "La cella D1 non ha un valore logico leggibile (\"7\")" + danno},
+        {"a truth value in words", R"(<row r="1"><c r="D1" t="b"><v>true</v></c></row>)",
+         "La cella D1 non ha un valore logico leggibile (\"true\")" + danno},
+        {"a cell given twice", R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="A1" t="s"><v>1</v></c></row>)",
+         "La cella A1 compare due volte nel foglio" + danno},
+        {"a row given twice, its cells by order",
+         R"(<row r="2"><c t="s"><v>0</v></c></row><row r="2"><c t="s"><v>1</v></c></row>)",
+         "La cella A2 compare due volte nel foglio" + danno},
+        {"honest cells",
+         R"(<row r="1"><c r="A1"><f>1+1</f><v>2</v></c><c r="B1" t="str"><f>A9</f><v>VERDI</v></c>)"
+         R"(<c r="C1" t="str"><f>""</f><v></v></c><c r="D1" t="b"><f>TRUE()</f><v>1</v></c>)"
+         R"(<c r="E1" t="s"><f>A9</f><v>1</v></c><c r="F1" t="e"><f>1/0</f><v>#DIV/0!</v></c></row>)"
+         R"(<row r="2"><c r="A2"><v>1.5</v></c><c r="B2" s="1"><v>29294</v></c><c r="C2" s="2"><v>184</v></c>)"
+         R"(<c r="D2" s="0"><v>7</v></c><c r="E2" t="b"><v>0</v></c><c r="F2" t="b"><v>1</v></c>)"
+         R"(<c r="G2" t="b"/><c r="H2" s="2"/><c r="I2" t="s"><v>0</v></c></row>)"
+         R"(<row r="3"><c r="A3" t="inlineStr"><is><r><t>NE</t></r><r><t>RI</t></r><rPh sb="0" eb="2"><t>PHON</t></rPh>)"
+         R"(</is></c><c r="B3" t="inlineStr"><is><t>VIOLA</t><rPh><t>Z</t></rPh></is></c></row>)",
+         "",
+         {{"A1", "2"}, {"B1", "VERDI"}, {"C1", ""}, {"D1", "VERO"}, {"E1", "BIANCHI"}, {"F1", "#DIV/0!"},
+          {"A2", "1.5"}, {"B2", "14/03/1980"}, {"C2", "00184"}, {"D2", "7"}, {"E2", "FALSO"}, {"F2", "VERO"},
+          {"G2", ""}, {"H2", ""}, {"I2", "ROSSI"}, {"A3", "NERI"}, {"B3", "VIOLA"}}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto p = Scrivi("celle.xlsx", LibroCon(c.righe, condivise, "xl/sharedStrings.xml", formati, stili));
+        for (bool separato : {false, true}) {
+            std::string motivo = "da sostituire";
+            auto libro = separato ? guests::ApriLibro(p, &motivo) : guests::ApriXlsx(p, &motivo);
+            if (!c.motivo.empty()) {
+                EXPECT_FALSE(libro);
+                EXPECT_EQ(motivo, c.motivo);
+                continue;
+            }
+            ASSERT_TRUE(libro) << motivo;
+            for (const auto& [rif, testo] : c.celle) {
+                const std::string r = rif;
+                EXPECT_EQ(libro->Cella(r.substr(0, 1), std::stoi(r.substr(1))), testo) << rif;
+            }
+        }
+    }
+
+    // The default style needs no styles part: a workbook without one reads
+    // its cells of style 0, and refuses one of style 1.
+    const auto senzaStili = [&](const std::string& stile) {
+        return Scrivi("senza.xlsx",
+                      Zip({{"xl/workbook.xml", Workbook},
+                           {"xl/_rels/workbook.xml.rels", RelsFogli},
+                           {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" s=\"" + stile +
+                                                            "\"><v>184</v></c></row></sheetData></worksheet>"},
+                           {"xl/worksheets/sheet2.xml", Sheet2}},
+                          true));
+    };
+    std::string motivo;
+    auto libro = guests::ApriXlsx(senzaStili("0"), &motivo);
+    ASSERT_TRUE(libro) << motivo;
+    EXPECT_EQ(libro->Cella("A", 1), "184");
+    EXPECT_FALSE(guests::ApriXlsx(senzaStili("1"), &motivo));
+    EXPECT_EQ(motivo, "La cella A1 ha lo stile \"1\", che il file non contiene (ne ha 0)" + danno);
 }
 
 }  // namespace

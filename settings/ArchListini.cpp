@@ -4,9 +4,11 @@
 // needs and closes them at its end; values reach the criteria bound.
 #include "settings/ArchListini.h"
 #include "settings/aperture.h"
+#include "settings/listini_usi.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
 #include <optional>
 #include <string>
@@ -19,6 +21,9 @@
 #include "core/esito_scrittura.h"
 #include "core/globals.h"
 #include "core/modifica.h"
+#include "core/righe_prenotazione.h"
+#include "core/righe_stagione.h"
+#include "core/stagione.h"
 #include "core/storico.h"
 #include "core/testo.h"
 #include "core/valori_digitati.h"
@@ -44,65 +49,6 @@ const char* const OffertaDelListino = "NumeroHotel = ? and Tipo = ? and SiglaLis
 const char* const Nessuna = "<nessuna>";
 
 db::Database Tariffari() { return db::OpenDatabase("Tariffari.mdb"); }
-
-// Who names a price list: a calendar day picks it, a card proposes it to the
-// bookings of its customer, company or agency, a stored booking and its
-// charge lines were priced on it, a stored quote's lines were priced on it
-// and price the booking the quote becomes. A list deleted under any of them would
-// price every later night of theirs at the items' full rate without a word.
-// `perHotel`: the criterion takes the hotel before the code (the cards are
-// shared by every hotel and name a list by its code alone).
-struct UsoListino {
-    const char* file;
-    const char* sql;
-    const char* campo;  // what names the user
-    const char* voce;   // how the refusal names it
-    bool perHotel;
-};
-const UsoListino UsiListino[] = {
-    {"Calendari.mdb", "SELECT Sigla FROM Calendari WHERE NumeroHotel = ? and SiglaTariffario = ?", "Sigla",
-     "calendario ", true},
-    {"DitteAbituali.mdb", "SELECT RagioneSociale FROM DitteAbituali WHERE Tariffario = ?", "RagioneSociale", "ditta ",
-     false},
-    {"AgenzieAbituali.mdb", "SELECT RagioneSociale FROM AgenzieAbituali WHERE Tariffario = ?", "RagioneSociale",
-     "agenzia ", false},
-    {"ClientiAbituali.mdb", "SELECT CognomeNome FROM ClientiAbituali WHERE Tariffario = ?", "CognomeNome", "cliente ",
-     false},
-    {"Scheda_Prenotazione.mdb",
-     "SELECT NumeroPrenotazione FROM Scheda_Prenotazione WHERE NumeroHotel = ? and Listino = ?", "NumeroPrenotazione",
-     "prenotazione n. ", true},
-    // A working number (below 0) is a booking not stored yet.
-    {"Arrangiamento.mdb",
-     "SELECT CodiceCliente FROM Arrangiamento WHERE NumeroHotel = ? and Tariffario = ? and CodiceCliente > 0",
-     "CodiceCliente", "prenotazione n. ", true},
-    {"Preventivi.mdb", "SELECT Progressivo FROM Preventivi WHERE NumeroHotel = ? and Tariffario = ?", "Progressivo",
-     "preventivo n. ", true},
-};
-
-// Each user of the list, once, in the order of the table above.
-std::vector<std::string> UsiDelListino(int hotel, const std::string& sigla) {
-    std::vector<std::string> usi;
-    for (const UsoListino& u : UsiListino) {
-        // A file another program keeps and has not made yet names nothing.
-        if (!db::FileExists(u.file)) continue;
-        db::Recordset rs = db::OpenDatabase(u.file).OpenRecordset(
-            u.sql, u.perHotel ? db::Params{hotel, sigla} : db::Params{sigla});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const std::string uso = u.voce + text::Trim(rs[u.campo].AsString());
-            if (std::find(usi.begin(), usi.end(), uso) == usi.end()) usi.push_back(uso);
-        }
-    }
-    return usi;
-}
-
-// The refusal's text: the first users by name, then how many more.
-std::string ListinoInUso(const std::string& sigla, const std::vector<std::string>& usi) {
-    constexpr size_t Mostrati = 10;
-    std::string testo = "Il listino " + sigla + " è in uso e non può essere cancellato:";
-    for (size_t i = 0; i < usi.size() && i < Mostrati; ++i) testo += "\r\n- " + usi[i];
-    if (usi.size() > Mostrati) testo += "\r\n... e altri " + std::to_string(usi.size() - Mostrati);
-    return testo;
-}
 
 bool Blank(const std::string& s) { return s <= " "; }
 
@@ -164,34 +110,87 @@ int Percentuale(const std::string& s) {
     return static_cast<int16_t>(std::fmax(-32768, std::fmin(32767, v)));
 }
 
-// The boxes of the item that hold numbers, with the column each is written
-// into: a text the column would not store as the number shown, or an amount
-// with more decimals than the list shows, is refused naming the box, never
-// rounded or cleaned into another number.
-struct CasellaVoce {
+// The boxes that hold numbers: the item's, each with the column it is
+// written into, and the two raises of the whole list, read as amounts to
+// four decimals (a rate counted to the ten-thousandth, an amount added in
+// currency). A text the box would not take as the number shown, or an
+// amount written with more decimals than the list shows, is refused naming
+// the box, never rounded or cleaned into another number.
+struct CasellaNumerica {
     int indice;
     const char* nome;
-    const char* colonna;
+    const char* colonna;  // nullptr: a raise, written into no column
 };
-constexpr CasellaVoce CaselleVoce[] = {{3, "Importo", "Importo"},
+constexpr CasellaNumerica Caselle[] = {{2, "Codice Voce", "CodiceVoce"},
+                                       {3, "Importo", "Importo"},
                                        {4, "Voce Princ.", "VocePrincipale"},
                                        {5, "Var %", "VariazionePercentuale"},
-                                       {6, "Var. Qnt.", "VariazioneImporto"}};
+                                       {6, "Var. Qnt.", "VariazioneImporto"},
+                                       {7, "Var. % Totale", nullptr},
+                                       {8, "Var. Valore Totale", nullptr}};
 
 // The refusal of box `indice` holding `testo`; nullopt when it is accepted
 // (or is no numeric box).
 std::optional<std::string> Rifiuto(int indice, const std::string& testo) {
-    for (const CasellaVoce& c : CaselleVoce) {
+    for (const CasellaNumerica& c : Caselle) {
         if (c.indice != indice) continue;
-        const db::FieldType tipo = core::TipoColonna("Tariffari.mdb", "Tariffari", c.colonna);
+        const db::FieldType tipo = c.colonna ? core::TipoColonna("Tariffari.mdb", "Tariffari", c.colonna) : db::Currency;
         const std::string inizio = std::string("Il Campo '") + c.nome + "' ";
         if (const auto motivo = core::NumeroRifiutato(testo, tipo)) return inizio + *motivo + "!";
-        if (tipo.kind == db::Kind::Currency) {
+        if (c.colonna && tipo.kind == db::Kind::Currency) {
             const auto v = core::ValoreDigitato(testo);
             if (v && Arrotonda(*v, 2) != *v) return inizio + "accetta al massimo due decimali!";
         }
     }
     return std::nullopt;
+}
+
+// An item's new price that its own box would refuse, said as the change
+// refusing it (`nonEseguita`: "Aumento non eseguito"); nullopt when taken.
+std::optional<std::string> PrezzoRifiutato(const char* nonEseguita, long long voce, Currency prezzo) {
+    if (core::ValoreNeiLimiti(prezzo, LimitiImporto)) return std::nullopt;
+    return std::string(nonEseguita) + ": la voce " +
+           std::to_string(voce) + " avrebbe un importo di " + core::CifreEsatte(prezzo.ToDouble()) +
+           ", mentre l'importo deve essere un numero fra 0,00 e 9.999.999,99 con due decimali.";
+}
+
+// What a change of a price list says when it cannot be made.
+struct AvvisiListino {
+    std::string titolo;
+    const char* nonRiuscita;  // "Cancellazione non riuscita"
+    const char* nonFatto;     // "il listino non è stato cancellato"
+};
+
+// Every change of one price list's rows (its heading, its items, its offer
+// link) is one change, all or nothing, under the booking lock: a write
+// refused halfway puts every row back, and the box says what happened.
+// `scrivi` runs inside the change and returns whether what it wrote stands
+// (false: nothing to write, or a check refused it; nothing is kept). True
+// when the change was stored.
+bool CambiaListino(int hotel, const std::string& sigla, const char* operazione, const AvvisiListino& avvisi,
+                   const std::function<bool()>& scrivi) {
+    try {
+        core::BloccoPrenotazioni blocco;
+        if (blocco.Prendi(30000)) {
+            core::ModificaPrenotazione modifica(operazione);
+            modifica.Ambito("Tariffari.mdb", "NomiTariffari", DelListino, {hotel, sigla});
+            modifica.Ambito("Tariffari.mdb", "Tariffari", DelListino, {hotel, sigla});
+            modifica.Ambito("RifOfferteS.mdb", "RifOfferteS", OffertaDelListino, {hotel, 2, sigla});
+            modifica.Inizia();
+            if (!scrivi()) return false;
+            modifica.Conferma();
+            return true;
+        }
+    } catch (const db::Error& e) {
+        if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
+        forms::MsgBox(std::string(avvisi.nonRiuscita) + ", il listino non è stato modificato.\r\n" + e.Description(),
+                      forms::vbCritical, avvisi.titolo);
+        return false;
+    }
+    forms::MsgBox(std::string("Archivio bloccato da un'altra postazione: ") + avvisi.nonFatto +
+                      ". Riprovare fra qualche istante.",
+                  forms::vbExclamation, avvisi.titolo);
+    return false;
 }
 
 // The price list's heading row, changed or added.
@@ -425,13 +424,10 @@ void ArchListini::Tasto_Click(int Index) {
 }
 
 void ArchListini::Registra() {
-    db::Database d = Tariffari();
-    db::Recordset testate = d.OpenRecordset("NomiTariffari");
-    db::Recordset voci = d.OpenRecordset("Tariffari");
     // Checked before the card is normalised, which keeps only digits and
     // rounds amounts to the cent.
-    for (const CasellaVoce& c : CaselleVoce)
-        if (!CasellaAccettata(c.indice)) return;
+    for (const CasellaNumerica& c : Caselle)
+        if (c.colonna && !CasellaAccettata(c.indice)) return;
     const int modi[] = {0, 0, 1, 2, 1, 1, 2};
     for (int i = 0; i <= 6; ++i) Text1(i).SetText(Norm(Text1(i).Text(), modi[i]));
     const std::string sigla = Sigla(), nome = Text1(1).Text();
@@ -443,42 +439,72 @@ void ArchListini::Registra() {
     // checked: the price checked is the one written, and a refused one
     // leaves the heading and the offer link as they were too.
     const bool dipendente = Codice(Text1(4).Text()) > 0;
-    if (dipendente) CalcolaPrezzo(1, voci);
+    if (dipendente) {
+        db::Recordset voci = Tariffari().OpenRecordset("Tariffari");
+        CalcolaPrezzo(1, voci);
+    }
     if (!core::ValoreAccettato(Text1(3).Text(), LimitiImporto, Caption())) {
         Text1(3).SetFocus();
         return;
     }
 
-    ScriviTestata(testate, hotel, sigla, nome);
-
     // An offer box showing nothing (a link to an offer no longer listed)
     // keeps the stored link, as "<nessuna>" does, instead of blanking it.
     const std::string offerta = Combo2->Text();
-    if (offerta != Nessuna && !offerta.empty()) {
-        db::Recordset rs = db::OpenDatabase("RifOfferteS.mdb").OpenRecordset("RifOfferteS");
-        core::ModificaOAggiungi(rs, OffertaListino, {hotel, sigla});
-        rs["NumeroHotel"] = hotel;
-        rs["Sigla"] = text::Trim(text::Left(offerta, 6));
-        rs["Descrizione"] = text::Trim(text::Mid(offerta, 8));
-        rs["Tipo"] = 2;
-        rs["CodiceDitta"] = 0;
-        rs["SiglaListino"] = sigla;
-        rs.Update();
+    std::optional<std::string> rifiuto;
+    const bool fatto = CambiaListino(
+        hotel, sigla, "Registra Tariffario", {Caption(), "Registrazione non riuscita", "il listino non è stato modificato"},
+        [&] {
+            db::Database d = Tariffari();
+            db::Recordset voci = d.OpenRecordset("Tariffari");
+            // The main item takes its dependants with it at prices their
+            // own box takes, or nothing of the card is written.
+            if (!dipendente)
+                PerOgniDipendente(voci, [&](Currency nuovo) {
+                    if (!rifiuto) rifiuto = PrezzoRifiutato("Registrazione non eseguita", voci["CodiceVoce"].AsLong(), nuovo);
+                });
+            if (rifiuto) return false;
+
+            db::Recordset testate = d.OpenRecordset("NomiTariffari");
+            ScriviTestata(testate, hotel, sigla, nome);
+            core::FallisciSe("registra-listino-offerta");
+            if (offerta != Nessuna && !offerta.empty()) {
+                db::Recordset rs = db::OpenDatabase("RifOfferteS.mdb").OpenRecordset("RifOfferteS");
+                core::ModificaOAggiungi(rs, OffertaListino, {hotel, sigla});
+                rs["NumeroHotel"] = hotel;
+                rs["Sigla"] = text::Trim(text::Left(offerta, 6));
+                rs["Descrizione"] = text::Trim(text::Mid(offerta, 8));
+                rs["Tipo"] = 2;
+                rs["CodiceDitta"] = 0;
+                rs["SiglaListino"] = sigla;
+                rs.Update();
+            }
+            core::FallisciSe("registra-listino-dipendenti");
+            if (!dipendente) CalcolaPrezzo(2, voci);
+            core::FallisciSe("registra-listino-voce");
+
+            core::ModificaOAggiungi(voci, UnaVoce, {hotel, sigla, codice});
+            voci["NumeroHotel"] = hotel;
+            voci["Sigla"] = sigla;
+            voci["Descrizione"] = Label1(7).Caption();
+            voci["CodiceVoce"] = codice;
+            voci["Importo"] = Importo(Text1(3).Text());
+            voci["VocePrincipale"] = std::max(0LL, Codice(Text1(4).Text()));
+            voci["VariazionePercentuale"] = Percentuale(Text1(5).Text());
+            voci["VariazioneImporto"] = Importo(Text1(6).Text());
+            voci.Update();
+            core::FallisciSe("registra-listino-fine");
+            return true;
+        });
+    if (rifiuto) {
+        forms::MsgBox(*rifiuto, forms::vbExclamation, Caption());
+        Text1(3).SetFocus();
+        return;
     }
+    // Not stored: the card stays as typed, for the clerk to try again.
+    if (!fatto) return;
 
-    if (!dipendente) CalcolaPrezzo(2, voci);
-
-    core::ModificaOAggiungi(voci, UnaVoce, {hotel, sigla, codice});
-    voci["NumeroHotel"] = hotel;
-    voci["Sigla"] = sigla;
-    voci["Descrizione"] = Label1(7).Caption();
-    voci["CodiceVoce"] = codice;
-    voci["Importo"] = Importo(Text1(3).Text());
-    voci["VocePrincipale"] = std::max(0LL, Codice(Text1(4).Text()));
-    voci["VariazionePercentuale"] = Percentuale(Text1(5).Text());
-    voci["VariazioneImporto"] = Importo(Text1(6).Text());
-    voci.Update();
-
+    db::Database d = Tariffari();
     CaricaListini(d);
     CaricaVoci(d);
     for (int i = 2; i <= 6; ++i) Text1(i).SetText("");
@@ -488,65 +514,77 @@ void ArchListini::Registra() {
 }
 
 void ArchListini::CalcolaPrezzo(int Modo, db::Recordset& voci) {
-    const int hotel = G().NumeroHotel;
-    const std::string sigla = Sigla();
     if (Modo == 1) {
-        if (!voci.FindFirst(UnaVoce, {hotel, sigla, Codice(Text1(4).Text())})) return;
+        if (!voci.FindFirst(UnaVoce, {G().NumeroHotel, Sigla(), Codice(Text1(4).Text())})) return;
         const auto nuovo =
             Prezzo(voci["Importo"].AsCurrency(), Percentuale(Text1(5).Text()), Importo(Text1(6).Text()));
         if (nuovo) Text1(3).SetText(text::Format(*nuovo, "0.00"));
         return;
     }
+    PerOgniDipendente(voci, [&](Currency nuovo) {
+        voci.Edit();
+        voci["Importo"] = nuovo;
+        voci.Update();
+    });
+}
+
+void ArchListini::PerOgniDipendente(db::Recordset& voci, const std::function<void(Currency)>& azione) {
     const Currency base = Importo(Text1(3).Text());
-    const db::Params criterio{hotel, sigla, Codice(Text1(2).Text())};
+    const db::Params criterio{G().NumeroHotel, Sigla(), Codice(Text1(2).Text())};
     for (voci.FindFirst(Dipendenti, criterio); !voci.NoMatch(); voci.FindNext(Dipendenti, criterio)) {
         const auto nuovo = Prezzo(base, static_cast<int>(voci["VariazionePercentuale"].AsLong()),
                                   voci["VariazioneImporto"].AsCurrency());
-        if (!nuovo) continue;
-        voci.Edit();
-        voci["Importo"] = *nuovo;
-        voci.Update();
+        if (nuovo) azione(*nuovo);
     }
 }
 
 void ArchListini::Aumenta(bool percentuale) {
     const int campo = percentuale ? 7 : 8;
-    const auto valore = text::ParseItalianAmount(Text1(campo).Text());
-    db::Database d = Tariffari();
-    if (valore) {
-        const db::Params criterio{G().NumeroHotel, text::Trim(Sigla())};
+    if (const auto valore = text::ParseItalianAmount(Text1(campo).Text())) {
+        const int hotel = G().NumeroHotel;
+        const std::string sigla = text::Trim(Sigla());
+        const db::Params criterio{hotel, sigla};
         const auto nuovo = [&](db::Recordset& voci) {
             const Currency importo = voci["Importo"].AsCurrency();
             return percentuale ? Aumentato(importo, *valore) : importo + *valore;
         };
-        // Every price the raise would give is one the item's own box takes,
-        // or nothing is raised: a list is never left half raised, nor with a
-        // price no item could be saved with.
-        {
-            db::Recordset voci = d.OpenRecordset("Tariffari");
-            for (voci.FindFirst(DelListino, criterio); !voci.NoMatch(); voci.FindNext(DelListino, criterio)) {
-                if (core::ValoreNeiLimiti(nuovo(voci), LimitiImporto)) continue;
-                forms::MsgBox("Aumento non eseguito: la voce " + voci["CodiceVoce"].AsString() + " avrebbe un importo di " +
-                                  core::CifreEsatte(nuovo(voci).ToDouble()) +
-                                  ", mentre l'importo deve essere un numero fra 0,00 e 9.999.999,99 con due decimali.",
-                              forms::vbExclamation, Caption());
-                Text1(campo).SetFocus();
-                return;
-            }
-        }
-        db::Recordset voci = d.OpenRecordset("Tariffari");
-        for (voci.FindFirst(DelListino, criterio); !voci.NoMatch(); voci.FindNext(DelListino, criterio)) {
-            const Currency prezzo = nuovo(voci);
-            voci.Edit();
-            voci["Importo"] = prezzo;
-            voci.Update();
+        std::optional<std::string> rifiuto;
+        const bool fatto = CambiaListino(
+            hotel, sigla, "Aumenta Tariffario", {Caption(), "Aumento non riuscito", "il listino non è stato modificato"},
+            [&] {
+                db::Recordset voci = Tariffari().OpenRecordset("Tariffari");
+                // Every price the raise would give is one the item's own box
+                // takes, or nothing is raised: a list is never left with a
+                // price no item could be saved with.
+                for (voci.FindFirst(DelListino, criterio); !voci.NoMatch() && !rifiuto;
+                     voci.FindNext(DelListino, criterio))
+                    rifiuto = PrezzoRifiutato("Aumento non eseguito", voci["CodiceVoce"].AsLong(), nuovo(voci));
+                if (rifiuto) return false;
+                for (voci.FindFirst(DelListino, criterio); !voci.NoMatch(); voci.FindNext(DelListino, criterio)) {
+                    const Currency prezzo = nuovo(voci);
+                    voci.Edit();
+                    voci["Importo"] = prezzo;
+                    voci.Update();
+                    core::FallisciSe("aumenta-listino-voce");
+                }
+                return true;
+            });
+        if (!fatto) {
+            // Nothing raised: the box keeps the figure, for the clerk to try again.
+            if (rifiuto) forms::MsgBox(*rifiuto, forms::vbExclamation, Caption());
+            Text1(campo).SetFocus();
+            return;
         }
     }
+    db::Database d = Tariffari();
     CaricaVoci(d);
     Text1(campo).SetText("");
 }
 
 void ArchListini::Cancella() {
+    // An item code that is no number names no item: refused before the
+    // question, never read as another item's.
+    if (!CasellaAccettata(2)) return;
     // What the card shows as the clerk confirms decides: the operator's
     // prompt activates the window again, and an opening on a given list
     // then shows that list afresh, its item box emptied.
@@ -574,14 +612,7 @@ void ArchListini::Cancella() {
         forms::MsgBox(ListinoInUso(sigla, usi), forms::vbExclamation, "Cancella Tariffari");
         return;
     }
-    try {
-        if (!CancellaListino(hotel, sigla)) return;
-    } catch (const db::Error& e) {
-        if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
-        forms::MsgBox("Cancellazione non riuscita, il listino non è stato modificato.\r\n" + e.Description(),
-                      forms::vbCritical, "Cancella Tariffari");
-        return;
-    }
+    if (!CancellaListino(hotel, sigla)) return;
     core::ScriviStorico("AB", operatore, "Cancellato Tariffario : " + Norm(listino, 0));
     db::Database d = Tariffari();
     for (int i = 0; i <= 6; ++i) Text1(i).SetText("");
@@ -591,63 +622,57 @@ void ArchListini::Cancella() {
     CaricaCombo1(d);
 }
 
-// The heading, its items and its offer link go as one change, all or
-// nothing, under the booking lock: a failure halfway puts every row back.
-// False when nothing was deleted (no heading; the lock not had, said here).
+// The heading, its items and its offer link go as one change. False when
+// nothing was deleted (no heading; a failure, said there).
 bool ArchListini::CancellaListino(int hotel, const std::string& sigla) {
-    core::BloccoPrenotazioni blocco;
-    if (!blocco.Prendi(30000)) {
-        forms::MsgBox("Archivio bloccato da un'altra postazione: il listino non è stato cancellato. "
-                      "Riprovare fra qualche istante.",
-                      forms::vbExclamation, "Cancella Tariffari");
-        return false;
-    }
-    if (!Tariffari().OpenRecordset("NomiTariffari").FindFirst(DelListino, {hotel, sigla})) return false;
-    core::ModificaPrenotazione modifica("Cancella Tariffario");
-    modifica.Ambito("Tariffari.mdb", "NomiTariffari", DelListino, {hotel, sigla});
-    modifica.Ambito("Tariffari.mdb", "Tariffari", DelListino, {hotel, sigla});
-    modifica.Ambito("RifOfferteS.mdb", "RifOfferteS", OffertaDelListino, {hotel, 2, sigla});
-    modifica.Inizia();
-    db::Database d = Tariffari();
-    d.Execute(std::string("DELETE FROM NomiTariffari WHERE ") + DelListino, {hotel, sigla});
-    core::FallisciSe("cancella-listino-voci");
-    d.Execute(std::string("DELETE FROM Tariffari WHERE ") + DelListino, {hotel, sigla});
-    core::FallisciSe("cancella-listino-offerta");
-    // The offer goes with its list: left behind, it would be the offer of
-    // a new list typed later under the same code, which nobody gave it.
-    db::OpenDatabase("RifOfferteS.mdb").Execute(std::string("DELETE FROM RifOfferteS WHERE ") + OffertaDelListino,
-                                                {hotel, 2, sigla});
-    core::FallisciSe("cancella-listino-fine");
-    modifica.Conferma();
-    return true;
+    return CambiaListino(
+        hotel, sigla, "Cancella Tariffario",
+        {"Cancella Tariffari", "Cancellazione non riuscita", "il listino non è stato cancellato"}, [&] {
+            db::Database d = Tariffari();
+            if (!d.OpenRecordset("NomiTariffari").FindFirst(DelListino, {hotel, sigla})) return false;
+            d.Execute(std::string("DELETE FROM NomiTariffari WHERE ") + DelListino, {hotel, sigla});
+            core::FallisciSe("cancella-listino-voci");
+            d.Execute(std::string("DELETE FROM Tariffari WHERE ") + DelListino, {hotel, sigla});
+            core::FallisciSe("cancella-listino-offerta");
+            // The offer goes with its list: left behind, it would be the offer of
+            // a new list typed later under the same code, which nobody gave it.
+            db::OpenDatabase("RifOfferteS.mdb")
+                .Execute(std::string("DELETE FROM RifOfferteS WHERE ") + OffertaDelListino, {hotel, 2, sigla});
+            core::FallisciSe("cancella-listino-fine");
+            return true;
+        });
 }
 
 void ArchListini::Copia() {
     const int hotel = G().NumeroHotel;
     const std::string sigla = Sigla(), nome = Text1(1).Text();
     if (Blank(sigla) || Blank(nome)) return;
-    {
-        db::Database d = Tariffari();
-        db::Recordset testate = d.OpenRecordset("NomiTariffari");
-        ScriviTestata(testate, hotel, sigla, nome);
-        CaricaListini(d);
-
-        const std::string origine = text::RTrim(text::Left(Combo1->Text(), 6));
-        db::Recordset sorgente = d.OpenRecordset("Tariffari");
-        db::Recordset scrittura = Tariffari().OpenRecordset("Tariffari");
-        const db::Params criterio{hotel, origine};
-        for (sorgente.FindFirst(DelListino, criterio); !sorgente.NoMatch(); sorgente.FindNext(DelListino, criterio)) {
-            const long long codice = sorgente["CodiceVoce"].AsLong();
-            core::ModificaOAggiungi(scrittura, UnaVoce, {hotel, sigla, codice});
-            scrittura["NumeroHotel"] = sorgente["NumeroHotel"];
-            scrittura["Sigla"] = sigla;
-            for (const char* f : {"Descrizione", "CodiceVoce", "Importo", "VocePrincipale", "VariazionePercentuale",
-                                  "VariazioneImporto"})
-                scrittura[f] = sorgente[f];
-            scrittura.Update();
-        }
-    }
+    const std::string origine = text::RTrim(text::Left(Combo1->Text(), 6));
+    const bool fatto = CambiaListino(
+        hotel, sigla, "Copia Tariffario", {Caption(), "Copia non riuscita", "il listino non è stato modificato"}, [&] {
+            db::Database d = Tariffari();
+            db::Recordset testate = d.OpenRecordset("NomiTariffari");
+            ScriviTestata(testate, hotel, sigla, nome);
+            db::Recordset sorgente = d.OpenRecordset("Tariffari");
+            db::Recordset scrittura = Tariffari().OpenRecordset("Tariffari");
+            const db::Params criterio{hotel, origine};
+            for (sorgente.FindFirst(DelListino, criterio); !sorgente.NoMatch();
+                 sorgente.FindNext(DelListino, criterio)) {
+                const long long codice = sorgente["CodiceVoce"].AsLong();
+                core::ModificaOAggiungi(scrittura, UnaVoce, {hotel, sigla, codice});
+                scrittura["NumeroHotel"] = sorgente["NumeroHotel"];
+                scrittura["Sigla"] = sigla;
+                for (const char* f : {"Descrizione", "CodiceVoce", "Importo", "VocePrincipale",
+                                      "VariazionePercentuale", "VariazioneImporto"})
+                    scrittura[f] = sorgente[f];
+                scrittura.Update();
+                core::FallisciSe("copia-listino-voce");
+            }
+            return true;
+        });
+    if (!fatto) return;
     db::Database d = Tariffari();
+    CaricaListini(d);
     CaricaVoci(d);
 }
 

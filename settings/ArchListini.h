@@ -3,10 +3,12 @@
 // item prices typed or derived from a main item, the special offer of a
 // price list, copying a list into another and raising a whole list. Opens
 // on core::G().SiglaListinoIniziale at every activation.
+#include <functional>
 #include <string>
 
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
+#include "platform/text/currency.h"
 
 namespace settings {
 
@@ -60,6 +62,9 @@ private:
     void Copia();
     void Stampa();
     void Aumenta(bool percentuale);
+    // Each stored direct dependant of the card's item, the recordset on it,
+    // with the price counted for it from the card's amount.
+    void PerOgniDipendente(db::Recordset& voci, const std::function<void(text::Currency)>& azione);
     void VoceDaLista(const std::string& riga);
     std::string Sigla() const;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -17,7 +18,11 @@
 #include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
 
-RIVIZIV_SERVER_TESTS("Listini.ANumberAnItemsColumnCannotHold*:Listini.ARaiseByAPercentage*:Listini.ARaiseThatWouldGive*:Listini.AWholeListDeleted*");
+RIVIZIV_SERVER_TESTS(
+    "Listini.ANumberAnItemsColumnCannotHold*:Listini.ARaiseByAPercentage*:Listini.ARaiseThatWouldGive*:"
+    "Listini.AWholeListDeleted*:Listini.ARaiseBoxRefuses*:Listini.AnItemCodeThatIsNo*:"
+    "Listini.SavingAMainItemThatWould*:Listini.AChangeOfAListRefused*:Listini.AListInUse*:"
+    "Listini.RaisesChangeEveryItem*");
 
 using settings::ArchListini;
 using text::Currency;
@@ -370,6 +375,227 @@ TEST_F(Listini, ARaiseThatWouldGiveAPriceTheItemRefusesRaisesNothing) {
     }
 }
 
+// The raise boxes read only what is a number as typed: anything else is
+// refused naming the box, before anything is cleaned; no item moves and the
+// box keeps the text and the cursor.
+TEST_F(Listini, ARaiseBoxRefusesWhatIsNoNumberNamingTheBox) {
+    const struct {
+        int campo;
+        const char* testo;
+        const char* motivo;
+    } casi[] = {{7, "1O", "non contiene un numero valido"},       {7, "1e2", "non contiene un numero valido"},
+                {7, "abc", "non contiene un numero valido"},      {8, "0,00001", "accetta al massimo quattro decimali"},
+                {8, "1O", "non contiene un numero valido"},       {8, "1e2", "non contiene un numero valido"},
+                {8, "abc", "non contiene un numero valido"},      {8, "2 1", "non contiene un numero valido"}};
+    Testata(1, "EST", "ESTATE");
+    Voce("EST", 10, Euro(1000));
+    for (const auto& c : casi) {
+        const std::string nome = c.campo == 7 ? "Var. % Totale" : "Var. Valore Totale";
+        SCOPED_TRACE(nome + " " + c.testo);
+        ArchListini& f = Apri("EST");
+        ui.expectMsgBox("Il Campo '" + nome + "' " + c.motivo + "!", f.Caption(), forms::vbOK, forms::vbExclamation);
+        f.Text1(c.campo).type(std::string(c.testo) + "\r");
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Importo("EST", 10), Euro(1000));
+        EXPECT_EQ(f.Text1(c.campo).Text(), c.testo);
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(c.campo));
+        f.Unload();
+    }
+}
+
+// An item code that is no whole number names no item: refused naming the
+// box at Enter, at the save and at the deletion, so that no other item is
+// loaded, stored or deleted in its place.
+TEST_F(Listini, AnItemCodeThatIsNoWholeNumberNamesNoItem) {
+    const std::string interi = "accetta solo numeri interi da -2147483648 a 2147483647!";
+    const std::pair<const char*, std::string> casi[] = {
+        {"2O", "non contiene un numero valido!"}, {"20,5", interi}, {"2 1", "non contiene un numero valido!"}};
+    Testata(1, "EST", "ESTATE");
+    Voce("EST", 2, Euro(3000));
+    Voce("EST", 20, Euro(2000));
+    Voce("EST", 21, Euro(2100));
+    const auto righe = [&] { return data.rows("Tariffari.mdb", "Tariffari"); };
+    const auto prima = righe();
+    for (const auto& [testo, motivo] : casi) {
+        SCOPED_TRACE(testo);
+        ArchListini& f = Apri("EST");
+        const std::string messaggio = std::string("Il Campo 'Codice Voce' ") + motivo;
+        f.Text1(2).type(testo);
+        ui.expectMsgBox(messaggio, f.Caption(), forms::vbOK, forms::vbExclamation);
+        f.Text1(2).pressEnter();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(f.Text1(3).Text(), "") << "no item loaded";
+        EXPECT_EQ(f.Text1(2).Text(), testo);
+        f.Text1(3).SetText("99");
+        ui.expectMsgBox(messaggio, f.Caption(), forms::vbOK, forms::vbExclamation);
+        f.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
+        ui.expectMsgBox(messaggio, f.Caption(), forms::vbOK, forms::vbExclamation);
+        f.Tasto(1).click();  // refused before "Sei sicuro?"
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(righe(), prima);
+        EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
+        f.Unload();
+    }
+}
+
+// Saving a main item prices its dependants from the card's amount: a price
+// their own box would refuse refuses the save, naming the item, and nothing
+// of the card is written (heading, offer link, dependants, item).
+TEST_F(Listini, SavingAMainItemThatWouldGiveADependantARefusedPriceWritesNothing) {
+    const struct {
+        const char* importo;  // typed for main item 10, stored at 100,00
+        int p;                // item 20's variation
+        long long a;          // in cents
+        const char* rifiutato;  // item 20's price in the refusal; nullptr: saved
+        long long dipendente;   // item 20's price once saved, in cents
+    } casi[] = {{"50", 0, -6000, "-10", 0},   {"9000000", 50, 0, "13500000", 0},
+                {"60", 0, -6000, nullptr, 0}, {"6666666,66", 50, 0, nullptr, 999999999},
+                {"0", -100, 0, nullptr, 0},   {"50", -60, 0, nullptr, 2000}};
+    Offerta("PRIMA", "PRENOTA PRIMA");
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.importo);
+        for (auto [file, tabella] : {std::pair{"Tariffari.mdb", "NomiTariffari"}, {"Tariffari.mdb", "Tariffari"},
+                                     {"RifOfferteS.mdb", "RifOfferteS"}})
+            db::OpenDatabase(file).Execute(std::string("DELETE FROM ") + tabella);
+        Testata(1, "EST", "ESTATE");
+        Voce("EST", 10, Euro(10000));
+        Voce("EST", 20, Euro(4000), 10, c.p, Euro(c.a));
+        Voce("EST", 30, Euro(500));
+        ArchListini& f = Apri("EST");
+        f.Text1(1).focus();
+        f.Text1(1).SetText("ESTIVO");
+        f.Combo2->select(1);
+        if (c.rifiutato)
+            ui.expectMsgBox(std::string("Registrazione non eseguita: la voce 20 avrebbe un importo di ") + c.rifiutato +
+                                ", mentre l'importo deve essere un numero fra 0,00 e 9.999.999,99 con due decimali.",
+                            f.Caption(), forms::vbOK, forms::vbExclamation);
+        Salva(f, "10", c.importo, "0", "0", "0");
+        ui.verifyAllExpectationsMet();
+        if (c.rifiutato) {
+            EXPECT_EQ(Importo("EST", 10), Euro(10000));
+            EXPECT_EQ(Importo("EST", 20), Euro(4000));
+            EXPECT_EQ(data.count("Tariffari.mdb", "NomiTariffari", "Descrizione = 'ESTATE'"), 1);
+            EXPECT_EQ(data.count("RifOfferteS.mdb", "RifOfferteS"), 0);
+            EXPECT_EQ(f.Text1(2).Text(), "10") << "the card stays";
+            EXPECT_EQ(f.ActiveControl(), &f.Text1(3));
+        } else {
+            EXPECT_EQ(Importo("EST", 20), Euro(c.dipendente));
+            EXPECT_EQ(data.count("Tariffari.mdb", "NomiTariffari", "Descrizione = 'ESTIVO'"), 1);
+            EXPECT_EQ(data.count("RifOfferteS.mdb", "RifOfferteS"), 1);
+        }
+        EXPECT_EQ(Importo("EST", 30), Euro(500));
+        f.Unload();
+    }
+}
+
+// A raise, an item's save with its dependants and a copy into a list are
+// each one change: a write refused halfway (an injected failure, or a table
+// that refuses every change as a full disk or a lock would) leaves every
+// row of the list, its heading and its offer link as they were, and the box
+// says what happened. The same action tried again is made once, whole.
+TEST_F(Listini, AChangeOfAListRefusedHalfwayLeavesEveryRowAsItWas) {
+    const auto tutto = [&] {
+        std::vector<std::string> righe;
+        for (auto [file, tabella] : {std::pair{"Tariffari.mdb", "NomiTariffari"}, {"Tariffari.mdb", "Tariffari"},
+                                     {"RifOfferteS.mdb", "RifOfferteS"}})
+            for (const auto& riga : data.rows(file, tabella)) {
+                std::string testo = tabella;
+                for (const auto& [campo, valore] : riga) testo += "|" + campo + "=" + valore.AsString();
+                righe.push_back(testo);
+            }
+        std::sort(righe.begin(), righe.end());
+        return righe;
+    };
+    using Azione = std::function<void(ArchListini&)>;
+    const Azione aumenta = [](ArchListini& f) { f.Text1(7).type("10\r"); };
+    const Azione registra = [this](ArchListini& f) {
+        f.Text1(1).focus();
+        f.Text1(1).SetText("ESTIVO");
+        f.Combo2->select(1);
+        Salva(f, "10", "200", "0", "0", "0");
+    };
+    const Azione copia = [](ArchListini& f) {
+        f.Combo1->select(0);  // BB
+        f.Tasto(4).click();
+    };
+    const std::string aumento = "Aumento non riuscito", registrazione = "Registrazione non riuscita",
+                      copiatura = "Copia non riuscita";
+    // The failures of a step first; then the item table refuses every
+    // change for good (the heading and the offer link are still written
+    // before it: the raise's first item, the save's dependants, the copy's
+    // first item are refused).
+    const struct Caso {
+        const char* nome;
+        const char* passo;  // the step that fails; "": the item table refuses
+        Azione azione;
+        const std::string& messaggio;
+    } casi[] = {
+        {"raise, the second item's write", "aumenta-listino-voce", aumenta, aumento},
+        {"save, after the heading", "registra-listino-offerta", registra, registrazione},
+        {"save, after the offer link", "registra-listino-dipendenti", registra, registrazione},
+        {"save, after the dependants", "registra-listino-voce", registra, registrazione},
+        {"save, after the item", "registra-listino-fine", registra, registrazione},
+        {"copy, after the first item", "copia-listino-voce", copia, copiatura},
+        {"raise, the items refused", "", aumenta, aumento},
+        {"save, the dependants refused", "", registra, registrazione},
+        {"copy, the items refused", "", copia, copiatura},
+    };
+    bool rifiuta = false;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (auto [file, tabella] : {std::pair{"Tariffari.mdb", "NomiTariffari"}, {"Tariffari.mdb", "Tariffari"},
+                                     {"RifOfferteS.mdb", "RifOfferteS"}, {"OfferteSpeciali.mdb", "OfferteSpeciali"}})
+            db::OpenDatabase(file).Execute(std::string("DELETE FROM ") + tabella);
+        Testata(1, "BB", "B&B");
+        Voce("BB", 10, Euro(5000));
+        Voce("BB", 40, Euro(7000));
+        Testata(1, "EST", "ESTATE");
+        Voce("EST", 10, Euro(10000));
+        Voce("EST", 20, Euro(20000), 10, 0, Euro(10000));
+        Voce("EST", 30, Euro(30000));
+        Offerta("PRIMA", "PRENOTA PRIMA");
+        const auto prima = tutto();
+        ArchListini& f = Apri("EST");
+        if (*c.passo) {
+            core::FallisciAlPasso(c.passo);
+        } else if (!rifiuta) {
+            RifiutaOperazione("Tariffari.mdb", "Tariffari", "UPDATE");
+            rifiuta = true;
+        }
+        ui.expectMsgBox(forms::StartsWith(c.messaggio + ", il listino non è stato modificato.\r\n"),
+                        f.Caption(), forms::vbOK, forms::vbCritical);
+        c.azione(f);
+        ui.verifyAllExpectationsMet();
+        core::FallisciAlPasso("");
+        EXPECT_EQ(tutto(), prima);
+        EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+        EXPECT_FALSE(core::BloccoPrenotazioniPreso());
+        f.Unload();
+        if (!*c.passo) continue;  // the table refuses for good
+        // Tried again, the change is made once.
+        ArchListini& g = Apri("EST");
+        c.azione(g);
+        ui.verifyAllExpectationsMet();
+        if (c.messaggio == aumento) {
+            EXPECT_EQ(Importo("EST", 10), Euro(11000));
+            EXPECT_EQ(Importo("EST", 20), Euro(22000));
+            EXPECT_EQ(Importo("EST", 30), Euro(33000));
+        } else if (c.messaggio == registrazione) {
+            EXPECT_EQ(Importo("EST", 10), Euro(20000));
+            EXPECT_EQ(Importo("EST", 20), Euro(30000));
+            EXPECT_EQ(data.count("Tariffari.mdb", "NomiTariffari", "Sigla = 'EST' and Descrizione = 'ESTIVO'"), 1);
+            EXPECT_EQ(data.count("RifOfferteS.mdb", "RifOfferteS", "SiglaListino = 'EST' and Sigla = 'PRIMA'"), 1);
+        } else {
+            EXPECT_EQ(Importo("EST", 10), Euro(5000));
+            EXPECT_EQ(Importo("EST", 40), Euro(7000));
+            EXPECT_EQ(Importo("EST", 30), Euro(30000));
+        }
+        g.Unload();
+    }
+}
+
 // Deleting a whole list takes its heading, its items and its offer link as
 // one change: a failure at any step leaves every row as it was, logs
 // nothing and says so.
@@ -436,7 +662,11 @@ TEST_F(Listini, RaisesChangeEveryItemOfTheList) {
 
     f.Text1(8).type("-2,5\r");
     EXPECT_EQ(Importo("EST", 2), Euro(11850));
-    f.Text1(8).type("-\r");  // not a number: nothing changes
+    // Not a number: refused naming the box, and nothing changes.
+    ui.expectMsgBox("Il Campo 'Var. Valore Totale' non contiene un numero valido!", f.Caption(), forms::vbOK,
+                    forms::vbExclamation);
+    f.Text1(8).type("-\r");
+    ui.verifyAllExpectationsMet();
     EXPECT_EQ(Importo("EST", 2), Euro(11850));
     EXPECT_EQ(Importo("INV", 1), Euro(10000));
     EXPECT_EQ(f.ActiveControl(), &f.Text1(8));
@@ -584,6 +814,24 @@ TEST_F(Listini, AListInUseIsRefusedNamingItsUsers) {
                         {"Tariffario", "BASSA"}, {"Importo", "68,80"}});
          },
          "- preventivo n. 7"},
+        {"an archived season's booking",
+         [](TestDataFolder& d) {
+             d.add("2025Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                   {{"NumeroHotel", 1}, {"NumeroPrenotazione", 12}, {"NomeCliente", "VERDI"}, {"Listino", "BASSA"}});
+         },
+         "- prenotazione n. 12 (stagione 2025)"},
+        {"an archived season's charge line",
+         [](TestDataFolder& d) {
+             d.add("2025Arrangiamento.mdb", "Arrangiamento",
+                   {{"NumeroHotel", 1}, {"CodiceCliente", 13}, {"NumeroCamera", "*105"}, {"Tariffario", "BASSA"}});
+         },
+         "- prenotazione n. 13 (stagione 2025)"},
+        {"another hotel's booking in an archived season",
+         [](TestDataFolder& d) {
+             d.add("2025Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                   {{"NumeroHotel", 2}, {"NumeroPrenotazione", 12}, {"NomeCliente", "VERDI"}, {"Listino", "BASSA"}});
+         },
+         nullptr},
         {"another hotel's quote",
          [](TestDataFolder& d) {
              d.add("Preventivi.mdb", "Preventivi",
@@ -618,7 +866,8 @@ TEST_F(Listini, AListInUseIsRefusedNamingItsUsers) {
                                      {"ClientiAbituali.mdb", "ClientiAbituali"},
                                      {"Scheda_Prenotazione.mdb", "Scheda_Prenotazione"},
                                      {"Arrangiamento.mdb", "Arrangiamento"}, {"Preventivi.mdb", "Preventivi"},
-                                     {"Storico.mdb", "Storico"}})
+                                     {"2025Scheda_Prenotazione.mdb", "Scheda_Prenotazione"},
+                                     {"2025Arrangiamento.mdb", "Arrangiamento"}, {"Storico.mdb", "Storico"}})
             db::OpenDatabase(file).Execute(std::string("DELETE FROM ") + tabella);
         Testata(1, "BASSA", "BASSA STAGIONE");
         Voce("BASSA", 1, Euro(8600));
