@@ -4,6 +4,7 @@
 // and the two spin buttons.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,12 @@ int ModoCampo(int indice) {
     }
 }
 
-// A field's text as a number, read the Italian way ("2,5"); whatever is not
-// part of a number is dropped first, and a text with no number is 0.
-double ValoreCampo(std::string_view testo) {
-    const auto v = text::ParseItalianAmount(core::FormattaCampo(testo, 1));
-    return v ? v->ToDouble() : 0.0;
+// A field's text as the number the one check reads in it ("2,5"), nothing
+// cleaned first; a text it reads as no number is nullopt.
+std::optional<double> ValoreCampo(std::string_view testo) {
+    const auto v = core::ValoreDigitato(testo);
+    if (!v) return std::nullopt;
+    return v->ToDouble();
 }
 
 // The first "+" of a box, typed to open its detail window, taken out.
@@ -109,6 +111,9 @@ namespace {
 constexpr core::LimitiValore LimitiPersone{"N.Prs", 0, 999, 0};
 constexpr core::LimitiValore LimitiQuantita{"Qnt", 0, 999, 0};
 constexpr core::LimitiValore LimitiPersoneCamera{"Pers", 0, 999, 0};
+// The quote's number is a code the clerk types to link a quote: whole, as
+// its column keeps it.
+constexpr core::LimitiValore LimitiPreventivo{"Prev.", 0, 2147483647, 0};
 
 const core::LimitiValore* LimitiCasella(int indice) {
     switch (indice) {
@@ -117,6 +122,7 @@ const core::LimitiValore* LimitiCasella(int indice) {
     case 17: return &LimitiQuantita;
     case 20: return &LimitiPersoneCamera;
     case 28: return &camere::LimitiPacchetto;
+    case 29: return &LimitiPreventivo;
     case 31: return &camere::LimitiNotti;
     default: return nullptr;
     }
@@ -161,7 +167,7 @@ void RIVizivNDT::InvioCampo(int Index) {
     case 3: fuoco(4); break;
     case 4: {
         // Halves to the even number, as the booking's persons always were counted.
-        const double persone = std::nearbyint(ValoreCampo(campo.Text()));
+        const double persone = std::nearbyint(ValoreCampo(campo.Text()).value_or(0));
         g.PersoneDaSistemare = static_cast<int16_t>(std::clamp(persone, -32768.0, 32767.0));
         fuoco(5);
         break;
@@ -245,7 +251,8 @@ void RIVizivNDT::InvioCampo(int Index) {
         break;
     case 27: Combo1->SetFocus(); break;
     case 28:
-        if (ValoreCampo(Text1(22).Text()) != 0) {
+        // A price the check cannot read is no empty price: the clerk is led to it.
+        if (ValoreCampo(Text1(22).Text()) != 0.0) {
             fuoco(22);
         } else {
             Calc_Pacchetto();
@@ -260,7 +267,7 @@ void RIVizivNDT::InvioCampo(int Index) {
         // A departure is only computed from a real arrival date; the arrival's
         // own Enter step tells the user when it is not one.
         if (core::CtrlData(std::string_view(arrivo))) {
-            const double notti = std::nearbyint(ValoreCampo(campo.Text()));
+            const double notti = std::nearbyint(ValoreCampo(campo.Text()).value_or(0));
             Text1(16).SetText(core::SommaGiorni(arrivo, static_cast<int>(std::clamp(notti, -99999.0, 99999.0))));
         }
         fuoco(16);
@@ -404,7 +411,10 @@ void RIVizivNDT::MostraPreparazione() {
 
 void RIVizivNDT::ContaCampo(int Campo, int Passo) {
     forms::Control& campo = Text1(Campo);
-    const double valore = text::Val(campo.Text());
+    // The arrows step the count the box holds, read as Enter reads it: a
+    // text the check refuses is named and left as typed.
+    if (!CasellaNumericaAccettata(Campo)) return;
+    const double valore = ValoreCampo(campo.Text()).value_or(0);
     if (Passo < 0 && valore <= 0) return;
     // Whole numbers as digits alone; a fraction with the decimal comma.
     const std::string nuovo =

@@ -23,7 +23,7 @@ using booking_screen::RIVizivNDT;
 using core::G;
 using forms::Control;
 
-RIVIZIV_SERVER_TESTS("CampiPrenotazione.TypedPersonsAndPrice*");
+RIVIZIV_SERVER_TESTS("CampiPrenotazione.TypedPersonsAndPrice*:CampiPrenotazione.SpinButtonsCountQuantityAndPersons");
 
 namespace {
 
@@ -116,6 +116,7 @@ TEST_F(CampiPrenotazione, EnterNormalisesEachFieldByItsMode) {
         int campo;
         const char* scritto;
         const char* risultato;
+        const char* messaggio = nullptr;
     };
     const Caso casi[] = {
         {3, "  tel dell'hotel ", "TEL DELL´HOTEL"},  // text: upper case, apostrophe to acute accent
@@ -125,12 +126,16 @@ TEST_F(CampiPrenotazione, EnterNormalisesEachFieldByItsMode) {
         {9, "", "0"},
         {22, "1234,5", "1.234,50"},                   // amount: thousands and two decimals
         {22, "1.234,5", "1.234,50"},
-        {29, " x'y ", " x'y "},                      // left as typed
+        // The quote's number is left as typed; a text that is no number is refused naming it.
+        {29, " x'y ", " x'y ", "Prev.: il valore deve essere un numero fra 0 e 2.147.483.647!"},
+        {29, " 12 ", " 12 "},
         {38, "abc", "abc"},
     };
     for (const Caso& c : casi) {
         s.Text1(c.campo).SetText(c.scritto);
+        if (c.messaggio) ui.expectMsgBox(c.messaggio, "Prenotazioni", forms::vbOK, forms::vbExclamation);
         s.Text1(c.campo).pressEnter();
+        ui.verifyAllExpectationsMet();
         EXPECT_EQ(s.Text1(c.campo).Text(), c.risultato) << "Text1(" << c.campo << ") " << c.scritto;
     }
     // Enter in the fields without a step moves nothing.
@@ -601,12 +606,25 @@ TEST_F(CampiPrenotazione, TypedPersonsAndPriceAreCheckedAtTheSave) {
         {7, "1e9", "Prezzo: il valore deve essere un numero fra 0,00 e 99.999,99!"},
         {7, "-5", "Prezzo: il valore deve essere un numero fra 0,00 e 99.999,99!"},
         {7, "3,125", "Prezzo: il valore deve essere un numero fra 0,00 e 99.999,99!"},
+        // The quote's number is a code typed to link a quote: "2O" links no quote 2.
+        {29, "2O", "Prev.: il valore deve essere un numero fra 0 e 2.147.483.647!"},
+        {29, "2,5", "Prev.: il valore deve essere un numero fra 0 e 2.147.483.647!"},
+        {29, "-2", "Prev.: il valore deve essere un numero fra 0 e 2.147.483.647!"},
+        {29, "0.2", "Prev.: il valore deve essere un numero fra 0 e 2.147.483.647" + punto + "!"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::to_string(c.campo) + " " + c.scritto);
         s.Text1(4).SetText("2");
         s.Text1(7).SetText("");
+        s.Text1(29).SetText("0");
         s.Text1(c.campo).SetText(c.scritto);
+        if (c.campo == 29) {  // Enter refuses it the same way
+            s.Text1(29).focus();
+            ui.expectMsgBox(c.messaggio, "Prenotazioni", forms::vbOK, forms::vbExclamation);
+            s.Text1(29).pressEnter();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(Fuoco(s), &s.Text1(29));
+        }
         ui.expectMsgBox(c.messaggio, "Prenotazioni", forms::vbOK, forms::vbExclamation);
         s.Tasto(0).click();
         ui.verifyAllExpectationsMet();
@@ -616,6 +634,7 @@ TEST_F(CampiPrenotazione, TypedPersonsAndPriceAreCheckedAtTheSave) {
     }
     s.Text1(4).SetText("2");
     s.Text1(7).SetText("12.345");
+    s.Text1(29).SetText("0");
     ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
     s.Tasto(0).click();
     ui.verifyAllExpectationsMet();
@@ -776,27 +795,40 @@ TEST_F(CampiPrenotazione, PreparationBoxShowsTheDescriptionOfThisHotel) {
     EXPECT_EQ(s.Text1(38).Text(), " ");
 }
 
+// The arrows step the count as Enter reads it: a text the check refuses is
+// named and left as typed, never cleaned into a count.
 TEST_F(CampiPrenotazione, SpinButtonsCountQuantityAndPersons) {
     RIVizivNDT& s = Start();
+    const std::string qnt = "Qnt: il valore deve essere un numero fra 0 e 999!",
+                      pers = "Pers: il valore deve essere un numero fra 0 e 999!",
+                      persPunto = "Pers: il valore deve essere un numero fra 0 e 999 (il punto separa solo le "
+                                  "migliaia, i decimali vanno dopo la virgola)!";
     struct Caso {
         int spin;
         bool su;
         const char* prima;
         const char* dopo;
+        const std::string* messaggio;
     };
     const Caso casi[] = {
-        {0, false, "1", "0"}, {0, false, "0", "0"}, {0, false, "", ""},   {0, true, "", "1"},
-        {1, true, "99", "100"}, {1, false, " 3 persone", "2"}, {1, false, "-2", "-2"},
-        {1, true, "abc", "1"},
+        {0, false, "1", "0", nullptr},   {0, false, "0", "0", nullptr},  {0, false, "", "", nullptr},
+        {0, true, "", "1", nullptr},     {1, true, "99", "100", nullptr}, {1, true, " 2 ", "3", nullptr},
+        {1, false, " 3 persone", " 3 persone", &pers}, {1, false, "-2", "-2", &pers}, {1, true, "abc", "abc", &pers},
+        {1, true, "2O", "2O", &pers},    {1, true, "2,5", "2,5", &pers}, {1, true, "0.125", "0.125", &persPunto},
+        {1, true, "1e2", "1e2", &pers},  {0, true, "1 5", "1 5", &qnt},  {0, false, "12.345", "12.345", &qnt},
     };
     for (const Caso& c : casi) {
+        SCOPED_TRACE(std::to_string(c.spin) + (c.su ? " up " : " down ") + c.prima);
         Control& campo = s.Text1(c.spin == 0 ? 17 : 20);
         campo.SetText(c.prima);
+        if (c.messaggio) ui.expectMsgBox(*c.messaggio, "Prenotazioni", forms::vbOK, forms::vbExclamation);
         if (c.su)
             s.Sp1(c.spin).spinUp();
         else
             s.Sp1(c.spin).spinDown();
-        EXPECT_EQ(campo.Text(), c.dopo) << c.spin << (c.su ? " up " : " down ") << c.prima;
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(campo.Text(), c.dopo);
+        if (c.messaggio) EXPECT_EQ(s.ActiveControl(), &campo);
     }
 }
 

@@ -187,6 +187,7 @@ void ArranPreno::InvioArrangiamento() {
 }
 
 void ArranPreno::InvioVoce() {
+    if (!ValoreAccettato(3)) return;
     Text1(3).SetText(FormattaCampo(std::string_view(Text1(3).Text()), 1));
     const Currency codiceImporto = Importo(Text1(3).Text());
     if (codiceImporto <= Currency{}) return;
@@ -231,7 +232,7 @@ void ArranPreno::Registra() {
                                               {g.NumeroPrenotazione});
         RegistraCamera(rs, offerta);
     }
-    g.ContoExtra = Intero16(std::nearbyint(text::Val(Text1(9).Text())));
+    g.ContoExtra = Intero16(static_cast<double>(core::InteroDigitato(Text1(9).Text(), 0, 99).value_or(0)));
 
     if (voce <= 0) {
         cambio.Conferma();

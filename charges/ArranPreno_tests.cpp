@@ -335,6 +335,12 @@ TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
     };
     const std::string quantitaPunto = punto(quantita), unitarioPunto = punto(unitario), totalePunto = punto(totale),
                       giorniPunto = punto(giorni);
+    // The whole numbers beside them: the item's code, the accounts, the room's food and beverage.
+    const std::string codice = "Codice: il valore deve essere un numero fra 0 e 9.999!",
+                      conto = "N.Conto: il valore deve essere un numero fra 0 e 99!",
+                      extra = "Extra su C.: il valore deve essere un numero fra 0 e 99!",
+                      food = "Food: il valore deve essere un numero fra 0 e 9!",
+                      bev = "Bev.: il valore deve essere un numero fra 0 e 9!", codicePunto = punto(codice);
     struct Caso {
         int campo;
         const char* scritto;
@@ -350,7 +356,14 @@ TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
         {5, "1e9", unitario},    {5, "0.125", unitarioPunto},   {5, "1.234.567.890,50", unitario},
         {6, "86 euro", totale},  {6, "3.44", totalePunto},
         {8, "2O", giorni},       {8, "0.125", giorniPunto},     {8, "1.000", giorni},
+        {3, "2O", codice},       {3, "2,5", codice},            {3, "0.125", codicePunto}, {3, "-2", codice},
+        {3, "1e9", codice},      {3, "2 1", codice},
+        {7, "1O", conto},        {7, "-1", conto},              {7, "2,5", conto},
+        {9, "abc", extra},       {9, "1e2", extra},             {10, "2,5", food},         {10, "x", food},
+        {11, "-1", bev},         {11, "10", bev},
     };
+    auto cameraPrima = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione")[0];
+    const long long contoExtra = G().ContoExtra;
     auto invariata = [&] {
         auto r = data.rows("Arrangiamento.mdb", "Arrangiamento");
         ASSERT_EQ(r.size(), 1u);
@@ -358,7 +371,11 @@ TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
         EXPECT_EQ(r[0]["ImportoUnitario"].AsCurrency(), text::Currency(86));
         EXPECT_EQ(r[0]["ImportoTotale"].AsCurrency(), text::Currency(344));
         EXPECT_EQ(r[0]["Pacchetto"].AsLong(), 1);
-        EXPECT_EQ(data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione")[0]["GiorniTariffa"].AsLong(), 3);
+        auto camera = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione")[0];
+        EXPECT_EQ(camera["GiorniTariffa"].AsLong(), 3);
+        EXPECT_EQ(camera["Food"].AsString(), cameraPrima["Food"].AsString());
+        EXPECT_EQ(camera["Beverage"].AsString(), cameraPrima["Beverage"].AsString());
+        EXPECT_EQ(G().ContoExtra, contoExtra);
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::to_string(c.campo) + " " + c.scritto);

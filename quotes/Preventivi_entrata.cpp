@@ -219,7 +219,7 @@ void Preventivi::Invio(int Index) {
         break;
     }
     case 3:
-        if (text::Val(Text1(3).Text()) > 0) Text1(4).SetFocus();
+        if (core::ValoreDigitato(Text1(3).Text()).value_or(text::Currency{}) > text::Currency{}) Text1(4).SetFocus();
         break;
     case 4: codiceNoto("TipiCamere.mdb", "TipiCamere", 5); break;
     case 5: {
@@ -242,7 +242,7 @@ void Preventivi::Invio(int Index) {
         if (!codice.empty()) InvioArrangiamento();
         break;
     case 10:
-        if (text::Val(Text1(10).Text()) > 0) Text1(11).SetFocus();
+        if (core::ValoreDigitato(Text1(10).Text()).value_or(text::Currency{}) > text::Currency{}) Text1(11).SetFocus();
         break;
     case 11: Tasto(5).SetFocus(); break;
     default: break;

@@ -159,6 +159,28 @@ TEST_F(FinestraPreventivi, CountsAndAmountsAreReadAsTyped) {
                 }
             }
         }
+        // The arrows step the nights and the persons as Enter reads them: a
+        // text refused there is named and left as typed.
+        for (const Scritto& w : scritti) {
+            for (int spin : {0, 1}) {
+                const Casella& c = caselle[spin];
+                SCOPED_TRACE(std::to_string(c.campo) + " arrow " + w.testo);
+                f.Text1(c.campo).SetText(w.testo);
+                const bool preso = presi.count({c.campo, w.testo}) > 0;
+                if (!preso)
+                    ui.expectMsgBox(std::string(c.messaggio) + (w.puntoFuoriPosto ? punto : "") + "!", "Preventivo",
+                                    forms::vbOK, forms::vbExclamation);
+                f.SB(spin).spinUp();
+                ui.verifyAllExpectationsMet();
+                if (!preso) {
+                    EXPECT_EQ(f.Text1(c.campo).Text(), w.testo);
+                    EXPECT_EQ(f.ActiveControl(), &f.Text1(c.campo));
+                }
+            }
+        }
+        f.Text1(3).SetText("2");
+        f.SB(1).spinUp();
+        EXPECT_EQ(f.Text1(3).Text(), "3");
         f.Tasto(3).click();
     });
     ui.verifyAllExpectationsMet();

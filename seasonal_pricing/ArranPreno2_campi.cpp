@@ -61,6 +61,7 @@ void ArranPreno2::Invio(int Index) {
 }
 
 void ArranPreno2::InvioVoce() {
+    if (!ValoreAccettato(3)) return;
     Text1(3).SetText(FormattaCampo(std::string_view(Text1(3).Text()), 1));
     const long long codice = static_cast<long long>(text::Val(Text1(3).Text()));
     if (codice <= 0) return;

@@ -533,6 +533,9 @@ TEST_F(FoglioStagionale, TypedCountsAndAmountsAreCheckedWhenTaken) {
         return m.substr(0, m.size() - 1) + " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)!";
     };
     const std::string quantitaPunto = punto(quantita), unitarioPunto = punto(unitario), giorniPunto = punto(giorni);
+    const std::string codice = "Codice: il valore deve essere un numero fra 0 e 9.999!",
+                      conto = "N.Conto: il valore deve essere un numero fra 0 e 99!",
+                      food = "Food: il valore deve essere un numero fra 0 e 9!", codicePunto = punto(codice);
     const struct {
         int campo;
         const char* scritto;
@@ -545,6 +548,9 @@ TEST_F(FoglioStagionale, TypedCountsAndAmountsAreCheckedWhenTaken) {
         {4, "1e9", quantita}, {4, "0.125", quantitaPunto}, {4, "12.345", quantita},
         {5, "2O", unitario},  {5, "0.125", unitarioPunto}, {5, "1.234.567.890,50", unitario},
         {8, "1e2", giorni},   {8, "0.125", giorniPunto},
+        // The item's code, the account and the room's food are whole numbers read the same way.
+        {3, "2O", codice},    {3, "7,5", codice},           {3, "0.7", codicePunto}, {3, "-7", codice},
+        {7, "1O", conto},     {7, "1,5", conto},            {10, "x", food},
     };
     Apri("", [&](ArranPreno2& s) {
         for (const auto& c : casi) {
