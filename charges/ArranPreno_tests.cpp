@@ -359,7 +359,7 @@ TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
         {3, "2O", codice},       {3, "2,5", codice},            {3, "0.125", codicePunto}, {3, "-2", codice},
         {3, "1e9", codice},      {3, "2 1", codice},
         {7, "1O", conto},        {7, "-1", conto},              {7, "2,5", conto},
-        {9, "abc", extra},       {9, "1e2", extra},             {10, "2,5", food},         {10, "x", food},
+        {9, "abc", extra},       {9, "1e2", extra},             {9, "2,5", extra},             {10, "2,5", food},         {10, "x", food},
         {11, "-1", bev},         {11, "10", bev},
     };
     auto cameraPrima = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione")[0];
@@ -380,6 +380,7 @@ TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::to_string(c.campo) + " " + c.scritto);
         s.List1(0).select(0);
+        const std::string prima = s.Text1(c.campo).Text();
         s.Text1(c.campo).focus();
         s.Text1(c.campo).SetText(c.scritto);
         ui.expectMsgBox(c.messaggio, "Arrangiamento", forms::vbOK, forms::vbExclamation);
@@ -392,6 +393,7 @@ TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
         ui.verifyAllExpectationsMet();
         EXPECT_EQ(s.ActiveControl(), &s.Text1(c.campo));
         invariata();
+        s.Text1(c.campo).SetText(prima);  // the boxes a line does not fill keep what was typed
     }
 
     // The total is the line's count whatever the box held: a sign (a reduction's
@@ -487,7 +489,7 @@ TEST_F(SchedaArrangiamento, RegistraOnANewRoomLineHandsTheSettingsBack) {
     Offerta("EARLY", "Prenota prima", "20240101", "20241231");
     ArranPreno& s = Apri();
     s.Text1(8).SetText("3");
-    s.Text1(9).SetText("2,5");  // read as 2: the point is the decimal mark here
+    s.Text1(9).SetText("2");  // an account is whole: "2,5" is refused (TypedCountsAndAmountsAreCheckedWhenTaken)
     s.Text1(10).SetText("2");
     s.Combo1->SetListIndex(1);
     s.Tasto(0).click();

@@ -561,6 +561,7 @@ TEST_F(FoglioStagionale, TypedCountsAndAmountsAreCheckedWhenTaken) {
             s.Text1(6).SetText("20");
             s.Text1(7).SetText("1");
             s.Text1(8).SetText("1");
+            s.Text1(10).SetText("1");
             s.Text1(c.campo).focus();
             s.Text1(c.campo).SetText(c.scritto);
             ui.expectMsgBox(c.messaggio, "Arrangiamento", forms::vbOK, forms::vbExclamation);
@@ -574,6 +575,7 @@ TEST_F(FoglioStagionale, TypedCountsAndAmountsAreCheckedWhenTaken) {
         }
         s.Text1(4).SetText("2");
         s.Text1(8).SetText("1");
+        s.Text1(10).SetText("1");
         s.Tasto(0).click();
     }, "");
     // The room had no lines: its arrangement's lines come first.
