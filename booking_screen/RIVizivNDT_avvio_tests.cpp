@@ -626,6 +626,15 @@ TEST_F(AvvioDiUnaCopia, OnlyTheCopyTheStartFileWasWrittenForReadsIt) {
         EXPECT_EQ(files::ReadLines("RIViziv2.txt"), c.letto ? std::optional<std::vector<std::string>>{} : c.righe);
         s.Unload();
         forms::App().DestroyForms();
+        // The mark named one reading: the screen started again in this run
+        // is a start of its own, which says nothing of a file gone or
+        // another copy's.
+        RIVizivNDT& ancora = run.start<RIVizivNDT>();
+        run.verifyAllExpectationsMet();
+        EXPECT_EQ(G().NumeroHotel, 1);
+        EXPECT_EQ(ancora.Text1(0).Text(), "");
+        ancora.Unload();
+        forms::App().DestroyForms();
     }
 }
 

@@ -125,6 +125,11 @@ std::string LeggiOperatorePredefinito() {
 
 std::string LeggiPassaggioAvvio() {
     std::string avviso;
+    // The mark this run was started with names one reading of the file: a
+    // later start of the screen in this run reads it as any other start does.
+    struct MarcaLetta {
+        ~MarcaLetta() { G().ContrassegnoAvvio.clear(); }
+    } marcaLetta;
     const auto dati = LeggiFileAvvio(avviso);
     Globals& g = G();
     g.NumeroHotel = dati ? dati->NumeroHotel : int16_t{1};
