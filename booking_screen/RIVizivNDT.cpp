@@ -62,6 +62,7 @@ void RIVizivNDT::Evento(const std::function<void()>& gestore) {
 void RIVizivNDT::Text1_KeyPress(int Index, int& KeyAscii) {
     TastoPiuCampo(Index, KeyAscii);  // market segments, persons by age class
     if (KeyAscii != 13) return;
+    if (!CasellaNumericaAccettata(Index)) return;
     NormalizzaCampo(Index);
     switch (Index) {
     case 0:

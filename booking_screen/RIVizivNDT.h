@@ -236,6 +236,10 @@ public:
     void TastoPiuCampo(int Index, int KeyAscii);
     // The common Enter step: the field's text normalised by its mode.
     void NormalizzaCampo(int Index);
+    // A box for a count, an hour or an amount holds what it can take, read as
+    // typed: otherwise the message naming it, its text selected, and false.
+    // Every road that cleans or stores such a box asks this first.
+    bool CasellaNumericaAccettata(int Index);
     // The Enter steps of the simple fields (those without an entry Part of their own).
     void InvioCampo(int Index);
     // The same voucher for the same company and first agency on another booking.

@@ -4,6 +4,7 @@
 // and the two spin buttons.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,21 @@ int ModoCampo(int indice) {
     }
 }
 
-// A field's text as a number, read the Italian way ("2,5"); whatever is not
-// part of a number is dropped first, and a text with no number is 0.
-double ValoreCampo(std::string_view testo) {
-    const auto v = text::ParseItalianAmount(core::FormattaCampo(testo, 1));
-    return v ? v->ToDouble() : 0.0;
+// A field's text as the number the one check reads in it ("2,5"), nothing
+// cleaned first; a text it reads as no number is nullopt.
+std::optional<double> ValoreCampo(std::string_view testo) {
+    const auto v = core::ValoreDigitato(testo);
+    if (!v) return std::nullopt;
+    return v->ToDouble();
+}
+
+// The first "+" of a box, typed to open its detail window, taken out.
+void TogliPiu(forms::Control& campo) {
+    if (const auto p = campo.Text().find('+'); p != std::string::npos) {
+        std::string t = campo.Text();
+        t.erase(p, 1);
+        campo.SetText(t);
+    }
 }
 
 // Empty, or the single blank the normaliser leaves for an empty text.
@@ -92,6 +103,53 @@ void RIVizivNDT::TastoPiuCampo(int Index, int KeyAscii) {
     }
 }
 
+namespace {
+
+// The screen's boxes for counts and amounts: what each takes, as many
+// characters as the box holds. The booking's price is written in the same
+// eight characters as a room's.
+constexpr core::LimitiValore LimitiPersone{"N.Prs", 0, 999, 0};
+constexpr core::LimitiValore LimitiQuantita{"Qnt", 0, 999, 0};
+constexpr core::LimitiValore LimitiPersoneCamera{"Pers", 0, 999, 0};
+// The quote's number is a code the clerk types to link a quote: whole, as
+// its column keeps it.
+constexpr core::LimitiValore LimitiPreventivo{"Prev.", 0, 2147483647, 0};
+
+const core::LimitiValore* LimitiCasella(int indice) {
+    switch (indice) {
+    case 4: return &LimitiPersone;
+    case 7: case 22: return &camere::LimitiPrezzo;
+    case 17: return &LimitiQuantita;
+    case 20: return &LimitiPersoneCamera;
+    case 28: return &camere::LimitiPacchetto;
+    case 29: return &LimitiPreventivo;
+    case 31: return &camere::LimitiNotti;
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+bool RIVizivNDT::CasellaNumericaAccettata(int Index) {
+    forms::Control& campo = Text1(Index);
+    // The "+" that opened the persons by age is the key's, not the count's:
+    // it goes as on leaving the box.
+    if (Index == 20) TogliPiu(campo);
+    if (Index == 8 || Index == 9) {
+        // Hours of the day only, refused as a date is: the box is emptied.
+        if (core::OraValida(campo.Text())) return true;
+        forms::MsgBox(core::MessaggioOra, forms::vbExclamation, "Ora errata");
+        campo.SetText("");
+    } else if (const core::LimitiValore* limiti = LimitiCasella(Index)) {
+        if (core::ValoreAccettato(campo.Text(), *limiti, "Prenotazioni")) return true;
+    } else {
+        return true;
+    }
+    if (campo.Enabled() && campo.Visible()) campo.SetFocus();
+    core::SelezionaTesto(campo);
+    return false;
+}
+
 void RIVizivNDT::NormalizzaCampo(int Index) {
     const int modo = ModoCampo(Index);
     if (modo < 0) return;
@@ -109,7 +167,7 @@ void RIVizivNDT::InvioCampo(int Index) {
     case 3: fuoco(4); break;
     case 4: {
         // Halves to the even number, as the booking's persons always were counted.
-        const double persone = std::nearbyint(ValoreCampo(campo.Text()));
+        const double persone = std::nearbyint(ValoreCampo(campo.Text()).value_or(0));
         g.PersoneDaSistemare = static_cast<int16_t>(std::clamp(persone, -32768.0, 32767.0));
         fuoco(5);
         break;
@@ -148,12 +206,6 @@ void RIVizivNDT::InvioCampo(int Index) {
     case 7: fuoco(8); break;
     case 8:
     case 9:
-        // Hours of the day only, refused as a date is.
-        if (!core::OraValida(campo.Text())) {
-            forms::MsgBox(core::MessaggioOra, forms::vbExclamation, "Ora errata");
-            rifiuta();
-            break;
-        }
         fuoco(Index == 8 ? 9 : 27);
         break;
     case 10: {
@@ -199,11 +251,8 @@ void RIVizivNDT::InvioCampo(int Index) {
         break;
     case 27: Combo1->SetFocus(); break;
     case 28:
-        if (!core::ValoreAccettato(campo.Text(), camere::LimitiPacchetto, "Prenotazioni")) {
-            core::SelezionaTesto(campo);
-            break;
-        }
-        if (ValoreCampo(Text1(22).Text()) != 0) {
+        // A price the check cannot read is no empty price: the clerk is led to it.
+        if (ValoreCampo(Text1(22).Text()) != 0.0) {
             fuoco(22);
         } else {
             Calc_Pacchetto();
@@ -214,16 +263,11 @@ void RIVizivNDT::InvioCampo(int Index) {
         fuoco(Text1(37).Visible() ? 37 : 12);
         break;
     case 31: {
-        campo.SetText(core::FormattaCampo(campo.Text(), 1));
-        if (!core::ValoreAccettato(campo.Text(), camere::LimitiNotti, "Prenotazioni")) {
-            core::SelezionaTesto(campo);
-            break;
-        }
         const std::string arrivo = Text1(15).Text();
         // A departure is only computed from a real arrival date; the arrival's
         // own Enter step tells the user when it is not one.
         if (core::CtrlData(std::string_view(arrivo))) {
-            const double notti = std::nearbyint(ValoreCampo(campo.Text()));
+            const double notti = std::nearbyint(ValoreCampo(campo.Text()).value_or(0));
             Text1(16).SetText(core::SommaGiorni(arrivo, static_cast<int>(std::clamp(notti, -99999.0, 99999.0))));
         }
         fuoco(16);
@@ -328,15 +372,12 @@ void RIVizivNDT::UscitaCampo(int Index) {
         break;
     case 20:
     case 34:
-        if (const auto p = campo.Text().find('+'); p != std::string::npos) {
-            std::string t = campo.Text();
-            t.erase(p, 1);
-            campo.SetText(t);
-        }
+        TogliPiu(campo);
         break;
     case 31:
-        // Nights are never left at nothing: one night, and the departure follows.
-        if (ValoreCampo(campo.Text()) == 0) {
+        // Nights are never left at nothing: one night, and the departure
+        // follows. A text that is no count is left for its check to name.
+        if (core::ValoreDigitato(campo.Text()) == text::Currency{}) {
             campo.SetText("1");
             int invio = KeyEnter;
             Text1_KeyPress(31, invio);
@@ -370,7 +411,10 @@ void RIVizivNDT::MostraPreparazione() {
 
 void RIVizivNDT::ContaCampo(int Campo, int Passo) {
     forms::Control& campo = Text1(Campo);
-    const double valore = text::Val(campo.Text());
+    // The arrows step the count the box holds, read as Enter reads it: a
+    // text the check refuses is named and left as typed.
+    if (!CasellaNumericaAccettata(Campo)) return;
+    const double valore = ValoreCampo(campo.Text()).value_or(0);
     if (Passo < 0 && valore <= 0) return;
     // Whole numbers as digits alone; a fraction with the decimal comma.
     const std::string nuovo =

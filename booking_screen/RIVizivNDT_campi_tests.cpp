@@ -15,11 +15,15 @@
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
+#include "platform/text/currency.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
 
 using booking_screen::RIVizivNDT;
 using core::G;
 using forms::Control;
+
+RIVIZIV_SERVER_TESTS("CampiPrenotazione.TypedPersonsAndPrice*:CampiPrenotazione.SpinButtonsCountQuantityAndPersons");
 
 namespace {
 
@@ -112,21 +116,26 @@ TEST_F(CampiPrenotazione, EnterNormalisesEachFieldByItsMode) {
         int campo;
         const char* scritto;
         const char* risultato;
+        const char* messaggio = nullptr;
     };
     const Caso casi[] = {
         {3, "  tel dell'hotel ", "TEL DELL´HOTEL"},  // text: upper case, apostrophe to acute accent
         {23, "", " "},                               // empty text becomes a blank
         {23, "àbc", "ÀBC"},                          // accented letters too change case
-        {7, "€ 80,5 circa", "80,5"},                 // number: digits , - . only
+        {7, " 80,5 ", "80,5"},                       // number: digits , - . only, once its check took it
         {9, "", "0"},
-        {22, "1234.50", "1.234,50"},                  // amount: a point third from the end is the comma
+        {22, "1234,5", "1.234,50"},                   // amount: thousands and two decimals
         {22, "1.234,5", "1.234,50"},
-        {29, " x'y ", " x'y "},                      // left as typed
+        // The quote's number is left as typed; a text that is no number is refused naming it.
+        {29, " x'y ", " x'y ", "Prev.: il valore deve essere un numero fra 0 e 2.147.483.647!"},
+        {29, " 12 ", " 12 "},
         {38, "abc", "abc"},
     };
     for (const Caso& c : casi) {
         s.Text1(c.campo).SetText(c.scritto);
+        if (c.messaggio) ui.expectMsgBox(c.messaggio, "Prenotazioni", forms::vbOK, forms::vbExclamation);
         s.Text1(c.campo).pressEnter();
+        ui.verifyAllExpectationsMet();
         EXPECT_EQ(s.Text1(c.campo).Text(), c.risultato) << "Text1(" << c.campo << ") " << c.scritto;
     }
     // Enter in the fields without a step moves nothing.
@@ -137,12 +146,23 @@ TEST_F(CampiPrenotazione, EnterNormalisesEachFieldByItsMode) {
     }
 }
 
-TEST_F(CampiPrenotazione, PersonsOfTheBookingRoundHalvesToEven) {
+// Persons are whole: a count with decimals, or a text that is no count, is
+// refused naming the box, and the persons to place stay as they were.
+TEST_F(CampiPrenotazione, PersonsOfTheBookingAreWhole) {
     RIVizivNDT& s = Start();
-    for (auto [scritto, persone] : std::vector<std::pair<const char*, int>>{{"3", 3}, {"2,5", 2}, {"3,5", 4}, {"x", 0}}) {
+    for (auto [scritto, persone] :
+         std::vector<std::pair<const char*, int>>{{"3", 3}, {"2,5", 3}, {"3,5", 3}, {"x", 3}, {"4", 4}}) {
+        SCOPED_TRACE(scritto);
+        s.Text1(4).focus();
         s.Text1(4).SetText(scritto);
+        const bool intero = std::string(scritto) == "3" || std::string(scritto) == "4";
+        if (!intero)
+            ui.expectMsgBox("N.Prs: il valore deve essere un numero fra 0 e 999!", "Prenotazioni", forms::vbOK,
+                            forms::vbExclamation);
         s.Text1(4).pressEnter();
-        EXPECT_EQ(G().PersoneDaSistemare, persone) << scritto;
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(G().PersoneDaSistemare, persone);
+        EXPECT_EQ(Fuoco(s), intero ? &s.Text1(5) : &s.Text1(4));
     }
 }
 
@@ -247,7 +267,7 @@ TEST_F(CampiPrenotazione, NightsOutOfTheBoxAreRefused) {
 TEST_F(CampiPrenotazione, NightsLeftAtNothingBecomeOneNight) {
     RIVizivNDT& s = Start();
     s.Text1(15).SetText("31/12/2024");
-    for (const char* notti : {"0", "", "abc"}) {
+    for (const char* notti : {"0", "", "0,0"}) {
         s.Text1(16).SetText("");
         s.Text1(31).focus();
         s.Text1(31).SetText(notti);
@@ -256,12 +276,15 @@ TEST_F(CampiPrenotazione, NightsLeftAtNothingBecomeOneNight) {
         EXPECT_EQ(s.Text1(16).Text(), "01/01/2025") << notti;
         EXPECT_EQ(Fuoco(s), &s.Text1(16)) << notti;
     }
-    // A real number of nights is left alone.
-    s.Text1(31).focus();
-    s.Text1(31).SetText("2");
-    s.Text1(3).focus();
-    EXPECT_EQ(s.Text1(31).Text(), "2");
-    EXPECT_EQ(Fuoco(s), &s.Text1(3));
+    // A real number of nights is left alone, and so is a text that is no
+    // number: it is never read as nothing, its check names the box.
+    for (const char* notti : {"2", "abc", "0.125"}) {
+        s.Text1(31).focus();
+        s.Text1(31).SetText(notti);
+        s.Text1(3).focus();
+        EXPECT_EQ(s.Text1(31).Text(), notti);
+        EXPECT_EQ(Fuoco(s), &s.Text1(3)) << notti;
+    }
 }
 
 TEST_F(CampiPrenotazione, LeavingFieldsTidiesThem) {
@@ -447,6 +470,8 @@ TEST_F(CampiPrenotazione, HoursAreHoursOfTheDay) {
         {8, "99", false}, {8, "-1", false}, {8, "24", false}, {8, "99999999999", false}, {8, "2,5", false},
         {8, "0", true},   {8, "23", true},  {8, "", true},    {9, "-5", false},          {9, "24", false},
         {9, "18", true},  {9, "0", true},
+        // Read as typed, never cleaned into an hour first.
+        {8, "1e9", false}, {8, "2O", false}, {9, "0.125", false}, {9, "1.8", false},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::to_string(c.campo) + " " + c.scritto);
@@ -498,6 +523,125 @@ TEST_F(CampiPrenotazione, HoursAreHoursOfTheDay) {
     ASSERT_EQ(testata.size(), 1u);
     EXPECT_EQ(testata[0]["OraArrivo"].AsLong(), 20);
     EXPECT_EQ(testata[0]["TimeLimit"].AsLong(), 18);
+}
+
+// Every box of the card for a count or an amount reads the text as typed,
+// before anything cleans it: a point only between thousands, no letter, no
+// sign, no third decimal, nothing beyond what the box holds. Refused at
+// Enter naming the box, the text left as typed for the clerk to mend.
+TEST_F(CampiPrenotazione, TypedCountsAndAmountsAreReadAsTypedInEveryBox) {
+    RIVizivNDT& s = Start();
+    s.Text1(15).SetText("30/08/2024");
+    const std::string punto = " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)";
+    struct Casella {
+        int campo;
+        const char* nome;
+        bool importo;
+    };
+    const Casella caselle[] = {{4, "N.Prs", false}, {7, "Prezzo", true},  {17, "Qnt", false}, {20, "Pers", false},
+                               {28, "Pacc", false}, {22, "Prezzo", true}, {31, "Notti", false}};
+    struct Scritto {
+        const char* testo;
+        bool puntoFuoriPosto;
+        const char* importoMostrato;  // what an amount box shows once it takes it; null: refused there too
+    };
+    const Scritto scritti[] = {
+        {"0.125", true, nullptr},         {"12.345", false, "12.345"}, {"1.234.567,50", false, nullptr},
+        {"-5", false, nullptr},           {"99999999999", false, nullptr}, {"3,125", false, nullptr},
+        {"1e9", false, nullptr},          {"1 5", false, nullptr},      {"1.2.3", true, nullptr},
+    };
+    for (const Casella& c : caselle) {
+        for (const Scritto& w : scritti) {
+            SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(c.campo) + " " + w.testo);
+            s.Text1(c.campo).focus();
+            s.Text1(c.campo).SetText(w.testo);
+            const bool presa = c.importo && w.importoMostrato;
+            if (!presa) {
+                const std::string limiti = c.importo ? "0,00 e 99.999,99" : "0 e 999";
+                ui.expectMsgBox(std::string(c.nome) + ": il valore deve essere un numero fra " + limiti +
+                                    (w.puntoFuoriPosto ? punto : "") + "!",
+                                "Prenotazioni", forms::vbOK, forms::vbExclamation);
+            }
+            s.Text1(c.campo).pressEnter();
+            ui.verifyAllExpectationsMet();
+            if (presa) {
+                EXPECT_NE(Fuoco(s), &s.Text1(c.campo));
+                EXPECT_EQ(s.Text1(c.campo).Text(), c.campo == 22 ? "12.345,00" : w.importoMostrato);
+            } else {
+                EXPECT_EQ(Fuoco(s), &s.Text1(c.campo));
+                EXPECT_EQ(s.Text1(c.campo).Text(), w.testo);
+            }
+        }
+    }
+}
+
+// Typed without Enter, the persons and the booking's price are checked at
+// the save as Enter checks them: refused, nothing is stored; taken, the
+// price is stored as the number shown.
+TEST_F(CampiPrenotazione, TypedPersonsAndPriceAreCheckedAtTheSave) {
+    RIVizivNDT& s = Start();
+    data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 10}});
+    data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"PrenotazioniHotel", 41}});
+    s.Text1(0).type("rossi");
+    booking_screen::RigaCameraPreno camera;
+    camera.Quantita = "1";
+    camera.TipoCamera = "DBL";
+    camera.NumeroCamera = "101";
+    camera.Arrivo = "10/08/2024";
+    camera.Partenza = "12/08/2024";
+    camera.Persone = 2;
+    camera.Arrangiamento = "BB";
+    camera.Prezzo = "100";
+    s.List1(2).AddItem(camera.Build());
+    const std::string punto = " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)";
+    struct Caso {
+        int campo;
+        const char* scritto;
+        std::string messaggio;
+    };
+    const Caso casi[] = {
+        {4, "2.0", "N.Prs: il valore deve essere un numero fra 0 e 999" + punto + "!"},
+        {4, "2O", "N.Prs: il valore deve essere un numero fra 0 e 999!"},
+        {7, "0.125", "Prezzo: il valore deve essere un numero fra 0,00 e 99.999,99" + punto + "!"},
+        {7, "1e9", "Prezzo: il valore deve essere un numero fra 0,00 e 99.999,99!"},
+        {7, "-5", "Prezzo: il valore deve essere un numero fra 0,00 e 99.999,99!"},
+        {7, "3,125", "Prezzo: il valore deve essere un numero fra 0,00 e 99.999,99!"},
+        // The quote's number is a code typed to link a quote: "2O" links no quote 2.
+        {29, "2O", "Prev.: il valore deve essere un numero fra 0 e 2.147.483.647!"},
+        {29, "2,5", "Prev.: il valore deve essere un numero fra 0 e 2.147.483.647!"},
+        {29, "-2", "Prev.: il valore deve essere un numero fra 0 e 2.147.483.647!"},
+        {29, "0.2", "Prev.: il valore deve essere un numero fra 0 e 2.147.483.647" + punto + "!"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::to_string(c.campo) + " " + c.scritto);
+        s.Text1(4).SetText("2");
+        s.Text1(7).SetText("");
+        s.Text1(29).SetText("0");
+        s.Text1(c.campo).SetText(c.scritto);
+        if (c.campo == 29) {  // Enter refuses it the same way
+            s.Text1(29).focus();
+            ui.expectMsgBox(c.messaggio, "Prenotazioni", forms::vbOK, forms::vbExclamation);
+            s.Text1(29).pressEnter();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(Fuoco(s), &s.Text1(29));
+        }
+        ui.expectMsgBox(c.messaggio, "Prenotazioni", forms::vbOK, forms::vbExclamation);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Fuoco(s), &s.Text1(c.campo));
+        EXPECT_EQ(s.Text1(c.campo).Text(), c.scritto);
+        EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 1"), 0);
+    }
+    s.Text1(4).SetText("2");
+    s.Text1(7).SetText("12.345");
+    s.Text1(29).SetText("0");
+    ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 42");
+    ASSERT_EQ(testata.size(), 1u);
+    EXPECT_EQ(testata[0]["Prezzo"].AsCurrency(), text::Currency(12345));
+    EXPECT_EQ(testata[0]["NumeroPersone"].AsLong(), 2);
 }
 
 class Voucher : public CampiPrenotazione {
@@ -651,27 +795,40 @@ TEST_F(CampiPrenotazione, PreparationBoxShowsTheDescriptionOfThisHotel) {
     EXPECT_EQ(s.Text1(38).Text(), " ");
 }
 
+// The arrows step the count as Enter reads it: a text the check refuses is
+// named and left as typed, never cleaned into a count.
 TEST_F(CampiPrenotazione, SpinButtonsCountQuantityAndPersons) {
     RIVizivNDT& s = Start();
+    const std::string qnt = "Qnt: il valore deve essere un numero fra 0 e 999!",
+                      pers = "Pers: il valore deve essere un numero fra 0 e 999!",
+                      persPunto = "Pers: il valore deve essere un numero fra 0 e 999 (il punto separa solo le "
+                                  "migliaia, i decimali vanno dopo la virgola)!";
     struct Caso {
         int spin;
         bool su;
         const char* prima;
         const char* dopo;
+        const std::string* messaggio;
     };
     const Caso casi[] = {
-        {0, false, "1", "0"}, {0, false, "0", "0"}, {0, false, "", ""},   {0, true, "", "1"},
-        {1, true, "99", "100"}, {1, false, " 3 persone", "2"}, {1, false, "-2", "-2"},
-        {1, true, "abc", "1"},
+        {0, false, "1", "0", nullptr},   {0, false, "0", "0", nullptr},  {0, false, "", "", nullptr},
+        {0, true, "", "1", nullptr},     {1, true, "99", "100", nullptr}, {1, true, " 2 ", "3", nullptr},
+        {1, false, " 3 persone", " 3 persone", &pers}, {1, false, "-2", "-2", &pers}, {1, true, "abc", "abc", &pers},
+        {1, true, "2O", "2O", &pers},    {1, true, "2,5", "2,5", &pers}, {1, true, "0.125", "0.125", &persPunto},
+        {1, true, "1e2", "1e2", &pers},  {0, true, "1 5", "1 5", &qnt},  {0, false, "12.345", "12.345", &qnt},
     };
     for (const Caso& c : casi) {
+        SCOPED_TRACE(std::to_string(c.spin) + (c.su ? " up " : " down ") + c.prima);
         Control& campo = s.Text1(c.spin == 0 ? 17 : 20);
         campo.SetText(c.prima);
+        if (c.messaggio) ui.expectMsgBox(*c.messaggio, "Prenotazioni", forms::vbOK, forms::vbExclamation);
         if (c.su)
             s.Sp1(c.spin).spinUp();
         else
             s.Sp1(c.spin).spinDown();
-        EXPECT_EQ(campo.Text(), c.dopo) << c.spin << (c.su ? " up " : " down ") << c.prima;
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(campo.Text(), c.dopo);
+        if (c.messaggio) EXPECT_EQ(s.ActiveControl(), &campo);
     }
 }
 

@@ -253,6 +253,9 @@ void RIVizivNDT::SeguiPeriodo(std::string& Camera, const std::string& ArrivoVecc
 }
 
 void RIVizivNDT::ConfermaCamere() {
+    // The line's counts and price as typed, before anything below cleans them.
+    for (int casella : {17, 20, 28, 22})
+        if (!CasellaNumericaAccettata(casella)) return;
     core::Globals& g = G();
     int contatore = ContatoreCamere();
     bool accettata = true;
@@ -317,9 +320,6 @@ void RIVizivNDT::ConfermaCamere() {
     if (camere::Numero(normalizza(20, 1)) < 1) accettata = false;
     normalizza(21, 0);
     normalizza(22, 2);
-    // Package days typed and not confirmed by Enter are checked as Enter checks them.
-    if (!Trim(Text1(28).Text()).empty() && !core::ValoreAccettato(Text1(28).Text(), camere::LimitiPacchetto, "Prenotazioni"))
-        accettata = false;
     normalizza(28, 1);
     normalizza(23, 0);
 
@@ -329,8 +329,6 @@ void RIVizivNDT::ConfermaCamere() {
     riga.Righe = MarcaRiga();
     if (const auto prezzo = camere::PrezzoInColonna(Text1(22).Text())) {
         riga.Prezzo = *prezzo;
-        // What fits the column may still carry a sign, which no night's price has.
-        if (!core::ValoreAccettato(Text1(22).Text(), camere::LimitiPrezzo, "Prenotazioni")) accettata = false;
     } else {
         forms::MsgBox("Il prezzo della camera non può superare 99.999,99!", forms::vbExclamation, "Prenotazioni");
         accettata = false;

@@ -191,20 +191,22 @@ TEST_F(Conferma, PriceKeepsWithinItsEightColumns) {
         EXPECT_EQ(r.Preferenze, "TERRAZZA");
         EXPECT_EQ(core::FormattaCampo(r.Prezzo, 2), video);  // what the pick shows again
     }
+    // Beyond what the column holds the price is refused as typed, naming its box.
     Campi(s, "01/06/2024", "03/06/2024", "", "DBL", "1", "2", "123456");
-    ui.expectMsgBox("Il prezzo della camera non può superare 99.999,99!", "Prenotazioni", vbOK, forms::vbExclamation);
+    ui.expectMsgBox("Prezzo: il valore deve essere un numero fra 0,00 e 99.999,99!", "Prenotazioni", vbOK,
+                    forms::vbExclamation);
     s.Tasto(10).click();
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(s.List1(2).ListCount(), 3);
-    EXPECT_EQ(s.Text1(22).Text(), "123.456,00");
+    EXPECT_EQ(s.Text1(22).Text(), "123456");
 }
 
 // A room's price has no sign: one typed with it is refused with the box's
-// range and the line is not confirmed; what else was typed beside the
-// number is set aside, and the line takes the amount its check read.
+// range and the line is not confirmed; nor is one with anything beside the
+// number, and the line takes the amount its check read.
 TEST_F(Conferma, ANegativePriceIsRefusedAndAPriceIsTakenAsItWasChecked) {
     RIVizivNDT& s = Start();
-    for (const char* prezzo : {"-86", "-0,01", "-86,00"}) {
+    for (const char* prezzo : {"-86", "-0,01", "-86,00", "86 euro"}) {
         SCOPED_TRACE(prezzo);
         Campi(s, "01/06/2024", "03/06/2024", "", "DBL", "1", "2", prezzo);
         ui.expectMsgBox("Prezzo: il valore deve essere un numero fra 0,00 e 99.999,99!", "Prenotazioni", vbOK,
@@ -213,7 +215,7 @@ TEST_F(Conferma, ANegativePriceIsRefusedAndAPriceIsTakenAsItWasChecked) {
         ui.verifyAllExpectationsMet();
         EXPECT_EQ(s.List1(2).ListCount(), 0);
     }
-    Campi(s, "01/06/2024", "03/06/2024", "", "DBL", "1", "2", "86 euro");
+    Campi(s, "01/06/2024", "03/06/2024", "", "DBL", "1", "2", "86");
     s.Tasto(10).click();
     ASSERT_EQ(s.List1(2).ListCount(), 1);
     EXPECT_EQ(s.List1(2).List(0).substr(152, 8), "   86,00");
@@ -313,6 +315,52 @@ TEST_F(Conferma, PackageDaysWithASignOrBeyondTheBoxAreRefused) {
     s.Tasto(10).click();
     ASSERT_EQ(s.List1(2).ListCount(), 2);
     EXPECT_EQ(Lista(s)[1].GiorniPacchetto, "0");
+}
+
+// The room line's counts and price, typed without Enter, are read as typed
+// at "Co&nferma camere", before anything cleans them: refused naming the
+// box, the line not confirmed and the text left as typed; a price with its
+// thousands point is taken as the number shown.
+TEST_F(Conferma, TheLinesCountsAndPriceAreReadAsTyped) {
+    RIVizivNDT& s = Start();
+    const std::string punto = " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)";
+    struct Casella {
+        int campo;
+        const char* nome;
+        bool importo;
+    };
+    const Casella caselle[] = {{17, "Qnt", false}, {20, "Pers", false}, {28, "Pacc", false}, {22, "Prezzo", true}};
+    struct Scritto {
+        const char* testo;
+        bool puntoFuoriPosto;
+    };
+    const Scritto scritti[] = {{"0.125", true}, {"12.345", false}, {"1.234.567,50", false}, {"-5", false},
+                               {"99999999999", false}, {"3,125", false}, {"1e9", false}, {"2O", false}};
+    for (const Casella& c : caselle) {
+        for (const Scritto& w : scritti) {
+            if (c.importo && std::string(w.testo) == "12.345") continue;  // taken: below
+            SCOPED_TRACE(std::string(c.nome) + " " + w.testo);
+            Campi(s, "01/06/2024", "03/06/2024", "101");
+            s.Text1(28).SetText("");
+            s.Text1(c.campo).focus();
+            s.Text1(c.campo).SetText(w.testo);
+            const std::string limiti = c.importo ? "0,00 e 99.999,99" : "0 e 999";
+            ui.expectMsgBox(std::string(c.nome) + ": il valore deve essere un numero fra " + limiti +
+                                (w.puntoFuoriPosto ? punto : "") + "!",
+                            "Prenotazioni", vbOK, forms::vbExclamation);
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(s.List1(2).ListCount(), 0);
+            EXPECT_EQ(s.Text1(c.campo).Text(), w.testo);
+            EXPECT_EQ(s.ActiveControl(), &s.Text1(c.campo));
+        }
+    }
+    Campi(s, "01/06/2024", "03/06/2024", "101", "DBL", "1", "2", "12.345");
+    s.Text1(28).SetText("");
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    EXPECT_EQ(s.List1(2).List(0).substr(152, 8), "12345,00");
 }
 
 }  // namespace

@@ -78,9 +78,11 @@ void RIVizivNDT::ListaCodiciSuFuoco(int Index) {
         if (Text1(22).Text().empty()) Text1(22).SetText(Text1(7).Text());
         break;
     case 28:
-        if (Val(Text1(28).Text()) <= 0) {
+        // A box with no package days takes the default; a text its check
+        // refused stays for the clerk to mend.
+        if (core::ValoreDigitato(Text1(28).Text()) == text::Currency{}) {
             db::Recordset rs = db::OpenDatabase("ArrangiamentoPersonale.mdb").OpenRecordset("ArrangiamentoPersonale");
-            if (rs.FindFirst("NumeroHotel = ? and Preventivo = ?", {hotel, Val(Text1(29).Text())}))
+            if (rs.FindFirst("NumeroHotel = ? and Preventivo = ?", {hotel, core::InteroDigitato(Text1(29).Text(), 0, 2147483647).value_or(0)}))
                 Text1(28).SetText(rs["Pacchetto"].AsString());
             else
                 Text1(28).SetText(G().GiorniTariffa >= 1 ? std::to_string(G().GiorniTariffa) : "1");

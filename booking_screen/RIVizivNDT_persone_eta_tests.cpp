@@ -98,9 +98,14 @@ TEST_F(PersonePerEta, NoCountBelowZeroAndEachLineOfASharedRowKeepsItsSplit) {
                     forms::Control& box = f["Text1"](static_cast<int>(i));
                     box.focus();
                     box.SetText("");
+                    const bool negativo = std::string(p.conti[i]) == "-1";
+                    if (negativo)
+                        ui.expectMsgBox("Il Campo '" + std::string(i == 0 ? "Adulti" : "Ragazzi") +
+                                            "' accetta solo numeri interi da 0 a 999!",
+                                        "Tipo Presenze", forms::vbOK, forms::vbExclamation);
                     box.type(std::string(p.conti[i]) + "\r");
-                    if (std::string(p.conti[i]) == "-1") {
-                        // Not taken: the box keeps the cursor and the next box is untouched.
+                    if (negativo) {
+                        // Not taken, and said: the box keeps the cursor and the next box is untouched.
                         EXPECT_EQ(f.ActiveControl(), &box);
                         EXPECT_EQ(f["Text1"](1).Text(), "0");
                         f["Text1"](0).SetText("");

@@ -58,6 +58,10 @@ RIVizivNDT::EsitoControllo RIVizivNDT::CtrlPreno() {
         if (VuotoTrim(Text1(34).Text()))
             return ferma(Text1(34), "La Tipologia Cliente è obbligatoria!", "Codice Mancante");
     }
+    // Typed without Enter, the persons, the price and the quote's number are
+    // checked as Enter checks them.
+    for (int casella : {4, 7, 29})
+        if (!CasellaNumericaAccettata(casella)) return EsitoControllo::Rifiutata;
     for (int ora : {8, 9})
         if (!core::OraValida(Text1(ora).Text())) return ferma(Text1(ora), core::MessaggioOra, "Ora errata");
     if (opzioni.find('_') != std::string::npos) {
@@ -65,7 +69,9 @@ RIVizivNDT::EsitoControllo RIVizivNDT::CtrlPreno() {
         if (VuotoTrim(Text1(5).Text())) return ferma(Text1(5), "L'arrangiamento è obbligatorio!", "Dati Mancanti");
     }
     if (opzioni.find("__") != std::string::npos) {
-        if (text::Val(Text1(7).Text()) == 0) return ferma(Text1(7), "Il prezzo è obbligatorio!", "Dati Mancanti");
+        // The price as its check read it above: "0,50" is a price.
+        if (core::ValoreDigitato(Text1(7).Text()).value_or(text::Currency{}) == text::Currency{})
+            return ferma(Text1(7), "Il prezzo è obbligatorio!", "Dati Mancanti");
         if (VuotoTrim(Text1(24).Text())) return ferma(Text1(24), "Prenotato da (2) è obbligatorio!", "Dati Mancanti");
         if (VuotoTrim(Combo3->Text())) return ferma(*Combo3, "La modalità è obbligatoria!", "Dati Mancanti");
     }

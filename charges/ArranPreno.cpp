@@ -148,7 +148,7 @@ void ArranPreno::Invio(int Index) {
     case 3: return InvioVoce();
     case 5: return InvioUnitario();
     case 6:
-        if (BloccoPrezzo(6, TotaleIniziale) || !ValoreAccettato(6)) return;
+        if (!ValoreAccettato(6) || BloccoPrezzo(6, TotaleIniziale)) return;
         Normalizza(6, 2);
         return VaiA(7);
     case 12:
@@ -187,6 +187,7 @@ void ArranPreno::InvioArrangiamento() {
 }
 
 void ArranPreno::InvioVoce() {
+    if (!ValoreAccettato(3)) return;
     Text1(3).SetText(FormattaCampo(std::string_view(Text1(3).Text()), 1));
     const Currency codiceImporto = Importo(Text1(3).Text());
     if (codiceImporto <= Currency{}) return;
@@ -194,7 +195,7 @@ void ArranPreno::InvioVoce() {
 }
 
 void ArranPreno::InvioUnitario() {
-    if (BloccoPrezzo(5, UnitarioIniziale) || !ValoreAccettato(5)) return;
+    if (!ValoreAccettato(5) || BloccoPrezzo(5, UnitarioIniziale)) return;
     TotaleDellaRiga(UnitarioDelTipo(TipoVoceCorrente));
 }
 
@@ -231,7 +232,7 @@ void ArranPreno::Registra() {
                                               {g.NumeroPrenotazione});
         RegistraCamera(rs, offerta);
     }
-    g.ContoExtra = Intero16(std::nearbyint(text::Val(Text1(9).Text())));
+    g.ContoExtra = Intero16(static_cast<double>(core::InteroDigitato(Text1(9).Text(), 0, 99).value_or(0)));
 
     if (voce <= 0) {
         cambio.Conferma();

@@ -17,7 +17,10 @@
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
 #include "quotes/aperture.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
+
+RIVIZIV_SERVER_TESTS("SchedaArrangiamento.TypedCountsAndAmountsAreChecked*");
 
 using charges::ArranPreno;
 using core::G;
@@ -326,6 +329,18 @@ TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
     const std::string unitario = "Unitario: il valore deve essere un numero fra 0,00 e 9.999.999,99!";
     const std::string totale = "Totale: il valore deve essere un numero fra -9.999.999,99 e 9.999.999,99!";
     const std::string giorni = "Add. ogni: il valore deve essere un numero fra 0 e 999!";
+    // A point that separates no thousands is named as the slip it is.
+    auto punto = [](const std::string& m) {
+        return m.substr(0, m.size() - 1) + " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)!";
+    };
+    const std::string quantitaPunto = punto(quantita), unitarioPunto = punto(unitario), totalePunto = punto(totale),
+                      giorniPunto = punto(giorni);
+    // The whole numbers beside them: the item's code, the accounts, the room's food and beverage.
+    const std::string codice = "Codice: il valore deve essere un numero fra 0 e 9.999!",
+                      conto = "N.Conto: il valore deve essere un numero fra 0 e 99!",
+                      extra = "Extra su C.: il valore deve essere un numero fra 0 e 99!",
+                      food = "Food: il valore deve essere un numero fra 0 e 9!",
+                      bev = "Bev.: il valore deve essere un numero fra 0 e 9!", codicePunto = punto(codice);
     struct Caso {
         int campo;
         const char* scritto;
@@ -336,7 +351,19 @@ TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
         {5, "-10", unitario},    {5, "99999999999", unitario},  {5, "12,345", unitario},
         {6, "99999999999", totale},
         {8, "-1", giorni},       {8, "1000", giorni},           {8, "2,5", giorni},
+        // Read as typed, before anything cleans them: no letter, no point but between thousands.
+        {4, "1e9", quantita},    {4, "0.125", quantitaPunto},   {4, "12.345", quantita},  {4, "1 5", quantita},
+        {5, "1e9", unitario},    {5, "0.125", unitarioPunto},   {5, "1.234.567.890,50", unitario},
+        {6, "86 euro", totale},  {6, "3.44", totalePunto},
+        {8, "2O", giorni},       {8, "0.125", giorniPunto},     {8, "1.000", giorni},
+        {3, "2O", codice},       {3, "2,5", codice},            {3, "0.125", codicePunto}, {3, "-2", codice},
+        {3, "1e9", codice},      {3, "2 1", codice},
+        {7, "1O", conto},        {7, "-1", conto},              {7, "2,5", conto},
+        {9, "abc", extra},       {9, "1e2", extra},             {9, "2,5", extra},             {10, "2,5", food},         {10, "x", food},
+        {11, "-1", bev},         {11, "10", bev},
     };
+    auto cameraPrima = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione")[0];
+    const long long contoExtra = G().ContoExtra;
     auto invariata = [&] {
         auto r = data.rows("Arrangiamento.mdb", "Arrangiamento");
         ASSERT_EQ(r.size(), 1u);
@@ -344,11 +371,16 @@ TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
         EXPECT_EQ(r[0]["ImportoUnitario"].AsCurrency(), text::Currency(86));
         EXPECT_EQ(r[0]["ImportoTotale"].AsCurrency(), text::Currency(344));
         EXPECT_EQ(r[0]["Pacchetto"].AsLong(), 1);
-        EXPECT_EQ(data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione")[0]["GiorniTariffa"].AsLong(), 3);
+        auto camera = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione")[0];
+        EXPECT_EQ(camera["GiorniTariffa"].AsLong(), 3);
+        EXPECT_EQ(camera["Food"].AsString(), cameraPrima["Food"].AsString());
+        EXPECT_EQ(camera["Beverage"].AsString(), cameraPrima["Beverage"].AsString());
+        EXPECT_EQ(G().ContoExtra, contoExtra);
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::to_string(c.campo) + " " + c.scritto);
         s.List1(0).select(0);
+        const std::string prima = s.Text1(c.campo).Text();
         s.Text1(c.campo).focus();
         s.Text1(c.campo).SetText(c.scritto);
         ui.expectMsgBox(c.messaggio, "Arrangiamento", forms::vbOK, forms::vbExclamation);
@@ -361,6 +393,7 @@ TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
         ui.verifyAllExpectationsMet();
         EXPECT_EQ(s.ActiveControl(), &s.Text1(c.campo));
         invariata();
+        s.Text1(c.campo).SetText(prima);  // the boxes a line does not fill keep what was typed
     }
 
     // The total is the line's count whatever the box held: a sign (a reduction's
@@ -456,7 +489,7 @@ TEST_F(SchedaArrangiamento, RegistraOnANewRoomLineHandsTheSettingsBack) {
     Offerta("EARLY", "Prenota prima", "20240101", "20241231");
     ArranPreno& s = Apri();
     s.Text1(8).SetText("3");
-    s.Text1(9).SetText("2,5");  // read as 2: the point is the decimal mark here
+    s.Text1(9).SetText("2");  // an account is whole: "2,5" is refused (TypedCountsAndAmountsAreCheckedWhenTaken)
     s.Text1(10).SetText("2");
     s.Combo1->SetListIndex(1);
     s.Tasto(0).click();

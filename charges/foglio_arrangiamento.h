@@ -172,10 +172,12 @@ protected:
     void TotaleDellaRiga(text::Currency unitario);
     // Under a price list a price that was not 0 cannot be changed by hand.
     bool BloccoPrezzo(int Index, text::Currency iniziale);
-    // What a clerk types for money, checked when it is taken: the quantity
-    // (4), unit price (5), total (6) and every-n-days (8) within what their
-    // fields hold, no sign but on the prices of an item the sheet itself
-    // signs. False, after the message, for a box
+    // What a clerk types for a count, a code or money, checked when it is
+    // taken and before anything cleans it: the item's code (3), quantity
+    // (4), unit price (5), total (6), account (7), every-n-days (8), extra
+    // account (9) and the room's food and beverage (10, 11) within what
+    // their fields hold, no sign but on the prices of an item the sheet
+    // itself signs. False, after the message naming the box, for a box
     // that holds what it cannot take; nothing is written then.
     bool ValoreAccettato(int Index);
     // Every one of those boxes, before a command writes the line.

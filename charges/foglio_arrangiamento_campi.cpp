@@ -70,10 +70,12 @@ void FoglioArrangiamento::VaiA(int i) {
 bool FoglioArrangiamento::InvioComune(int Index) {
     switch (Index) {
     case 4:
+        if (!ValoreAccettato(4)) return true;
         Normalizza(4, 1);
-        if (ValoreAccettato(4)) VaiA(5);
+        VaiA(5);
         return true;
     case 7:
+        if (!ValoreAccettato(7)) return true;
         if (Normalizza(7, 1) == "0") Text1(7).SetText("1");
         VaiA(8);
         return true;
@@ -83,9 +85,14 @@ bool FoglioArrangiamento::InvioComune(int Index) {
         giorniMostrati_.reset();
         VaiA(9);
         return true;
-    case 9: Normalizza(9, 1); Tasto(0).SetFocus(); return true;
-    case 10: Normalizza(10, 1); VaiA(11); return true;
-    case 11: Normalizza(11, 1); VaiA(8); return true;
+    case 9:
+    case 10:
+    case 11:
+        if (!ValoreAccettato(Index)) return true;
+        Normalizza(Index, 1);
+        if (Index == 9) Tasto(0).SetFocus();
+        else VaiA(Index == 10 ? 11 : 8);
+        return true;
     default: return false;
     }
 }

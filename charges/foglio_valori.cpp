@@ -30,6 +30,13 @@ std::string TipoDellaVoce(std::string_view codice) {
 bool FoglioArrangiamento::ValoreAccettato(int Index) {
     core::LimitiValore limiti;
     switch (Index) {
+    // The whole numbers: an item's code, the accounts and the room's flags,
+    // as many digits as their boxes hold.
+    case 3: limiti = {"Codice", 0, 9999, 0}; break;
+    case 7: limiti = {"N.Conto", 0, 99, 0}; break;
+    case 9: limiti = {"Extra su C.", 0, 99, 0}; break;
+    case 10: limiti = {"Food", 0, 9, 0}; break;
+    case 11: limiti = {"Bev.", 0, 9, 0}; break;
     case 4: limiti = {"Quantità", 0, 9999, 2}; break;
     case 5:
     case 6: {
@@ -52,7 +59,7 @@ bool FoglioArrangiamento::ValoreAccettato(int Index) {
 }
 
 bool FoglioArrangiamento::ValoriAccettati() {
-    for (int i : {4, 5, 6, 8})
+    for (int i : {3, 4, 5, 6, 7, 8, 9, 10, 11})
         if (!ValoreAccettato(i)) return false;
     return true;
 }

@@ -465,7 +465,7 @@ TEST_F(SchedaNuova, EveryNumericBoxOfEveryCardStoresTheNumberItShowsOrRefusesIt)
         {"agenzie", 15, "Commissione", "Commissione", Tipo::Decimale},
     };
     const std::string enorme = "123456789012345678901";
-    const char* valori[] = {"2,5", "-2", "abc", "12,5", "123456789012345678901", "0,125", "12", "7.5"};
+    const char* valori[] = {"2,5", "-2", "abc", "12,5", "123456789012345678901", "0,125", "12", "7.5", "1.5,0"};
     int n = 0;
     for (const Casella& c : caselle) {
         const Registro& r = *std::find_if(Registri().begin(), Registri().end(),
@@ -479,6 +479,10 @@ TEST_F(SchedaNuova, EveryNumericBoxOfEveryCardStoresTheNumberItShowsOrRefusesIt)
                 if (valore != "12") rifiuto = inizio + "non contiene un codice valido!";
             } else if (valore == "abc") {
                 rifiuto = inizio + "non contiene un numero valido!";
+            } else if (valore == "7.5" || valore == "1.5,0") {  // a point only between groups of three digits
+                rifiuto = inizio +
+                          "non contiene un numero valido: il punto separa solo le migliaia, i decimali vanno dopo "
+                          "la virgola!";
             } else if (valore == enorme && c.tipo == Tipo::Decimale) {
                 rifiuto = inizio + "non può conservare " + enorme + " esattamente: registrerebbe 123456789012345683968!";
             }

@@ -15,9 +15,14 @@ namespace core {
 
 namespace {
 
-std::optional<text::Currency> Numero(std::string_view testo) {
-    return text::ParseItalianAmount(FormattaCampo(testo, 1));
-}
+// The number a box holds, read by the one reading every numeric box passes
+// (below): a blank box is 0; a text that is no number as typed, with a
+// point anywhere but between thousands or more decimals than an amount
+// keeps, is none. Nothing is cleaned first: "1e9" is no 19, "0.125" no 125.
+std::optional<text::Currency> Numero(std::string_view testo);
+
+// Whether a box's text is refused for a point that separates no thousands.
+bool PuntoFuoriPosto(std::string_view testo);
 
 // Rounded half away from zero to `decimali` places (0 to 4).
 text::Currency Arrotonda(text::Currency v, int decimali) {
@@ -34,11 +39,10 @@ text::Currency Arrotonda(text::Currency v, int decimali) {
 
 std::optional<long long> InteroDigitato(std::string_view testo, long long minimo, long long massimo) {
     const auto v = Numero(testo);
-    if (!v) return std::nullopt;
     // Compared as amounts first: the whole number then fits its type.
-    const text::Currency arrotondato = Arrotonda(*v, 0);
-    if (arrotondato < text::Currency(minimo) || arrotondato > text::Currency(massimo)) return std::nullopt;
-    return arrotondato.Raw() / text::Currency::Scale;
+    if (!v || Arrotonda(*v, 0) != *v || *v < text::Currency(minimo) || *v > text::Currency(massimo))
+        return std::nullopt;
+    return v->Raw() / text::Currency::Scale;
 }
 
 bool OraValida(std::string_view testo) {
@@ -57,8 +61,12 @@ std::optional<text::Currency> ValoreAccettato(std::string_view testo, const Limi
     const auto v = Numero(testo);
     if (v && ValoreNeiLimiti(*v, limiti)) return v;
     const char* formato = limiti.decimali > 0 ? "##,###,###,##0.00" : "##,###,###,##0";
+    // A point that is no thousands separator is the one slip the bounds do not explain.
+    const std::string punto =
+        PuntoFuoriPosto(testo) ? " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)" : "";
     forms::MsgBox(std::string(limiti.nome) + ": il valore deve essere un numero fra " +
-                      text::Format(limiti.minimo, formato) + " e " + text::Format(limiti.massimo, formato) + "!",
+                      text::Format(limiti.minimo, formato) + " e " + text::Format(limiti.massimo, formato) + punto +
+                      "!",
                   forms::vbExclamation, std::string(titolo));
     return std::nullopt;
 }
@@ -92,6 +100,29 @@ std::string Cifre(T v) {
     return std::string(buf, r.ptr);
 }
 
+// Whether every point of a typed number stands between groups of three
+// digits, as thousands are written ("12.345", "-1.234.567,50"): the first
+// group one to three digits, not led by a zero, every later one three. A
+// point anywhere else ("0.125", "1.2.3", "1.5,0", "12.5") says nothing sure
+// about the number meant.
+bool PuntiTraLeMigliaia(std::string_view t) {
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
+    const std::string_view intera = t.substr(0, t.find(','));
+    if (t.find('.', intera.size()) != std::string_view::npos) return false;  // a point among the decimals
+    if (intera.find('.') == std::string_view::npos) return true;
+    size_t inizio = 0;
+    for (bool primo = true;; primo = false) {
+        const size_t punto = intera.find('.', inizio);
+        const std::string_view gruppo = intera.substr(inizio, punto == std::string_view::npos ? punto : punto - inizio);
+        if (gruppo.empty() || gruppo.size() > 3 || (!primo && gruppo.size() != 3) || (primo && gruppo[0] == '0'))
+            return false;
+        for (char c : gruppo)
+            if (c < '0' || c > '9') return false;
+        if (punto == std::string_view::npos) return true;
+        inizio = punto + 1;
+    }
+}
+
 }  // namespace
 
 db::FieldType TipoColonna(std::string_view file, std::string_view tabella, std::string_view colonna) {
@@ -111,25 +142,70 @@ std::string CifreEsatte(double v) {
     return s;
 }
 
+namespace {
+
+constexpr const char* MotivoPunto =
+    "non contiene un numero valido: il punto separa solo le migliaia, i decimali vanno dopo la virgola";
+
+// A typed number's digits in one form ("-12.5"), or why the box holds none.
+struct Letto {
+    std::string numero, motivo;
+};
+Letto Leggi(const std::string& t) {
+    if (!PuntiTraLeMigliaia(t))
+        return {"", MotivoPunto};
+    const std::optional<std::string> cifre = db::ItalianNumberDigits(t);
+    if (!cifre) return {"", "non contiene un numero valido"};
+    return {Canonico(*cifre), ""};
+}
+
+std::optional<text::Currency> Numero(std::string_view testo) {
+    const std::string t = text::Trim(testo);
+    if (t.empty()) return text::Currency{};
+    const Letto l = Leggi(t);
+    if (!l.motivo.empty()) return std::nullopt;
+    const size_t punto = l.numero.find('.');
+    if (punto != std::string::npos && l.numero.size() - punto - 1 > 4) return std::nullopt;
+    return text::Currency::Parse(l.numero);
+}
+
+bool PuntoFuoriPosto(std::string_view testo) {
+    const std::string t = text::Trim(testo);
+    return !t.empty() && Leggi(t).motivo == MotivoPunto;
+}
+
+std::optional<std::string> FuoriDaiLimiti(const std::string& numero, long long minimo, long long massimo) {
+    const std::string motivo =
+        "accetta solo numeri interi da " + std::to_string(minimo) + " a " + std::to_string(massimo);
+    const size_t cifre = numero.size() - (numero[0] == '-' ? 1 : 0);
+    if (numero.find('.') != std::string::npos || cifre > 18) return motivo;
+    const long long n = std::stoll(numero);
+    if (n < minimo || n > massimo) return motivo;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> InteroRifiutato(std::string_view testo, long long minimo, long long massimo) {
+    const std::string t = text::Trim(testo);
+    if (t.empty()) return std::nullopt;
+    const Letto l = Leggi(t);
+    if (!l.motivo.empty()) return l.motivo;
+    return FuoriDaiLimiti(l.numero, minimo, massimo);
+}
+
 std::optional<std::string> NumeroRifiutato(std::string_view testo, db::FieldType tipo) {
     const std::string t = text::Trim(testo);
     if (t.empty()) return std::nullopt;
-    const std::optional<std::string> cifre = db::ItalianNumberDigits(t);
-    if (!cifre) return std::string("non contiene un numero valido");
-    const std::string numero = Canonico(*cifre);
+    const Letto l = Leggi(t);
+    if (!l.motivo.empty()) return l.motivo;
+    const std::string& numero = l.numero;
     const bool negativo = numero[0] == '-';
     const size_t punto = numero.find('.');
     const std::string intera = numero.substr(negativo ? 1 : 0, punto == std::string::npos ? std::string::npos
                                                                                            : punto - (negativo ? 1 : 0));
     const size_t decimali = punto == std::string::npos ? 0 : numero.size() - punto - 1;
-    if (const auto intervallo = db::WholeNumbers(tipo)) {
-        const std::string motivo = "accetta solo numeri interi da " + std::to_string(intervallo->lowest) + " a " +
-                                   std::to_string(intervallo->highest);
-        if (decimali > 0 || intera.size() > 10) return motivo;
-        const long long n = std::stoll(numero);
-        if (n < intervallo->lowest || n > intervallo->highest) return motivo;
-        return std::nullopt;
-    }
+    if (const auto intervallo = db::WholeNumbers(tipo)) return FuoriDaiLimiti(numero, intervallo->lowest, intervallo->highest);
     switch (tipo.kind) {
     case db::Kind::Currency:
         if (decimali > 4) return std::string("accetta al massimo quattro decimali");
@@ -165,12 +241,21 @@ std::optional<std::string> NumeroRifiutato(std::string_view testo, db::FieldType
     }
 }
 
-bool CasellaNumerica(forms::Control& casella, std::string_view nome, db::FieldType tipo, std::string_view titolo) {
-    const std::optional<std::string> motivo = NumeroRifiutato(casella.Text(), tipo);
+bool CasellaAccettata(forms::Control& casella, std::string_view nome, const std::optional<std::string>& motivo,
+             std::string_view titolo) {
     if (!motivo) return true;
     forms::MsgBox("Il Campo '" + std::string(nome) + "' " + *motivo + "!", forms::vbExclamation, std::string(titolo));
     casella.SetFocus();
     return false;
+}
+
+bool CasellaNumerica(forms::Control& casella, std::string_view nome, db::FieldType tipo, std::string_view titolo) {
+    return CasellaAccettata(casella, nome, NumeroRifiutato(casella.Text(), tipo), titolo);
+}
+
+bool CasellaIntera(forms::Control& casella, std::string_view nome, long long minimo, long long massimo,
+                   std::string_view titolo) {
+    return CasellaAccettata(casella, nome, InteroRifiutato(casella.Text(), minimo, massimo), titolo);
 }
 
 }  // namespace core

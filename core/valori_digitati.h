@@ -17,9 +17,9 @@ class Control;
 
 namespace core {
 
-// The whole number a box holds, read the Italian way after the numeric
-// normaliser ("1.234" is 1234, "2,5" rounds to 3), when it lies within
-// [minimo, massimo]; nullopt for a text that is no number or one outside.
+// The whole number a box holds, read as the one check below reads it ("1.234"
+// is 1234, a blank box 0), when it lies within [minimo, massimo]; nullopt for
+// a text that is no whole number as typed ("2,5", "0.125", "1e9") or one outside.
 std::optional<long long> InteroDigitato(std::string_view testo, long long minimo, long long massimo);
 
 // An hour of the day as a box holds it: blank, or a whole number from 0 to 23.
@@ -34,9 +34,10 @@ struct LimitiValore {
     int decimali = 2;
 };
 
-// The number a box typed for money holds, read as the field is read for
-// its write: after the numeric normaliser, so what else was typed is set
-// aside and an empty box reads as 0. nullopt for a text that is no number.
+// The number a box typed for money holds, read as the one check below reads
+// it: an empty box reads as 0, nothing else typed is set aside, a point is
+// thousands only between groups of three digits. nullopt for a text that is
+// no number as typed.
 std::optional<text::Currency> ValoreDigitato(std::string_view testo);
 
 // Whether an amount is acceptable for a box of those bounds: within them,
@@ -46,7 +47,8 @@ bool ValoreNeiLimiti(text::Currency valore, const LimitiValore& limiti);
 
 // The value of a box typed for money, when it is a number within its
 // bounds (an empty box reads as 0); otherwise the message naming the box,
-// under `titolo`, and nullopt. More decimals than `decimali` are refused.
+// under `titolo`, and nullopt. More decimals than `decimali` are refused,
+// and so is any text ValoreDigitato reads as no number.
 std::optional<text::Currency> ValoreAccettato(std::string_view testo, const LimitiValore& limiti,
                                               std::string_view titolo);
 
@@ -67,13 +69,25 @@ std::string CifreEsatte(double v);
 // Why the text of a box cannot be stored into a column of type `tipo` as
 // the number it shows, in the words that follow the box's name ("non
 // contiene un numero valido", "accetta solo numeri interi da 0 a 255");
-// nullopt when it can. A blank box reads as 0. A text column takes any
-// number as typed.
+// nullopt when it can. A blank box reads as 0. A point is read only as the
+// thousands separator between groups of three digits ("12.345"); anywhere
+// else it is refused, never guessed. A text column takes any number as typed.
 std::optional<std::string> NumeroRifiutato(std::string_view testo, db::FieldType tipo);
+
+// The same check for a count whose bounds are the box's own, not its
+// column's (persons kept in a floating-point column are whole).
+std::optional<std::string> InteroRifiutato(std::string_view testo, long long minimo, long long massimo);
 
 // The check every numeric box of a card passes: true when the box's text
 // stores as the number it shows; otherwise "Il Campo '<nome>' ...!" under
 // `titolo`, the cursor to the box, and false.
 bool CasellaNumerica(forms::Control& casella, std::string_view nome, db::FieldType tipo, std::string_view titolo);
+// What those checks say for a reason the box was refused (`motivo`, as
+// NumeroRifiutato gives it); true when there is none.
+bool CasellaAccettata(forms::Control& casella, std::string_view nome, const std::optional<std::string>& motivo,
+             std::string_view titolo);
+// The same for a count between `minimo` and `massimo`.
+bool CasellaIntera(forms::Control& casella, std::string_view nome, long long minimo, long long massimo,
+                   std::string_view titolo);
 
 }  // namespace core

@@ -428,10 +428,14 @@ TEST_F(Archivio, MalformedNumbersAreRefusedBeforeACodeIsDrawn) {
     ArchClienti& f = Apri(0);
     f.Tasto(7).click();
     f.Text1(1).type("verdi anna\r");
+    const auto Punto = [](const std::string& campo) {
+        return "Il Campo '" + campo +
+               "' non contiene un numero valido: il punto separa solo le migliaia, i decimali vanno dopo la virgola!";
+    };
     const struct {
         int campo;
         const char* digitato;
-        const char* messaggio;
+        std::string messaggio;
     } casi[] = {
         {19, "-", "Il Campo 'Tariffa' non contiene un numero valido!"},
         {19, "1-2", "Il Campo 'Tariffa' non contiene un numero valido!"},
@@ -439,6 +443,11 @@ TEST_F(Archivio, MalformedNumbersAreRefusedBeforeACodeIsDrawn) {
         {27, "15,5", "Il Campo 'Ditta' non contiene un codice valido!"},
         {27, "-3", "Il Campo 'Ditta' non contiene un codice valido!"},
         {36, "7.5", "Il Campo 'Agenzia' non contiene un codice valido!"},
+        // A point only between groups of three digits, as thousands.
+        {19, "0.125", Punto("Tariffa")},
+        {19, "1.2.3", Punto("Tariffa")},
+        {19, "1.5,0", Punto("Tariffa")},
+        {19, "12.5", Punto("Tariffa")},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(std::to_string(c.campo) + " " + c.digitato);

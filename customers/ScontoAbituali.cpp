@@ -8,6 +8,7 @@
 #include "core/esito_scrittura.h"
 #include "core/globals.h"
 #include "core/lettura_fallita.h"
+#include "core/modifica.h"
 #include "customers/aperture.h"
 #include "core/valori_digitati.h"
 #include "customers/scheda_archivio.h"
@@ -76,6 +77,7 @@ void ScontoAbituali::Form_Activate() {
 
 void ScontoAbituali::Carica() {
     List1->Clear();
+    letti_.clear();
     SSFrame1->SetCaption("Reparti (" + std::to_string(CodiceCliente) + ") ");
     db::Recordset reparti = db::OpenDatabase("Reparti.mdb").OpenRecordset("Select * From Reparti Order by Sigla;");
     db::Recordset sconti = db::OpenDatabase("ScoRep_Abituali.mdb").OpenRecordset("ScoRepAbi");
@@ -83,8 +85,12 @@ void ScontoAbituali::Carica() {
     for (bool c = reparti.FindFirst(RepartiDelHotel, {hotel}); c; c = reparti.FindNext(RepartiDelHotel, {hotel})) {
         const std::string sigla = text::Trim(Campo(reparti["Sigla"].Get()));
         std::string sconto;
-        if (sconti.FindFirst(ScontoDelReparto, {hotel, sigla, CodiceCliente}))
-            sconto = core::CifreEsatte(sconti["Sconto"].AsDouble());
+        std::optional<double> letto;
+        if (sconti.FindFirst(ScontoDelReparto, {hotel, sigla, CodiceCliente})) {
+            letto = sconti["Sconto"].AsDouble();
+            sconto = core::CifreEsatte(*letto);
+        }
+        letti_.emplace_back(sigla, letto);
         List1->AddItem(Riga(sigla, Campo(reparti["Descrizione"].Get()), sconto));
     }
     List1->SetFocus();
@@ -116,12 +122,39 @@ void ScontoAbituali::Text1_KeyPress(int& KeyAscii) {
     Text1->SetText("0");
 }
 
+bool ScontoAbituali::ScontiComeLetti(db::Recordset& rs) const {
+    const int hotel = G().NumeroHotel;
+    for (const auto& [reparto, letto] : letti_) {
+        const bool trovato = rs.FindFirst(ScontoDelReparto, {hotel, reparto, CodiceCliente});
+        if (trovato != letto.has_value() || (trovato && rs["Sconto"].AsDouble() != *letto)) return false;
+    }
+    return true;
+}
+
 void ScontoAbituali::T_Click() {
     try {
+        // As a card's save: under the booking lock, and only over the
+        // discounts as this window read them; another workstation's change
+        // since is never written over from this older copy.
+        core::BloccoPrenotazioni blocco;
+        if (!blocco.Prendi(30000))
+            throw db::Error(3260, "Archivio bloccato da un'altra postazione: gli sconti non sono stati registrati. "
+                                  "Riprovare fra qualche istante.");
         db::Database d = db::OpenDatabase("ScoRep_Abituali.mdb");
         // All the lines or none: a failure halfway leaves the stored discounts as they were.
         db::Transaction tr(d);
         db::Recordset rs = d.OpenRecordset("ScoRepAbi");
+        if (!ScontiComeLetti(rs)) {
+            rs.Close();
+            tr.Rollback();
+            blocco.Rilascia();
+            MsgBox("Gli sconti per reparto del Cliente n. " + std::to_string(CodiceCliente) +
+                       " sono stati modificati da un'altra postazione dopo la lettura: nulla è stato registrato.\r\n"
+                       "Gli sconti vengono riletti.",
+                   forms::vbExclamation, Titolo);
+            Carica();
+            return;
+        }
         const int hotel = G().NumeroHotel;
         for (int i = 0; i < List1->ListCount(); ++i) {
             const std::string riga = List1->List(i);

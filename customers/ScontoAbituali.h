@@ -4,8 +4,12 @@
 // line, every line written to `ScoRepAbi` by "&Registra". Opened through
 // customers::ApriScontoAbituali(codice).
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/db/db.h"
 #include "platform/forms/forms.h"
 
 namespace customers {
@@ -39,6 +43,11 @@ private:
     void Disegna();  // designer part
     void Carica();
     bool caricato_ = false;
+    // Each listed department's discount as read (nullopt: no row): the save
+    // writes only over the discounts this window saw.
+    std::vector<std::pair<std::string, std::optional<double>>> letti_;
+    // Whether every listed department's stored row is still as read.
+    bool ScontiComeLetti(db::Recordset& rs) const;
 };
 
 }  // namespace customers

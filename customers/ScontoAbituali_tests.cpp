@@ -10,10 +10,12 @@
 #include "customers/aperture.h"
 #include "platform/db/db.h"
 #include "platform/forms/headless.h"
+#include "testsupport/postazione.h"
+#include "testsupport/processes.h"
 #include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
 
-RIVIZIV_SERVER_TESTS("Sconti.ADiscountStoredByAnotherProgram*:Sconti.TypedDiscounts*");
+RIVIZIV_SERVER_TESTS("Sconti.ADiscountStoredByAnotherProgram*:Sconti.TypedDiscounts*:Sconti.DiscountsSavedOnAnother*");
 
 namespace {
 
@@ -82,6 +84,8 @@ TEST_F(Sconti, TypedDiscountsGoIntoTheSelectedLine) {
         const char* colonne;    // column 29 on afterwards; nullptr: refused, line unchanged
         const char* messaggio;  // the refusal
     };
+    const char* const Punto = "Il Campo 'Sconto applicato' non contiene un numero valido: il punto separa solo le "
+                              "migliaia, i decimali vanno dopo la virgola!";
     // Checked as every numeric box of the cards: the line shows the very
     // number typed, whole, or the box says what it cannot hold.
     const Caso casi[] = {
@@ -96,9 +100,16 @@ TEST_F(Sconti, TypedDiscountsGoIntoTheSelectedLine) {
         {"2,5", "2,5", nullptr},
         {"12,5", "12,5", nullptr},
         {"1000", "1000", nullptr},
-        {"-2.5", "-2,5", nullptr},
         {"0,125", "0,125", nullptr},
-        {"7.", "  7", nullptr},
+        {"12.345", "12345", nullptr},
+        {"-1.234,5", "-1234,5", nullptr},
+        // A point only between groups of three digits, as thousands.
+        {"-2.5", nullptr, Punto},
+        {"0.125", nullptr, Punto},
+        {"1.2.3", nullptr, Punto},
+        {"1.5,0", nullptr, Punto},
+        {"7.", nullptr, Punto},
+        {"7", "  7", nullptr},
     };
     Apri(7, [&](ScontoAbituali& w) {
         for (const Caso& c : casi) {
@@ -152,6 +163,70 @@ TEST_F(Sconti, ADiscountStoredByAnotherProgramIsShownWholeAndStoredAsItWas) {
         EXPECT_EQ(data.rows("ScoRep_Abituali.mdb", "ScoRepAbi", "Reparto = ?", {reparto}).at(0).at("Sconto"),
                   db::Value(sconto))
             << reparto;
+}
+
+// Two workstations have one customer's discounts open. The second changes
+// RIST and saves; the first, which read them before, saves with nothing
+// typed, then with a discount of its own typed: each save is refused,
+// writes nothing and shows the discounts as stored, and the save after that
+// keeps both changes. Discounts saved since they were read are never
+// written back from the older copy.
+TEST_F(Sconti, DiscountsSavedOnAnotherWorkstationSinceTheyWereReadAreReadAgainNotWrittenBack) {
+    Sconto(2, 7, "BAR", 10);
+    Sconto(2, 7, "RIST", -2.5);
+    const char* const superati =
+        "Gli sconti per reparto del Cliente n. 7 sono stati modificati da un'altra postazione dopo la lettura: "
+        "nulla è stato registrato.\r\nGli sconti vengono riletti.";
+    Pipe letti, salvati, rilettiIntatti, salvatiAncora;
+    const pid_t prima = PostazioneDiProva(1, [&] {
+        Apri(7, [&](ScontoAbituali& w) {
+            ASSERT_EQ(w.List1->List(1), "RIST   Ristorante sulla ter -2,5");
+            letti.Send();
+            ASSERT_TRUE(salvati.Wait(60000));
+            // Nothing typed: the lines as read are not written back.
+            ui.expectMsgBox(superati, "Sconti per reparto", forms::vbOK, forms::vbExclamation);
+            w.T->click();
+            ui.verifyAllExpectationsMet();
+            EXPECT_FALSE(w.WasUnloaded());
+            EXPECT_EQ(Righe(w), (std::vector<std::string>{ScontoAbituali::Riga("BAR", "Bar", "10"),
+                                                          ScontoAbituali::Riga("RIST", "Ristorante sulla ter", "-5"),
+                                                          ScontoAbituali::Riga("SPA", "Spa", "0")}));
+            rilettiIntatti.Send();
+            ASSERT_TRUE(salvatiAncora.Wait(60000));
+            // A line typed: refused the same way, the typed discount dropped.
+            w.List1->select(0);
+            w.Text1->type("20\r");
+            ui.expectMsgBox(superati, "Sconti per reparto", forms::vbOK, forms::vbExclamation);
+            w.T->click();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(w.List1->List(0), ScontoAbituali::Riga("BAR", "Bar", "10"));
+            EXPECT_EQ(w.List1->List(2), ScontoAbituali::Riga("SPA", "Spa", "3"));
+            w.List1->select(0);
+            w.Text1->type("20\r");
+            w.T->click();
+            EXPECT_TRUE(w.WasUnloaded());
+        });
+    });
+    const pid_t seconda = PostazioneDiProva(2, [&] {
+        ASSERT_TRUE(letti.Wait(60000));
+        Apri(7, [](ScontoAbituali& w) {
+            w.List1->select(1);
+            w.Text1->type("-5\r");
+            w.T->click();
+        });
+        salvati.Send();
+        ASSERT_TRUE(rilettiIntatti.Wait(60000));
+        // The discounts the first has read again change once more.
+        Apri(7, [](ScontoAbituali& w) {
+            w.List1->select(2);
+            w.Text1->type("3\r");
+            w.T->click();
+        });
+        salvatiAncora.Send();
+    });
+    EXPECT_TRUE(PostazioneFinita(seconda));
+    EXPECT_TRUE(PostazioneFinita(prima));
+    EXPECT_EQ(Salvati(), (std::vector<std::string>{"2/7/BAR=20", "2/7/RIST=-5", "2/7/SPA=3"}));
 }
 
 TEST_F(Sconti, EnterWithNoLineSelectedChangesNothing) {

@@ -10,6 +10,9 @@
 #include "core/globals.h"
 #include "platform/text/text.h"
 #include "testsupport/rifiuta.h"
+#include "testsupport/server_tests.h"
+
+RIVIZIV_SERVER_TESTS("CaparreDittaTest.AmountsAreCheckedAtTheSaveAsAtEnter");
 
 namespace {
 
@@ -154,15 +157,20 @@ TEST_F(CaparreDittaTest, AmountsAreCheckedAtTheSaveAsAtEnter) {
     auto& w = ui.start<CaparreDitta>();
     w.Combo2->SetListIndex(0);
     w.Combo1->SetListIndex(1);
-    for (const auto& [importo, ricevuto, campo] :
-         std::vector<std::tuple<const char*, const char*, const char*>>{
-             {"-500", "", "Importo"}, {"500", "-200", "Per €"}, {"0,005", "", "Importo"}, {"500", "1,234", "Per €"},
-             // Read as the write reads them, what else was typed set aside.
-             {"-500 euro", "", "Importo"}, {"500", "2,001 €", "Per €"}}) {
+    const char* const segno = "non ammette importi negativi o con più di due decimali";
+    const char* const nessuno = "non contiene un numero valido";
+    const char* const punto =
+        "non contiene un numero valido: il punto separa solo le migliaia, i decimali vanno dopo la virgola";
+    for (const auto& [importo, ricevuto, campo, motivo] :
+         std::vector<std::tuple<const char*, const char*, const char*, const char*>>{
+             {"-500", "", "Importo", segno}, {"500", "-200", "Per €", segno}, {"0,005", "", "Importo", segno},
+             {"500", "1,234", "Per €", segno},
+             // Read as typed, before anything cleans them.
+             {"-500 euro", "", "Importo", nessuno}, {"500", "2,001 €", "Per €", nessuno},
+             {"0.125", "", "Importo", punto}, {"500", "1e9", "Per €", nessuno}}) {
         SCOPED_TRACE(std::string(importo) + " / " + ricevuto);
         Scheda(w, importo, "01/03/2025", ricevuto, *ricevuto ? "05/02/2025" : "");
-        ui.expectMsgBox(std::string("Il campo '") + campo +
-                            "' non ammette importi negativi o con più di due decimali: nulla è stato registrato.",
+        ui.expectMsgBox(std::string("Il campo '") + campo + "' " + motivo + ": nulla è stato registrato.",
                         "Caparre", forms::vbOK, forms::vbExclamation);
         w.Tasto(0).click();
         ui.verifyAllExpectationsMet();

@@ -194,7 +194,8 @@ bool CaparrePreno::CompletaDalPagamento() {
 }
 
 void CaparrePreno::Registra() {
-    if (DataInesistente() || !CompletaDalPagamento()) return;
+    // The amounts as typed, before anything below reads them.
+    if (DataInesistente() || !ImportiAmmessi() || !CompletaDalPagamento()) return;
     if (Importo(Text1(0).Text()) == 0 || !core::CtrlData(std::string_view(Text1(1).Text()))) {
         forms::MsgBox("I campi Importo e data scadenza devono essere compilati!", forms::vbExclamation, "Caparre");
         return;

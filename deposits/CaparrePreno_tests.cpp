@@ -554,13 +554,20 @@ TEST_F(CaparrePrenoTest, AmountsAreCheckedAtTheSaveAndAReceiptAboveThePriceIsAsk
     Rata("20250315", 241);
     auto& w = ui.start<CaparrePreno>();
     const auto prima = Righe();
+    const char* const segno = "non ammette importi negativi o con più di due decimali";
+    const char* const nessuno = "non contiene un numero valido";
+    const char* const punto =
+        "non contiene un numero valido: il punto separa solo le migliaia, i decimali vanno dopo la virgola";
     struct Caso {
-        const char *importo, *ricevuto, *campo;
+        const char *importo, *ricevuto, *campo, *motivo;
     } casi[] = {
-        {"-50,00", "", "Importo"},       {"50,00", "-50,00", "Per €"},   {"12,345", "", "Importo"},
-        {"0,001", "", "Importo"},        {"103,00", "0,001", "Per €"},
-        // Read as the write reads them, what else was typed set aside.
-        {"50,00", "-50 euro", "Per €"},  {"103,00", "10,005 €", "Per €"},
+        {"-50,00", "", "Importo", segno},       {"50,00", "-50,00", "Per €", segno},   {"12,345", "", "Importo", segno},
+        {"0,001", "", "Importo", segno},        {"103,00", "0,001", "Per €", segno},
+        // Read as typed, before anything cleans them: nothing beside the
+        // number, a point only between thousands.
+        {"50,00", "-50 euro", "Per €", nessuno}, {"103,00", "10,005 €", "Per €", nessuno},
+        {"0.125", "", "Importo", punto},         {"1e9", "", "Importo", nessuno},
+        {"103,00", "1.03", "Per €", punto},      {"103,00", "1O3", "Per €", nessuno},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string(c.importo) + " / " + c.ricevuto);
@@ -569,8 +576,7 @@ TEST_F(CaparrePrenoTest, AmountsAreCheckedAtTheSaveAndAReceiptAboveThePriceIsAsk
         w.Text1(2).SetText(*c.ricevuto ? "10/02/2025" : "");
         w.Text1(3).SetText(c.ricevuto);
         w.Combo1->SetListIndex(*c.ricevuto ? 1 : 0);
-        ui.expectMsgBox(std::string("Il campo '") + c.campo +
-                            "' non ammette importi negativi o con più di due decimali: nulla è stato registrato.",
+        ui.expectMsgBox(std::string("Il campo '") + c.campo + "' " + c.motivo + ": nulla è stato registrato.",
                         "Caparre", forms::vbOK, forms::vbExclamation);
         w.Tasto(0).click();
         ui.verifyAllExpectationsMet();

@@ -115,6 +115,7 @@ void SchedaCaparre::Text1_KeyPress(int Index, int& KeyAscii) {
     };
     switch (Index) {
     case 0:
+        if (!ImportoAmmesso(0)) break;
         Normalizza(Text1(0), 2);
         if (Importo(Text1(0).Text()) > 0) Text1(1).SetFocus();
         break;
@@ -136,6 +137,7 @@ void SchedaCaparre::Text1_KeyPress(int Index, int& KeyAscii) {
             Tasto(0).SetFocus();
             break;
         }
+        if (!ImportoAmmesso(3)) break;
         Normalizza(Text1(3), 2);
         if (Importo(Text1(3).Text()) > 0) {
             RicevutoAccettato();
@@ -307,20 +309,27 @@ void SchedaCaparre::MostraRata(db::Recordset& rs) {
     Text1(0).SetFocus();
 }
 
+bool SchedaCaparre::ImportoAmmesso(int Index) {
+    const char* nome = Index == 0 ? "Importo" : "Per €";
+    // No sign and whole cents; above, no bound but the field's own.
+    const core::LimitiValore limiti{nome, Currency(0), Currency::FromRaw(INT64_MAX), 2};
+    // Read as typed, before anything cleans it: a text that is no number
+    // is refused, never written as the digits it holds.
+    const std::optional<Currency> v = core::ValoreDigitato(Text1(Index).Text());
+    if (v && core::ValoreNeiLimiti(*v, limiti)) return true;
+    const std::optional<std::string> motivo = core::NumeroRifiutato(Text1(Index).Text(), db::FieldType{db::Kind::Currency});
+    forms::MsgBox(std::string("Il campo '") + nome + "' " +
+                      (v || !motivo ? std::string("non ammette importi negativi o con più di due decimali")
+                                    : *motivo) +
+                      ": nulla è stato registrato.",
+                  forms::vbExclamation, "Caparre");
+    Text1(Index).SetFocus();
+    return false;
+}
+
 bool SchedaCaparre::ImportiAmmessi() {
-    for (const auto& [i, nome] : {std::pair{0, "Importo"}, std::pair{3, "Per €"}}) {
-        // No sign and whole cents; above, no bound but the field's own.
-        const core::LimitiValore limiti{nome, Currency(0), Currency::FromRaw(INT64_MAX), 2};
-        // Checked as the write will read it: a text that is no number is
-        // written as 0.
-        const Currency v = core::ValoreDigitato(Text1(i).Text()).value_or(Currency(0));
-        if (core::ValoreNeiLimiti(v, limiti)) continue;
-        forms::MsgBox(std::string("Il campo '") + nome +
-                          "' non ammette importi negativi o con più di due decimali: nulla è stato registrato.",
-                      forms::vbExclamation, "Caparre");
-        Text1(i).SetFocus();
-        return false;
-    }
+    for (int i : {0, 3})
+        if (!ImportoAmmesso(i)) return false;
     return true;
 }
 

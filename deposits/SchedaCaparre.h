@@ -98,9 +98,12 @@ protected:
     void MostraRata(db::Recordset& rs);
 
     // The amounts of the card as a write takes them, as Enter takes them:
-    // none below zero, none with more than two decimals. False (after the
-    // message naming the box, the focus on it) when one is refused.
+    // a number as typed, none below zero, none with more than two decimals.
+    // False (after the message naming the box, the focus on it) when one is
+    // refused.
     bool ImportiAmmessi();
+    // The same for the one box `Index` (0 or 3).
+    bool ImportoAmmesso(int Index);
     // What the row loaded on the card had received; 0 for a typed card.
     text::Currency RicevutoMostrato() const;
 

@@ -69,24 +69,45 @@ void ARBG::Text1_GotFocus(int Index) {
     core::SelezionaTesto(Text1(Index));
 }
 
+namespace {
+
+const char* const Caselle[] = {"Adulti", "Ragazzi", "Bambini", "Gratuità"};
+constexpr long long MassimoPersone = 999;  // what the three-character box holds
+
+// The persons a box holds, once its check has taken it (blank: none).
+long long PersoneDellaCasella(const forms::Control& casella) {
+    return core::InteroDigitato(casella.Text(), 0, MassimoPersone).value_or(0);
+}
+
+}  // namespace
+
+// Persons are whole: a box is checked before anything cleans it, refused
+// naming it, never read as the digits left over.
+bool ARBG::CasellaValida(int Index) {
+    if (core::CasellaIntera(Text1(Index), Caselle[Index], 0, MassimoPersone, "Tipo Presenze")) return true;
+    core::SelezionaTesto(Text1(Index));
+    return false;
+}
+
 void ARBG::Text1_KeyPress(int Index, int& KeyAscii) {
     if (KeyAscii != 13) return;
     KeyAscii = 0;
+    for (int i = 0; i <= Index; ++i)
+        if (!CasellaValida(i)) return;
     Text1(Index).SetText(core::FormattaCampo(std::string_view(Text1(Index).Text()), 1));
     if (Index <= 2) {
-        // No box takes more persons than the boxes before it left, nor fewer
-        // than none: the next box shows who is still to place.
+        // No box takes more persons than the boxes before it left: the next
+        // box shows who is still to place.
         const double restano = Restano(Index);
-        const auto persone = core::InteroDigitato(Text1(Index).Text(), 0, 999);
-        if (!persone || *persone > restano) {
-            if (persone)
-                forms::MsgBox("Restano da sistemare " + TestoNumero(std::max(restano, 0.0)) + " persone su " +
-                                  std::to_string(Persone) + "!",
-                              forms::vbExclamation, "Tipo Presenze");
+        const long long persone = PersoneDellaCasella(Text1(Index));
+        if (persone > restano) {
+            forms::MsgBox("Restano da sistemare " + TestoNumero(std::max(restano, 0.0)) + " persone su " +
+                              std::to_string(Persone) + "!",
+                          forms::vbExclamation, "Tipo Presenze");
             core::SelezionaTesto(Text1(Index));
             return;
         }
-        Text1(Index + 1).SetText(TestoNumero(restano - static_cast<double>(*persone)));
+        Text1(Index + 1).SetText(TestoNumero(restano - static_cast<double>(persone)));
         Text1(Index + 1).SetFocus();
     } else {
         T(0).SetFocus();
@@ -95,7 +116,7 @@ void ARBG::Text1_KeyPress(int Index, int& KeyAscii) {
 
 double ARBG::Restano(int Index) const {
     double restano = Persone;
-    for (int i = 0; i < Index; ++i) restano -= text::Val(Text1(i).Text());
+    for (int i = 0; i < Index; ++i) restano -= static_cast<double>(PersoneDellaCasella(Text1(i)));
     return restano;
 }
 
@@ -103,14 +124,11 @@ void ARBG::T_Click(int Index) {
     if (Index == 0) {
         // A count below zero, or a split that is not the persons of its
         // rooms, is never stored: the window stays for the clerk to mend it.
-        double somma = 0;
-        bool negativo = false;
-        for (int i = 0; i <= 3; ++i) {
-            const double v = text::Val(Text1(i).Text());
-            somma += v;
-            negativo = negativo || v < 0;
-        }
-        if (negativo || std::fabs(somma - Persone) > 1e-9) {
+        for (int i = 0; i <= 3; ++i)
+            if (!CasellaValida(i)) return;
+        long long somma = 0;
+        for (int i = 0; i <= 3; ++i) somma += PersoneDellaCasella(Text1(i));
+        if (somma != Persone) {
             forms::MsgBox("Adulti, ragazzi, bambini e gratuità non possono essere meno di 0 e devono essere in tutto " +
                               std::to_string(Persone) + "!",
                           forms::vbExclamation, "Tipo Presenze");
@@ -134,7 +152,7 @@ void ARBG::T_Click(int Index) {
             rs["TipoCamera"] = TipoCamera;
             rs["NumeroCamera"] = core::FormattaCampo(std::string_view(NumeroCamera), 0);
             const char* campi[] = {"Adulti", "Ragazzi", "Bambini", "Gratis"};
-            for (int i = 0; i <= 3; ++i) rs[campi[i]] = text::Val(Text1(i).Text());
+            for (int i = 0; i <= 3; ++i) rs[campi[i]] = static_cast<double>(PersoneDellaCasella(Text1(i)));
             rs.Update();
             rs.Close();
             cambio.Conferma();

@@ -34,6 +34,9 @@ private:
     int16_t Persone = 0;
     int32_t Prenotazione = 0;
     std::string TipoCamera, NumeroCamera;
+    // Whether box `Index` holds a count of persons; otherwise it is named,
+    // and keeps the cursor with its text selected.
+    bool CasellaValida(int Index);
     // The persons the boxes before `Index` leave to place.
     double Restano(int Index) const;
 

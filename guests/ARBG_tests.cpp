@@ -5,7 +5,10 @@
 #include "guests/ARBG.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
+
+RIVIZIV_SERVER_TESTS("TipoPresenze.ACountThatIsNotWholePersons*");
 
 using guests::ARBG;
 
@@ -42,7 +45,13 @@ TEST_F(TipoPresenze, RemainderAndRegistra) {
     EXPECT_EQ(d.Text1(1).Text(), "1");
     Invio(d, 0, "3");  // Enter again: still 4 - 3
     EXPECT_EQ(d.Text1(1).Text(), "1");
+    ui.expectMsgBox("Il Campo 'Ragazzi' non contiene un numero valido!", "Tipo Presenze", forms::vbOK,
+                    forms::vbExclamation);
     Invio(d, 1, "1a");
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(d.Text1(1).Text(), "1a");
+    EXPECT_EQ(d.ActiveControl(), &d.Text1(1));
+    Invio(d, 1, "1");
     EXPECT_EQ(d.Text1(1).Text(), "1");
     EXPECT_EQ(d.Text1(2).Text(), "0");
     Invio(d, 2, "");
@@ -73,8 +82,8 @@ TEST_F(TipoPresenze, AStoredCountBelowZeroIsNotStoredAgain) {
     ARBG& d = ui.start<ARBG>();
     EXPECT_EQ(d.Text1(0).Text(), "3");
     EXPECT_EQ(d.Text1(1).Text(), "-1");
-    ui.expectMsgBox("Adulti, ragazzi, bambini e gratuità non possono essere meno di 0 e devono essere in tutto 2!",
-                    "Tipo Presenze", forms::vbOK, forms::vbExclamation);
+    ui.expectMsgBox("Il Campo 'Ragazzi' accetta solo numeri interi da 0 a 999!", "Tipo Presenze", forms::vbOK,
+                    forms::vbExclamation);
     d.T(0).click();
     ui.verifyAllExpectationsMet();
     EXPECT_FALSE(d.WasUnloaded());
@@ -89,19 +98,60 @@ TEST_F(TipoPresenze, AStoredCountBelowZeroIsNotStoredAgain) {
     EXPECT_DOUBLE_EQ(righe[0]["Ragazzi"].AsDouble(), 0);
 }
 
-// A count pasted beyond what the three-character box holds is not taken:
-// the running count stays as it was and the cursor stays in the box.
-TEST_F(TipoPresenze, ACountBeyondTheBoxIsNotTaken) {
+// Persons are whole and within what the three-character box holds: any
+// other count, pasted or typed, on Enter or on "&Registra", is refused
+// naming its box, before anything cleans it; the running count stays as it
+// was, the cursor stays in the box and nothing is stored.
+TEST_F(TipoPresenze, ACountThatIsNotWholePersonsIsRefusedNamingTheBox) {
     Passa({"4", "-3 ", "DBL", ""});
     ARBG& d = ui.start<ARBG>();
-    for (const char* n : {"1000", "-1000", "99999999999", "4294967297"}) {
-        SCOPED_TRACE(n);
-        d.Text1(0).focus();
-        d.Text1(0).SetText(n);
-        d.Text1(0).pressEnter();
-        EXPECT_EQ(d.Text1(1).Text(), "0");
-        EXPECT_EQ(d.ActiveControl(), &d.Text1(0));
+    const std::string fuori = "accetta solo numeri interi da 0 a 999!";
+    const std::string nonValido = "non contiene un numero valido!";
+    const struct {
+        const char* digitato;
+        std::string motivo;
+    } casi[] = {
+        {"1000", fuori},       {"-1000", fuori},     {"99999999999", fuori}, {"4294967297", fuori},
+        {"-1", fuori},         {"1,5", fuori},       {"abc", nonValido},     {"1e2", nonValido},
+        {"1 5", nonValido},
+        {"1.5", "non contiene un numero valido: il punto separa solo le migliaia, i decimali vanno dopo la virgola!"},
+    };
+    const char* const nomi[] = {"Adulti", "Ragazzi", "Bambini", "Gratuità"};
+    for (const auto& c : casi) {
+        for (int casella : {0, 1, 3}) {
+            for (bool registra : {false, true}) {
+                SCOPED_TRACE(std::string(c.digitato) + " in box " + std::to_string(casella) +
+                             (registra ? " on Registra" : " on Enter"));
+                d.Text1(0).SetText("4");
+                for (int i = 1; i <= 3; ++i) d.Text1(i).SetText("0");
+                d.Text1(casella).focus();
+                d.Text1(casella).SetText(c.digitato);
+                ui.expectMsgBox("Il Campo '" + std::string(nomi[casella]) + "' " + c.motivo, "Tipo Presenze",
+                                forms::vbOK, forms::vbExclamation);
+                if (registra) {
+                    d.T(0).focus();
+                    d.T(0).click();
+                } else {
+                    d.Text1(casella).pressEnter();
+                }
+                ui.verifyAllExpectationsMet();
+                EXPECT_EQ(d.Text1(casella).Text(), c.digitato);
+                EXPECT_EQ(d.ActiveControl(), &d.Text1(casella));
+                EXPECT_FALSE(d.WasUnloaded());
+            }
+        }
     }
+    EXPECT_EQ(data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione"), 0);
+    // Half persons that would add up are refused all the same.
+    d.Text1(0).SetText("2");
+    d.Text1(1).SetText("1.5");
+    d.Text1(2).SetText("0,5");
+    ui.expectMsgBox("Il Campo 'Ragazzi' non contiene un numero valido: il punto separa solo le migliaia, i decimali "
+                    "vanno dopo la virgola!",
+                    "Tipo Presenze", forms::vbOK, forms::vbExclamation);
+    d.T(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(data.count("ARGB_Prenotazione.mdb", "ARGB_Prenotazione"), 0);
     Invio(d, 0, "3");
     EXPECT_EQ(d.Text1(1).Text(), "1");
     EXPECT_EQ(d.ActiveControl(), &d.Text1(1));

@@ -332,6 +332,7 @@ void ListaClientiPreno::InvioCampo(int k) {
     };
     switch (k) {
     case 0: {
+        if (!NumeroAccettato()) return;
         t.SetText(core::FormattaCampo(std::string_view(t.Text()), 1));
         db::Database d = db::OpenDatabase(FileLista());
         db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
@@ -487,9 +488,15 @@ void ListaClientiPreno::Tasto_Click(int Index) {
     }
 }
 
+// The guest's number is read as typed, before anything cleans it: "2O" or
+// "2,5" names no guest 2, to be shown or written over.
+bool ListaClientiPreno::NumeroAccettato() {
+    return core::CasellaIntera(Text1(0), "N.Cliente", 0, 2147483647, Titolo);
+}
+
 void ListaClientiPreno::Registra() {
-    if (!ListaLetta()) return;
-    const long proposto = static_cast<long>(text::Val(Text1(0).Text()));
+    if (!ListaLetta() || !NumeroAccettato()) return;
+    const long proposto = static_cast<long>(core::InteroDigitato(Text1(0).Text(), 0, 2147483647).value_or(0));
     long numero = proposto;
     const bool scritta = core::ScritturaFinestra(Titolo, [&] {
         core::CambioDaFinestra cambio(G().NumeroHotel, G().NumeroPrenotazione, "Lista Clienti", &letta_);
@@ -543,7 +550,7 @@ void ListaClientiPreno::Registra() {
 }
 
 void ListaClientiPreno::Cancella(bool tutti) {
-    if (!ListaLetta()) return;
+    if (!ListaLetta() || (!tutti && !NumeroAccettato())) return;
     if (core::ConfermaCancellazione("Cancella Lista Clienti")) {
         const bool scritta = core::ScritturaFinestra(Titolo, [&] {
             const std::string voce = "Cancellato Lista Clienti della Prenotazione n. " + std::to_string(G().NumeroPrenotazione);

@@ -50,6 +50,8 @@ private:
     // True when the list was read; otherwise says so, reads it again and
     // gives false (nothing to be written now).
     bool ListaLetta();
+    // The guest's number box through the check of whole numbers, refused naming it.
+    bool NumeroAccettato();
     // The guest whose stored row the boxes show (loaded by its number);
     // nullopt: the boxes hold a new guest.
     std::optional<long> mostrato_;

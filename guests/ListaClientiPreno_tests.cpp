@@ -18,7 +18,10 @@
 #include "testsupport/libri_compressi.h"
 #include "testsupport/libri_excel.h"
 #include "testsupport/rifiuta.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
+
+RIVIZIV_SERVER_TESTS("ListaClienti.TheGuestsNumberIsReadAsTyped");
 
 using guests::ListaClientiPreno;
 
@@ -201,6 +204,54 @@ TEST_F(ListaClienti, RegistraEditsOrAddsAndPreparesTheNext) {
     EXPECT_EQ(w.Text1(1).Text(), "");
     EXPECT_EQ(w.ActiveControl(), &w.Text1(3));
     EXPECT_EQ(w.List1->ListCount(), 6);
+}
+
+// The guest's number is read as typed, before anything cleans it: a text
+// that is no whole number names no guest to show, write over or delete.
+TEST_F(ListaClienti, TheGuestsNumberIsReadAsTyped) {
+    Ospite(1, "ROSSI", "101");
+    Ospite(2, "BIANCHI", "101");
+    Ospite(21, "VERDI", "102");
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    const std::string nessunNumero = "non contiene un numero valido", interi = "accetta solo numeri interi da 0 a 2147483647",
+                      punto = nessunNumero + ": il punto separa solo le migliaia, i decimali vanno dopo la virgola";
+    const std::pair<const char*, const std::string&> casi[] = {
+        {"2O", nessunNumero}, {"2 1", nessunNumero}, {"1e9", nessunNumero}, {"0.2", punto},
+        {"2,5", interi},      {"-2", interi},        {"99999999999", interi},
+    };
+    const auto invariati = [&] {
+        std::map<long long, std::string> nomi;
+        for (auto& r : Ospiti()) nomi[r["NumeroCliente"].AsLong()] = r["NomeCliente"].AsString();
+        EXPECT_EQ(nomi, (std::map<long long, std::string>{{1, "ROSSI"}, {2, "BIANCHI"}, {21, "VERDI"}}));
+    };
+    for (const auto& [scritto, motivo] : casi) {
+        SCOPED_TRACE(scritto);
+        const std::string messaggio = "Il Campo 'N.Cliente' " + motivo + "!";
+        w.Text1(1).SetText("");
+        w.Text1(0).focus();
+        w.Text1(0).SetText(scritto);
+        ui.expectMsgBox(messaggio, "Rooming list", forms::vbOK, forms::vbExclamation);
+        w.Text1(0).pressEnter();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(w.Text1(0).Text(), scritto);
+        EXPECT_EQ(w.Text1(1).Text(), "");  // no guest shown
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
+
+        w.Text1(1).SetText("NUOVO");
+        ui.expectMsgBox(messaggio, "Rooming list", forms::vbOK, forms::vbExclamation);
+        w.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        ui.expectMsgBox(messaggio, "Rooming list", forms::vbOK, forms::vbExclamation);
+        w.Tasto(1).click();  // asked nothing: no guest is named
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
+        invariati();
+    }
+    EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
+    // "21" is guest 21, shown as stored.
+    w.Text1(0).SetText("21");
+    w.Text1(0).pressEnter();
+    EXPECT_EQ(w.Text1(1).Text(), "VERDI");
 }
 
 // The log row follows the deletion: a guest whose row cannot be deleted

@@ -71,6 +71,8 @@ private:
     // The line of the boxes; nullopt (said, focus on the box) when a counter
     // does not fit its three characters.
     std::optional<std::string> RigaDaCaselle();
+    // Counter box k (0-7) read whole; otherwise refused naming the box.
+    bool ContatoreAccettato(int k);
 };
 
 }  // namespace guests

@@ -4,8 +4,12 @@
 #include "core/globals.h"
 #include "guests/PPPasti.h"
 #include "platform/forms/headless.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
 
+RIVIZIV_SERVER_TESTS("PianoPasti.CountersAreReadWholeBeforeAnythingCleansThem");
+
+using forms::Control;
 using guests::PPPasti;
 
 namespace {
@@ -169,6 +173,57 @@ TEST_F(PianoPasti, CountersAreStoredWholeOrRefused) {
     EXPECT_EQ(e.List1->List(0), "05/05/2024 .25 -.5   5   0   0   0   0   0 ");
     e.List1->select(0);
     EXPECT_EQ(e.Text1(3).Text(), ".25");
+}
+
+// A counter box is read whole, before anything cleans it: a text that is no
+// number is refused naming the box, at Enter and at "C&onferma"; the plan's
+// own point ("1.5", ".25") and the decimal comma both read as decimals.
+TEST_F(PianoPasti, CountersAreReadWholeBeforeAnythingCleansThem) {
+    PPPasti& d = ui.start<PPPasti>();
+    const char* nomi[] = {"Col.", "Pra.", "Cena", "P.L", "Ad.", "Rg.", "Ba.", "Gr."};
+    for (int k = 0; k < 8; ++k) {
+        for (const char* scritto : {"abc", "1O", "1e2", "2 1", "+-1", "1x"}) {
+            SCOPED_TRACE(std::string(nomi[k]) + " " + scritto);
+            const std::string messaggio = std::string("Il Campo '") + nomi[k] + "' non contiene un numero valido!";
+            Control& casella = d.Text1(3 + k);
+            casella.focus();
+            casella.SetText(scritto);
+            ui.expectMsgBox(messaggio, "Piano Pasti", forms::vbOK, forms::vbExclamation);
+            casella.pressEnter();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(casella.Text(), scritto);
+            EXPECT_EQ(d.ActiveControl(), &casella);
+
+            d.Text1(2).SetText("05/05/2024");
+            ui.expectMsgBox(messaggio, "Piano Pasti", forms::vbOK, forms::vbExclamation);
+            d.T(3).click();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(d.List1->ListCount(), 0);
+            EXPECT_EQ(d.ActiveControl(), &casella);
+            casella.SetText("0");
+        }
+    }
+    // Taken: the plan's point, the decimal comma, a sign, a blank box.
+    const std::pair<int, const char*> presi[] = {{3, "1,5"}, {4, ".25"}, {5, "-2"}, {6, " "}, {7, "12"}};
+    d.Text1(2).focus();
+    d.Text1(2).SetText("05/05/2024");
+    d.Text1(2).pressEnter();
+    for (auto [i, scritto] : presi) {
+        d.Text1(i).focus();
+        d.Text1(i).SetText(scritto);
+        d.Text1(i).pressEnter();
+    }
+    d.T(3).click();
+    ASSERT_EQ(d.List1->ListCount(), 1);
+    EXPECT_EQ(d.List1->List(0), "05/05/2024 1.5 .25  -2   0  12   0   0   0");
+    d.T(0).click();
+    auto righe = data.rows("PPasti.mdb", "PPasti", "NumeroPrenotazione = 40");
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_DOUBLE_EQ(righe[0]["Colazione"].AsDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(righe[0]["Pranzo"].AsDouble(), 0.25);
+    EXPECT_DOUBLE_EQ(righe[0]["Cena"].AsDouble(), -2);
+    EXPECT_DOUBLE_EQ(righe[0]["PacketLunch"].AsDouble(), 0);
+    EXPECT_DOUBLE_EQ(righe[0]["Adulti"].AsDouble(), 12);
 }
 
 // A stored counter too wide for its column (written elsewhere) is shown whole;

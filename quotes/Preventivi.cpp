@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/passaggi.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 #include "quotes/aperture.h"
@@ -215,12 +216,18 @@ void Preventivi::ScegliRiga() {
 }
 
 void Preventivi::Spin(int Index, int passo) {
+    // The arrows step the count the box holds, read as Enter reads it: a
+    // text the check refuses is named and left as typed.
+    const int casella = Index == 0 ? 2 : 3;
+    if (!CasellaNumericaAccettata(casella)) return;
+    const long long valore = core::ValoreDigitato(Text1(casella).Text()).value_or(text::Currency{}).Raw() /
+                             text::Currency::Scale;
     if (Index == 0) {
-        Text1(2).SetText(std::to_string(static_cast<long long>(text::Val(Text1(2).Text())) + passo));
+        Text1(2).SetText(std::to_string(valore + passo));
         int invio = forms::vbKeyReturn;
         Text1_KeyPress(2, invio);
     } else {
-        Text1(3).SetText(std::to_string(static_cast<long long>(text::Val(Text1(3).Text())) + passo));
+        Text1(3).SetText(std::to_string(valore + passo));
         Text1(4).SetFocus();
     }
 }

@@ -65,6 +65,10 @@ private:
     void Spin(int Index, int passo);
 
     // Header entry.
+    // A box for nights, persons, a line's quantity or amount holds what it
+    // can take, read as typed: otherwise the message naming it and false.
+    // Asked before anything cleans or reads such a box.
+    bool CasellaNumericaAccettata(int Index);
     void RiempiLookup(int Index);
     void Invio(int Index);
     void InvioArrangiamento();

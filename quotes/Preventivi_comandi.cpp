@@ -180,6 +180,8 @@ void Preventivi::Prenota() {
 
 void Preventivi::RegistraRiga() {
     if (RigaSelezionata < 0 || RigaSelezionata >= List1(1).ListCount()) return;
+    for (int casella : {10, 11})
+        if (!CasellaNumericaAccettata(casella)) return;
     const std::string riga = List1(1).List(RigaSelezionata);
     const std::string q = text::Left(text::Trim(Text1(10).Text()), 2);
     const std::string a = text::Trim(text::Left(Text1(11).Text(), 8));

@@ -127,8 +127,36 @@ void Preventivi::RiempiLookup(int Index) {
     }
 }
 
+namespace {
+
+// What the boxes for counts and amounts take: as many characters as they
+// hold. A line's amount may be a reduction.
+const core::LimitiValore* LimitiCasella(int indice) {
+    static constexpr core::LimitiValore notti{"N.Notti", 0, 99999, 0}, persone{"N. Pax", 0, 999, 0},
+        quantita{"Quantità", 0, 99, 0},
+        importo{"Importo", -text::Currency::FromRaw(999'999'900), text::Currency::FromRaw(999'999'900), 2};
+    switch (indice) {
+    case 2: return &notti;
+    case 3: return &persone;
+    case 10: return &quantita;
+    case 11: return &importo;
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+bool Preventivi::CasellaNumericaAccettata(int Index) {
+    const core::LimitiValore* limiti = LimitiCasella(Index);
+    if (!limiti || core::ValoreAccettato(Text1(Index).Text(), *limiti, "Preventivo")) return true;
+    Text1(Index).SetFocus();
+    core::SelezionaTesto(Text1(Index));
+    return false;
+}
+
 void Preventivi::Text1_KeyPress(int Index, int& KeyAscii) {
     if (!core::PresoInvio(KeyAscii)) return;
+    if (!CasellaNumericaAccettata(Index)) return;
     const bool testo = Index == 0 || Index == 1 || (Index >= 4 && Index <= 8);
     Text1(Index).SetText(FormattaCampo(Text1(Index).Text(), testo ? 0 : Index == 11 ? 2 : 1));
     Invio(Index);
@@ -194,7 +222,7 @@ void Preventivi::Invio(int Index) {
         break;
     }
     case 3:
-        if (text::Val(Text1(3).Text()) > 0) Text1(4).SetFocus();
+        if (core::ValoreDigitato(Text1(3).Text()).value_or(text::Currency{}) > text::Currency{}) Text1(4).SetFocus();
         break;
     case 4: codiceNoto("TipiCamere.mdb", "TipiCamere", 5); break;
     case 5: {
@@ -217,7 +245,7 @@ void Preventivi::Invio(int Index) {
         if (!codice.empty()) InvioArrangiamento();
         break;
     case 10:
-        if (text::Val(Text1(10).Text()) > 0) Text1(11).SetFocus();
+        if (core::ValoreDigitato(Text1(10).Text()).value_or(text::Currency{}) > text::Currency{}) Text1(11).SetFocus();
         break;
     case 11: Tasto(5).SetFocus(); break;
     default: break;
@@ -225,6 +253,9 @@ void Preventivi::Invio(int Index) {
 }
 
 void Preventivi::InvioArrangiamento() {
+    // The stay is priced for the nights and persons as typed.
+    for (int casella : {2, 3})
+        if (!CasellaNumericaAccettata(casella)) return;
     std::string codice = text::Trim(Text1(8).Text());
     if (G().CodiceAssistenza.find('M') != std::string::npos) {
         // The composition and the pricing read what this copy keeps under its

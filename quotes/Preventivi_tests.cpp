@@ -1,9 +1,16 @@
 // The quote window driven as a clerk works it: opened from the booking's
 // further-information hub, the header typed box by box, the stay priced,
 // the quote saved, found again, edited, deleted and handed to a new booking.
+#include <map>
+#include <string>
+#include <utility>
+
 #include "quotes/preventivi_test_fixture.h"
+#include "testsupport/server_tests.h"
 
 using namespace preventivi_test;
+
+RIVIZIV_SERVER_TESTS("FinestraPreventivi.CountsAndAmountsAreReadAsTyped");
 
 namespace {
 
@@ -100,6 +107,80 @@ TEST_F(FinestraPreventivi, HeaderBoxesCheckWhatIsTyped) {
         f.Text1(1).SetText("");
         f.Text1(1).click();
         EXPECT_EQ(f.Text1(1).Text(), "01/08/2024");
+        f.Tasto(3).click();
+    });
+    ui.verifyAllExpectationsMet();
+}
+
+// The nights, the persons and a line's quantity and amount are read as
+// typed, before anything cleans them: refused at Enter naming the box, the
+// text left for the clerk; a point only between thousands. A line's amount
+// may be a reduction.
+TEST_F(FinestraPreventivi, CountsAndAmountsAreReadAsTyped) {
+    Apri([&](Preventivi& f) {
+        const std::string punto = " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)";
+        struct Casella {
+            int campo;
+            const char* messaggio;  // before the closing "!"
+        };
+        const Casella caselle[] = {
+            {2, "N.Notti: il valore deve essere un numero fra 0 e 99.999"},
+            {3, "N. Pax: il valore deve essere un numero fra 0 e 999"},
+            {10, "Quantità: il valore deve essere un numero fra 0 e 99"},
+            {11, "Importo: il valore deve essere un numero fra -99.999,99 e 99.999,99"},
+        };
+        struct Scritto {
+            const char* testo;
+            bool puntoFuoriPosto;
+        };
+        const Scritto scritti[] = {{"0.125", true},        {"12.345", false}, {"1.234.567,50", false},
+                                   {"-5", false},          {"99999999999", false}, {"3,125", false},
+                                   {"1e9", false},         {"2O", false}};
+        // What the boxes take of those, and show once taken.
+        const std::map<std::pair<int, std::string>, std::string> presi = {
+            {{2, "12.345"}, "12.345"}, {{11, "12.345"}, "12.345,00"}, {{11, "-5"}, "-5,00"}};
+        f.Text1(0).SetText("01/08/2024");
+        for (const Casella& c : caselle) {
+            for (const Scritto& w : scritti) {
+                SCOPED_TRACE(std::to_string(c.campo) + " " + w.testo);
+                f.Text1(c.campo).focus();
+                f.Text1(c.campo).SetText(w.testo);
+                const auto preso = presi.find({c.campo, w.testo});
+                if (preso == presi.end())
+                    ui.expectMsgBox(std::string(c.messaggio) + (w.puntoFuoriPosto ? punto : "") + "!", "Preventivo",
+                                    forms::vbOK, forms::vbExclamation);
+                f.Text1(c.campo).pressEnter();
+                ui.verifyAllExpectationsMet();
+                if (preso == presi.end()) {
+                    EXPECT_EQ(f.Text1(c.campo).Text(), w.testo);
+                    EXPECT_EQ(f.ActiveControl(), &f.Text1(c.campo));
+                } else {
+                    EXPECT_EQ(f.Text1(c.campo).Text(), preso->second);
+                }
+            }
+        }
+        // The arrows step the nights and the persons as Enter reads them: a
+        // text refused there is named and left as typed.
+        for (const Scritto& w : scritti) {
+            for (int spin : {0, 1}) {
+                const Casella& c = caselle[spin];
+                SCOPED_TRACE(std::to_string(c.campo) + " arrow " + w.testo);
+                f.Text1(c.campo).SetText(w.testo);
+                const bool preso = presi.count({c.campo, w.testo}) > 0;
+                if (!preso)
+                    ui.expectMsgBox(std::string(c.messaggio) + (w.puntoFuoriPosto ? punto : "") + "!", "Preventivo",
+                                    forms::vbOK, forms::vbExclamation);
+                f.SB(spin).spinUp();
+                ui.verifyAllExpectationsMet();
+                if (!preso) {
+                    EXPECT_EQ(f.Text1(c.campo).Text(), w.testo);
+                    EXPECT_EQ(f.ActiveControl(), &f.Text1(c.campo));
+                }
+            }
+        }
+        f.Text1(3).SetText("2");
+        f.SB(1).spinUp();
+        EXPECT_EQ(f.Text1(3).Text(), "3");
         f.Tasto(3).click();
     });
     ui.verifyAllExpectationsMet();

@@ -10,6 +10,7 @@
 #include "core/disponi_colonne.h"
 #include "core/globals.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
@@ -121,7 +122,15 @@ void ArranPersonale::Text1_KeyPress(int Index, int& KeyAscii) {
     if (core::PresoInvio(KeyAscii)) Invio(Index);
 }
 
+bool ArranPersonale::CasellaAccettata(int Index) {
+    if (Index != 1 && Index != 2) return true;
+    const char* colonna = Index == 1 ? "Quantita" : "Pacchetto";
+    return core::CasellaNumerica(Text1(Index), Index == 1 ? "Qnt." : "Pacchetto",
+                                 core::TipoColonna(kFile, kTabella, colonna), "Arrangiamento");
+}
+
 void ArranPersonale::Invio(int Index) {
+    if (!CasellaAccettata(Index)) return;
     Text1(Index).SetText(FormattaCampo(std::string_view(Text1(Index).Text()), 1));
     switch (Index) {
     case 0: CercaVoce(); break;
@@ -179,6 +188,8 @@ void ArranPersonale::Tasto_Click(int Index) {
 }
 
 std::optional<ArranPersonale::Scheda> ArranPersonale::LeggiScheda() {
+    for (int i : {1, 2})
+        if (!CasellaAccettata(i)) return std::nullopt;
     for (int i = 0; i <= 2; ++i) Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), 1));
     const auto codice = Intero(Text1(0).Text());
     const auto quantita = Numero(Text1(1).Text());

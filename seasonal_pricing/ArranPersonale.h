@@ -38,6 +38,9 @@ private:
         double quantita;
     };
     std::optional<Scheda> LeggiScheda();
+    // The quantity (1) or package (2) box holds what its column stores as
+    // typed; otherwise the message naming it, the focus on it, and false.
+    bool CasellaAccettata(int Index);
     void Registra();
     void Cancella();
 

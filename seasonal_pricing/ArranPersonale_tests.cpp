@@ -8,9 +8,12 @@
 #include "platform/forms/headless.h"
 #include "seasonal_pricing/ArranPersonale.h"
 #include "seasonal_pricing/aperture.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
 
 using seasonal_pricing::ArranPersonale;
+
+RIVIZIV_SERVER_TESTS("Composizione.QuantityAndPackageAreReadAsTyped");
 
 namespace {
 
@@ -226,7 +229,12 @@ TEST_F(Composizione, StoreAndDeleteNeedACodeAndAQuantity) {
             f.Text1(0).SetText(c.codice);
             f.Text1(1).SetText(c.quantita);
             f.Text1(2).SetText("5");
+            // A lone minus is no number: its box is named.
+            if (c.quantita == "-")
+                ui.expectMsgBox("Il Campo 'Qnt.' non contiene un numero valido!", "Arrangiamento", forms::vbOK,
+                                forms::vbExclamation);
             f.Tasto(tasto).click();
+            ui.verifyAllExpectationsMet();
             EXPECT_EQ(Righe(lavoro), prima);
         }
     }
@@ -256,6 +264,51 @@ TEST_F(Composizione, StoreAndDeleteNeedACodeAndAQuantity) {
     EXPECT_EQ(f.List1->ListCount(), 3);
     EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
     ui.verifyAllExpectationsMet();
+}
+
+// The quantity and the package are read as typed, before anything cleans
+// them: a text that is no number, or a point that separates no thousands,
+// is refused naming the box, at Enter and at "&Registra", which stores
+// nothing; thousands typed with their point are stored as the number shown.
+TEST_F(Composizione, QuantityAndPackageAreReadAsTyped) {
+    ArranPersonale& f = Apri(0, "MP");
+    const Lista prima{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:2:1", "30:CENA:1:1"};
+    const std::string nessuno = "non contiene un numero valido!";
+    const std::string punto =
+        "non contiene un numero valido: il punto separa solo le migliaia, i decimali vanno dopo la virgola!";
+    struct Caso {
+        int campo;
+        const char* scritto;
+        const std::string& motivo;
+    } casi[] = {
+        {1, "0.125", punto}, {1, "1e9", nessuno}, {1, "2O", nessuno}, {1, "1 5", nessuno}, {1, "1.2.3", punto},
+        {2, "0.125", punto}, {2, "1e9", nessuno}, {2, "7a", nessuno}, {2, "1.5,0", punto},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::to_string(c.campo) + " " + c.scritto);
+        const std::string messaggio =
+            std::string("Il Campo '") + (c.campo == 1 ? "Qnt." : "Pacchetto") + "' " + c.motivo;
+        f.Text1(0).SetText("20");
+        f.Text1(1).SetText("2");
+        f.Text1(2).SetText("1");
+        f.Text1(c.campo).focus();
+        f.Text1(c.campo).SetText(c.scritto);
+        ui.expectMsgBox(messaggio, "Arrangiamento", forms::vbOK, forms::vbExclamation);
+        f.Text1(c.campo).pressEnter();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(f.Text1(c.campo).Text(), c.scritto);
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(c.campo));
+        ui.expectMsgBox(messaggio, "Arrangiamento", forms::vbOK, forms::vbExclamation);
+        f.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Righe(lavoro), prima);
+    }
+    f.Text1(0).SetText("20");
+    f.Text1(1).SetText("1.000");
+    f.Text1(2).SetText("1.000");
+    f.Tasto(0).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(Righe(lavoro), (Lista{"10:PERNOTTAMENTO:1:1", "20:COLAZIONE:1000:1000", "30:CENA:1:1"}));
 }
 
 // A code typed without Enter is stored with its own item's description,

@@ -51,7 +51,7 @@ void ArranPreno2::Invio(int Index) {
     case 3: return InvioVoce();
     case 5: return InvioUnitario();
     case 6:
-        if (BloccoPrezzo(6, TotaleIniziale) || !ValoreAccettato(6)) return;
+        if (!ValoreAccettato(6) || BloccoPrezzo(6, TotaleIniziale)) return;
         TotaleIniziale = Importo(Normalizza(6, 2));
         return VaiA(7);
     case 12:
@@ -61,6 +61,7 @@ void ArranPreno2::Invio(int Index) {
 }
 
 void ArranPreno2::InvioVoce() {
+    if (!ValoreAccettato(3)) return;
     Text1(3).SetText(FormattaCampo(std::string_view(Text1(3).Text()), 1));
     const long long codice = static_cast<long long>(text::Val(Text1(3).Text()));
     if (codice <= 0) return;
@@ -69,7 +70,7 @@ void ArranPreno2::InvioVoce() {
 }
 
 void ArranPreno2::InvioUnitario() {
-    if (BloccoPrezzo(5, UnitarioIniziale) || !ValoreAccettato(5)) return;
+    if (!ValoreAccettato(5) || BloccoPrezzo(5, UnitarioIniziale)) return;
     const Currency u = UnitarioDelTipo(TipoVoceCorrente);
     // What the kind rule wrote is the field's price now, not a change by hand.
     UnitarioIniziale = u;

@@ -49,10 +49,10 @@ void ArranPreno2::Tasto_Click(int Index) {
 void ArranPreno2::Registra() {
     auto& g = G();
     if (!ValoriAccettati()) return;
-    const bool conRighe = text::Val(Text1(3).Text()) > 0;
+    const bool conRighe = core::InteroDigitato(Text1(3).Text(), 0, 9999).value_or(0) > 0;
     // A replayed line of another stay of the room is passed over in silence.
     if (conRighe && !PeriodoNelSoggiorno(inRipetizione_)) return;
-    g.ContoExtra = Intero16(std::nearbyint(text::Val(Text1(9).Text())));
+    g.ContoExtra = Intero16(static_cast<double>(core::InteroDigitato(Text1(9).Text(), 0, 99).value_or(0)));
     const std::string offerta = charges::OffertaRiga(Combo1->Text());
     try {
         bool alSuoPosto = false;

@@ -20,7 +20,10 @@
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
+
+RIVIZIV_SERVER_TESTS("FoglioStagionale.TypedCountsAndAmountsAreChecked*");
 
 using core::G;
 using seasonal_pricing::ArranPreno2;
@@ -526,6 +529,13 @@ TEST_F(FoglioStagionale, TypedCountsAndAmountsAreCheckedWhenTaken) {
     const std::string quantita = "Quantità: il valore deve essere un numero fra 0,00 e 9.999,00!";
     const std::string unitario = "Unitario: il valore deve essere un numero fra 0,00 e 9.999.999,99!";
     const std::string giorni = "Add. ogni: il valore deve essere un numero fra 0 e 999!";
+    auto punto = [](const std::string& m) {
+        return m.substr(0, m.size() - 1) + " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)!";
+    };
+    const std::string quantitaPunto = punto(quantita), unitarioPunto = punto(unitario), giorniPunto = punto(giorni);
+    const std::string codice = "Codice: il valore deve essere un numero fra 0 e 9.999!",
+                      conto = "N.Conto: il valore deve essere un numero fra 0 e 99!",
+                      food = "Food: il valore deve essere un numero fra 0 e 9!", codicePunto = punto(codice);
     const struct {
         int campo;
         const char* scritto;
@@ -534,6 +544,13 @@ TEST_F(FoglioStagionale, TypedCountsAndAmountsAreCheckedWhenTaken) {
         {4, "-5", quantita}, {4, "99999999999", quantita}, {4, "2,555", quantita},
         {5, "-10", unitario}, {5, "99999999999", unitario}, {5, "0,001", unitario},
         {8, "-1", giorni},   {8, "1000", giorni},
+        // Read as typed, before anything cleans them.
+        {4, "1e9", quantita}, {4, "0.125", quantitaPunto}, {4, "12.345", quantita},
+        {5, "2O", unitario},  {5, "0.125", unitarioPunto}, {5, "1.234.567.890,50", unitario},
+        {8, "1e2", giorni},   {8, "0.125", giorniPunto},
+        // The item's code, the account and the room's food are whole numbers read the same way.
+        {3, "2O", codice},    {3, "7,5", codice},           {3, "0.7", codicePunto}, {3, "-7", codice},
+        {7, "1O", conto},     {7, "1,5", conto},            {10, "x", food},
     };
     Apri("", [&](ArranPreno2& s) {
         for (const auto& c : casi) {
@@ -544,6 +561,7 @@ TEST_F(FoglioStagionale, TypedCountsAndAmountsAreCheckedWhenTaken) {
             s.Text1(6).SetText("20");
             s.Text1(7).SetText("1");
             s.Text1(8).SetText("1");
+            s.Text1(10).SetText("1");
             s.Text1(c.campo).focus();
             s.Text1(c.campo).SetText(c.scritto);
             ui.expectMsgBox(c.messaggio, "Arrangiamento", forms::vbOK, forms::vbExclamation);
@@ -557,6 +575,7 @@ TEST_F(FoglioStagionale, TypedCountsAndAmountsAreCheckedWhenTaken) {
         }
         s.Text1(4).SetText("2");
         s.Text1(8).SetText("1");
+        s.Text1(10).SetText("1");
         s.Tasto(0).click();
     }, "");
     // The room had no lines: its arrangement's lines come first.

@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/storico.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
 #include "printing/aperture.h"
@@ -84,6 +85,13 @@ std::string SupplCamere::CodiceCampo() const {
     return FormattaCampo(std::string_view(text::Trim(Text1(1).Text())), 1);
 }
 
+// Checked before anything reads or cleans it: "12,5" or "1e3" is no code,
+// not the item the digits left over would name.
+bool SupplCamere::CodiceDigitato() {
+    return core::CasellaNumerica(Text1(1), "Codice supplemento", core::TipoColonna(kFile, kTabella, "Codice"),
+                                 Caption());
+}
+
 void SupplCamere::CaricaRighe() {
     db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
     core::CaricaListaColonne(rs, kDelTitolare, {G().NumeroHotel, Titolare()}, List1(0), Label1(2), righe_, 9999);
@@ -127,6 +135,7 @@ void SupplCamere::Tasto_KeyPress(int, int& KeyAscii) {
 
 // Any charge item of the hotel is accepted, not only those offered.
 void SupplCamere::InvioCodice() {
+    if (!CodiceDigitato()) return;
     Text1(1).SetText(FormattaCampo(std::string_view(Text1(1).Text()), 1));
     db::Recordset v = db::OpenDatabase("VociFattura.mdb").OpenRecordset("VociFattura");
     if (v.FindFirst(kVoce, {G().NumeroHotel, Intero(Text1(1).Text())})) {
@@ -177,6 +186,7 @@ void SupplCamere::Tasto_Click(int Index) {
 }
 
 void SupplCamere::Registra() {
+    if (!CodiceDigitato()) return;
     auto& g = G();
     const std::string titolare = Titolare();
     const long long codice = Intero(CodiceCampo());
@@ -201,6 +211,7 @@ void SupplCamere::Stampa() {
 }
 
 void SupplCamere::Cancella() {
+    if (!CodiceDigitato()) return;
     auto& g = G();
     // The row shown as the clerk confirms, whatever the operator's prompt
     // brings about.

@@ -37,6 +37,9 @@ private:
     bool ModoDitta() const { return CodiceAnagrafica > 0; }
     std::string Titolare() const;  // the owner field as stored: text mode, trimmed
     std::string CodiceCampo() const;  // the code field in digits mode
+    // Whether the code field holds a code as its column stores it; otherwise
+    // the box is named and takes the cursor.
+    bool CodiceDigitato();
     void CaricaRighe();
     void CaricaVoci();
     void CaricaCamere();

@@ -10,7 +10,10 @@
 #include "seasonal_pricing/SupplCamere.h"
 #include "seasonal_pricing/aperture.h"
 #include "testsupport/rifiuta.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
+
+RIVIZIV_SERVER_TESTS("Supplementi.ACodeItsColumnCannotHold*");
 
 using forms::vbNo;
 using forms::vbYes;
@@ -98,7 +101,6 @@ TEST_F(Supplementi, EnterOnTheCodeAcceptsAnyItemOfTheHotel) {
         bool trovato;
     } casi[] = {
         {"5\r", "5", "GARAGE", true},  // not offered in the pick list, still accepted
-        {"x30\r", "30", "SUPPL. VISTA MARE", true},
         {"7\r", " ", "", false},  // another hotel's item
         {"\r", " ", "", false},   // item 0
     };
@@ -111,6 +113,53 @@ TEST_F(Supplementi, EnterOnTheCodeAcceptsAnyItemOfTheHotel) {
         EXPECT_EQ(f.Text1(2).Text(), c.descrizione);
         EXPECT_EQ(f.ActiveControl(), c.trovato ? &f.Tasto(0) : &f.Text1(1));
     }
+    ui.verifyAllExpectationsMet();
+}
+
+// A code typed is checked before anything reads or cleans it, on Enter, on
+// "&Registra" and on "&Cancella" alike: refused naming the box, the box kept
+// as typed for the clerk to mend, nothing stored or deleted.
+TEST_F(Supplementi, ACodeItsColumnCannotHoldIsRefusedNamingTheBox) {
+    Riga(1, "123", 5, "GARAGE");
+    Riga(1, "123", 30, "SUPPL. VISTA MARE");
+    files::SetFixedNow(files::DateTime{2024, 5, 20, 9, 30, 0});
+    data.writeText("opg1.txt", {"luca"});
+    const std::string nonValido = "Il Campo 'Codice supplemento' non contiene un numero valido!";
+    const struct {
+        const char* digitato;
+        std::string messaggio;
+    } casi[] = {
+        {"12,5", "Il Campo 'Codice supplemento' accetta solo numeri interi da -2147483648 a 2147483647!"},
+        {"1e3", nonValido},
+        {"abc", nonValido},
+        {"x30", nonValido},
+        {"2 1", nonValido},
+        {"0.125", "Il Campo 'Codice supplemento' non contiene un numero valido: il punto separa solo le migliaia, i "
+                  "decimali vanno dopo la virgola!"},
+    };
+    SupplCamere& f = Apri(123);
+    for (const auto& c : casi) {
+        for (int strada : {0, 1, 2}) {  // Enter, "&Registra", "&Cancella"
+            SCOPED_TRACE(std::string(c.digitato) + " road " + std::to_string(strada));
+            f.Text1(2).SetText("");
+            f.Text1(1).SetText(c.digitato);
+            f.Tasto(3).SetFocus();
+            ui.expectMsgBox(c.messaggio, "Archivio Supplementi / Riduzioni", forms::vbOK, forms::vbExclamation);
+            if (strada == 0) f.Text1(1).pressEnter();
+            if (strada == 1) f.Tasto(0).click();
+            if (strada == 2) f.Tasto(2).click();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(f.Text1(1).Text(), c.digitato);
+            EXPECT_EQ(f.Text1(2).Text(), "");
+            EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
+        }
+    }
+    EXPECT_EQ(Righe("123"), (Lista{"5:GARAGE", "30:SUPPL. VISTA MARE"}));
+    EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
+    // Thousands between groups of three: a code as it reads.
+    f.Text1(1).SetText("1.000");
+    f.Tasto(0).click();
+    EXPECT_EQ(Righe("123"), (Lista{"5:GARAGE", "30:SUPPL. VISTA MARE", "1000:???"}));
     ui.verifyAllExpectationsMet();
 }
 

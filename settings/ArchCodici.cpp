@@ -13,6 +13,7 @@
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
 #include "core/globals.h"
+#include "core/valori_digitati.h"
 #include "core/storico.h"
 #include "core/testo.h"
 #include "platform/text/text.h"
@@ -191,8 +192,20 @@ void ArchCodici::Text1_KeyPress(int Index, int& KeyAscii) {
     if (core::PresoInvio(KeyAscii)) Invio(Index);
 }
 
+// A payment form's commission is a number, checked before anything cleans
+// it: "abc" is no 0, nor "1e9" 19. A per-cent sign after it is its unit.
+bool ArchCodici::CommissioneValida() {
+    if (Tipo() != 4) return true;
+    std::string commissione = text::Trim(Text1(2).Text());
+    if (!commissione.empty() && commissione.back() == '%') commissione.pop_back();
+    return core::CasellaAccettata(Text1(2), "% Comm.",
+                         core::NumeroRifiutato(commissione, core::TipoColonna(FileCodici(4), "CodiciVari", "CAP")),
+                         Caption());
+}
+
 void ArchCodici::Invio(int Index) {
     const int tipo = Tipo();
+    if (Index == 2 && !CommissioneValida()) return;
     Text1(Index).SetText(FormattaCampo(std::string_view(Text1(Index).Text()), 0));
     auto avanti = [this](int campo) {
         if (Mostrato(campo))
@@ -308,6 +321,7 @@ void ArchCodici::Tasto_Click(int Index) {
 }
 
 void ArchCodici::Registra() {
+    if (!CommissioneValida()) return;
     const int tipo = Tipo();
     auto testo = [this](int i) { return FormattaCampo(std::string_view(Text1(i).Text()), 0); };
     const std::string sigla = testo(0), nome = testo(1);

@@ -46,6 +46,7 @@ private:
     void CaricaLuoghi(int combo, int tipo);
     void PosizionaLuogo(int combo, int tipo, const std::string& sigla);
     void Invio(int Index);
+    bool CommissioneValida();
     void Registra();
     void Cancella();
     void Stampa();

@@ -11,7 +11,10 @@
 #include "settings/ArchCodici.h"
 #include "settings/Colori.h"
 #include "testsupport/rifiuta.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
+
+RIVIZIV_SERVER_TESTS("Codici.APaymentFormsCommission*");
 
 using settings::ArchCodici;
 using forms::vbNo;
@@ -179,6 +182,52 @@ TEST_F(Codici, SaveWritesTheStoredFormsPerType) {
         EXPECT_EQ(righe[0]["NumeroHotel"].AsLong(), 1);
         EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
         f.Unload();
+    }
+}
+
+// A payment form's commission is a number, checked before anything cleans
+// it, on Enter and on "&Registra": refused naming the box, kept as typed,
+// nothing stored; one that is a number is stored as typed, a per-cent sign
+// after it set aside.
+TEST_F(Codici, APaymentFormsCommissionThatIsNoNumberIsRefusedNamingTheBox) {
+    ArchCodici& f = Apri(4);
+    const std::string nonValido = "Il Campo '% Comm.' non contiene un numero valido!";
+    const std::string punto = "Il Campo '% Comm.' non contiene un numero valido: il punto separa solo le migliaia, i "
+                              "decimali vanno dopo la virgola!";
+    const struct {
+        const char* digitato;
+        std::string messaggio;
+    } rifiutati[] = {
+        {"abc", nonValido}, {"1e9", nonValido}, {"1 5", nonValido}, {"2,5 %%", nonValido},
+        {"0.125", punto},   {"1.5,0", punto},
+    };
+    for (const auto& c : rifiutati) {
+        for (bool registra : {false, true}) {
+            SCOPED_TRACE(std::string(c.digitato) + (registra ? " on Registra" : " on Enter"));
+            f.Text1(0).SetText("CC");
+            f.Text1(1).SetText("CARTA");
+            f.Text1(2).SetText(c.digitato);
+            ui.expectMsgBox(c.messaggio, "Archivio Codici Convenzionali", forms::vbOK, forms::vbExclamation);
+            if (registra)
+                f.Tasto(0).click();
+            else
+                f.Text1(2).pressEnter();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(f.Text1(2).Text(), c.digitato);
+            EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
+        }
+    }
+    EXPECT_EQ(data.count(settings::FileCodici(4), "CodiciVari"), 0);
+    for (auto [digitato, registrato] : {std::pair{"12,5", "12,5"}, {"1,5%", "1,5"}, {"-0,5", "-0,5"}, {"", "0"}}) {
+        SCOPED_TRACE(digitato);
+        f.Text1(0).SetText("CC");
+        f.Text1(2).SetText(digitato);
+        f.Text1(2).pressEnter();
+        f.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        auto righe = data.rows(settings::FileCodici(4), "CodiciVari", "Tipo = 4");
+        ASSERT_EQ(righe.size(), 1u);
+        EXPECT_EQ(righe[0]["CAP"].AsString(), registrato);
     }
 }
 

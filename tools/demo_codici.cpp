@@ -1,6 +1,7 @@
 // The code tables of the demo folder: what a front desk finds configured
 // on its first day (rooms, board, prices, offers, terms, colours, the
-// companies, agencies and regular customers), for both hotels.
+// companies, agencies and regular customers), for both hotels; or, for a
+// hotel of its own, its name and operators over the demo's rooms and lists.
 #include <chrono>
 #include <cstdio>
 #include <initializer_list>
@@ -110,14 +111,21 @@ int Prezzo(const Voce& v, int hotel, bool alta) {
     return alta ? v.alta : v.bassa;
 }
 
-void Hotels() {
+// The hotels a folder holds: the demo's two, or the one of its own.
+std::vector<int> Alberghi(const AlbergoProprio* proprio) {
+    return proprio ? std::vector<int>{1} : std::vector<int>{1, 2};
+}
+
+void Hotels(const AlbergoProprio* proprio) {
     // Hotel 1 asks for the operator's code ("P") and prices each booked room
     // from its arrangement and the calendar's price list ("M").
     Aggiungi("AnagraficaHotels.mdb", "AnagraficaHotels",
-             {{"Numero", 1}, {"RagioneSociale", "HOTEL MIRAMARE"}, {"CodiceAssistenza", "PM"}});
-    Aggiungi("AnagraficaHotels.mdb", "AnagraficaHotels",
-             {{"Numero", 2}, {"RagioneSociale", "HOTEL BELVEDERE"}, {"CodiceAssistenza", ""}});
-    for (int hotel : {1, 2}) {
+             {{"Numero", 1}, {"RagioneSociale", proprio ? proprio->nome : std::string(NomeHotelDemo)},
+              {"CodiceAssistenza", "PM"}});
+    if (!proprio)
+        Aggiungi("AnagraficaHotels.mdb", "AnagraficaHotels",
+                 {{"Numero", 2}, {"RagioneSociale", "HOTEL BELVEDERE"}, {"CodiceAssistenza", ""}});
+    for (int hotel : Alberghi(proprio)) {
         for (auto [sigla, descrizione] : {std::pair{"01", "CONTANTI"}, {"02", "CARTA DI CREDITO"},
                                           {"03", "BONIFICO BANCARIO"}, {"04", "ASSEGNO"}})
             Aggiungi("ModoPagamento.mdb", "ModoPagamento",
@@ -152,10 +160,12 @@ void Hotels() {
               {"NScadenze", 1}, {"Tipo", ",R3,"}, {"Valore", ",200,"}});
     // The same clerks work for both hotels: a booking saved in hotel 2 (one
     // moved there too) asks for an operator of that hotel.
-    for (int hotel : {1, 2}) {
-        for (auto [sigla, nome] : {std::pair{Operatori[0], "ANNA BIANCHI"}, {Operatori[1], "MARCO ROSSI"}})
+    std::vector<AlbergoProprio::Operatore> operatori{{Operatori[0], "ANNA BIANCHI"}, {Operatori[1], "MARCO ROSSI"}};
+    if (proprio) operatori = proprio->operatori;
+    for (int hotel : Alberghi(proprio)) {
+        for (const auto& o : operatori)
             Aggiungi("CodiciVari.mdb", "CodiciVari",
-                     {{"NumeroHotel", hotel}, {"Tipo", 7}, {"Sigla", sigla}, {"Descrizione", nome}, {"CAP", " "},
+                     {{"NumeroHotel", hotel}, {"Tipo", 7}, {"Sigla", o.codice}, {"Descrizione", o.nome}, {"CAP", " "},
                       {"Provincia", " "}, {"Regione", " "}, {"Nazione", " "}});
         for (auto [sigla, descrizione] : {std::pair{"AFF", "AFFARI"}, {"COP", "COPPIA"}, {"FAM", "FAMIGLIA"},
                                           {"GRP", "GRUPPO"}})
@@ -190,14 +200,14 @@ void Stanze(int hotel) {
 }
 
 // The room types grouped as the chart's macro view shows them.
-void MacroCategorie() {
+void MacroCategorie(const AlbergoProprio* proprio) {
     struct Macro {
         const char* sigla;
         const char* descrizione;
         std::initializer_list<const char*> tipi;
     };
     for (const Macro& m : {Macro{"STD", "CAMERE STANDARD", {"SGL", "DBL"}}, {"FAM", "CAMERE FAMILIARI", {"TRP", "SUI"}}}) {
-        for (int hotel : {1, 2})
+        for (int hotel : Alberghi(proprio))
             Aggiungi("TipiCamere_Macro.mdb", "TipiCamere_MacroN",
                      {{"NumeroHotel", hotel}, {"Sigla", m.sigla}, {"Descrizione", m.descrizione}});
         for (const char* tipo : m.tipi) Aggiungi("TipiCamere_Macro.mdb", "TipiCamere_Macro", {{"Sigla", m.sigla}, {"TipoCamera", tipo}});
@@ -261,8 +271,9 @@ void Listini(int hotel, int annoCorrente) {
               {"Descrizione", "SOGGIORNO LUNGO"}});
 }
 
-// The board colours: each category's own, and the allotment company's.
-void Colori() {
+// The board colours: each category's own, and the allotment company's where
+// the demo's companies are.
+void Colori(const AlbergoProprio* proprio) {
     struct Colore {
         const char* tipo;
         int r, g, b;
@@ -273,9 +284,22 @@ void Colori() {
         Aggiungi("Colori.mdb", "Colori",
                  {{"NumeroHotel", Hotel}, {"Tipo", c.tipo}, {"Utente", " "}, {"Codice", 0}, {"Rosso", c.r},
                   {"Verde", c.g}, {"Blu", c.b}});
+    if (proprio) return;
     Aggiungi("Colori.mdb", "Colori",
              {{"NumeroHotel", Hotel}, {"Tipo", "ALLOT"}, {"Utente", "D"}, {"Codice", CodiceDittaAllotment},
               {"Rosso", 0}, {"Verde", 160}, {"Blu", 255}});
+}
+
+// The counters: the listings' lines per page (an A4 page in the printer
+// rows' fonts) and, for hotel 1, the last codes of the registers.
+void Contatori(const AlbergoProprio* proprio, int clienti, int ditte, int agenzie) {
+    Aggiungi("Contatori.mdb", "Contatori",
+             {{"NumeroHotel", 1}, {"PrenotazioniHotel", 0}, {"Clienti", clienti}, {"Ditte", ditte}, {"Agenzie", agenzie},
+              {"LungPagComp", RighePaginaCompressa}, {"LungPagNoComp", RighePaginaNormale}});
+    if (!proprio)
+        Aggiungi("Contatori.mdb", "Contatori",
+                 {{"NumeroHotel", 2}, {"PrenotazioniHotel", 0}, {"LungPagComp", RighePaginaCompressa},
+                  {"LungPagNoComp", RighePaginaNormale}});
 }
 
 // Companies, agencies and regular customers live under hotel 1 for all hotels.
@@ -309,13 +333,7 @@ void Anagrafiche(const std::string& oggi) {
         Aggiungi("ClientiAbituali.mdb", "ClientiAbituali",
                  {{"NumeroHotel", 1}, {"Codice", ++codice}, {"CognomeNome", c.nome}, {"Localita", c.localita},
                   {"Nazione", "I"}, {"Camera", c.camera}, {"Arrangiamento", "BB"}, {"DataInserimento", oggi}});
-    // The listings' lines per page: an A4 page in the printer rows' fonts.
-    Aggiungi("Contatori.mdb", "Contatori",
-             {{"NumeroHotel", 1}, {"PrenotazioniHotel", 0}, {"Clienti", codice}, {"Ditte", 3}, {"Agenzie", 2},
-              {"LungPagComp", RighePaginaCompressa}, {"LungPagNoComp", RighePaginaNormale}});
-    Aggiungi("Contatori.mdb", "Contatori",
-             {{"NumeroHotel", 2}, {"PrenotazioniHotel", 0}, {"LungPagComp", RighePaginaCompressa},
-              {"LungPagNoComp", RighePaginaNormale}});
+    Contatori(nullptr, codice, 3, 2);
 }
 
 }  // namespace
@@ -389,18 +407,21 @@ std::string SiglaArrangiamento(const std::string& pensione, int persone, bool su
     return sigla;
 }
 
-void CreaCodici() {
+void CreaCodici(const AlbergoProprio* proprio) {
     const std::string oggi = Aaaammgg(Oggi());
-    Hotels();
-    for (int hotel : {1, 2}) {
+    Hotels(proprio);
+    for (int hotel : Alberghi(proprio)) {
         Stanze(hotel);
         Listini(hotel, static_cast<int>(year_month_day{Oggi()}.year()));
     }
-    MacroCategorie();
-    Colori();
-    Anagrafiche(oggi);
+    MacroCategorie(proprio);
+    Colori(proprio);
+    if (proprio)
+        Contatori(proprio, 0, 0, 0);
+    else
+        Anagrafiche(oggi);
     Luoghi();
-    Stampe();
+    Stampe(proprio ? proprio->nome : std::string(NomeHotelDemo));
 }
 
 }  // namespace demo

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -293,14 +294,15 @@ TEST_P(DemoConto, ASheetsWriteOnAStoredBookingCarriesItsPriceAndDeposits) {
 
 // Booking 8's first room, its lines built if it has none: the first line's
 // quantity typed with other characters and taken by a click on "&Registra"
-// without Enter. The line stores the quantity its check read ("2x" and
-// "2 pz" are 2, "1e9" is 19: the letter set aside), a quantity of 0 is
-// stored as 0, and the booking costs what the tables count.
+// without Enter. A quantity with anything beside its number ("2x", "2 pz",
+// "1e9") is refused naming the box and the line keeps its quantity; one
+// the check reads is stored as read, 0 as 0; the booking costs what the
+// tables count.
 TEST_P(DemoConto, AQuantityTakenByAClickIsTheOneItsCheckRead) {
     const struct {
         const char* scritto;
-        double letto;
-    } casi[] = {{"2x", 2}, {"2 pz", 2}, {"1e9", 19}, {"0", 0}, {"3", 3}};
+        std::optional<double> letto;  // nullopt: refused, the line keeps its quantity
+    } casi[] = {{"2x", std::nullopt}, {"2 pz", std::nullopt}, {"1e9", std::nullopt}, {"0", 0}, {"3", 3}};
     auto& s = ui.start<RIVizivNDT>();
     Trova(s, 8);
     ASSERT_GT(s.List1(2).ListCount(), 0);
@@ -310,6 +312,13 @@ TEST_P(DemoConto, AQuantityTakenByAClickIsTheOneItsCheckRead) {
         SCOPED_TRACE(c.scritto);
         long long voce = 0;
         std::string dal;
+        double prima = 0;
+        const auto righeDellaVoce = [&] {
+            return data.rows("Arrangiamento.mdb", "Arrangiamento",
+                             "NumeroHotel = ? and CodiceCliente = 8 and NumeroCamera = ? and VoceAddebito = ? "
+                             "and DataInizio = ?",
+                             {demo::Hotel, "*" + camera, voce, dal});
+        };
         Scegli(s, camera);
         ApriFoglio(s, [&](forms::Form& f) {
             if (f["List1"](0).ListCount() == 0) {
@@ -320,16 +329,17 @@ TEST_P(DemoConto, AQuantityTakenByAClickIsTheOneItsCheckRead) {
             f["List1"](0).SetListIndex(0);
             voce = static_cast<long long>(text::Val(f["Text1"](3).Text()));
             dal = core::DataArchivio(f["Text1"](12).Text());
+            if (const auto r = righeDellaVoce(); r.size() == 1) prima = r[0].at("Quantità").AsDouble();
             f["Text1"](4).focus();
             f["Text1"](4).SetText(c.scritto);
+            if (!c.letto)
+                ui.expectMsgBox("Quantità: il valore deve essere un numero fra 0,00 e 9.999,00!", "Arrangiamento",
+                                forms::vbOK, forms::vbExclamation);
             f["Tasto"](0).click();
         });
-        const auto righe = data.rows("Arrangiamento.mdb", "Arrangiamento",
-                                     "NumeroHotel = ? and CodiceCliente = 8 and NumeroCamera = ? and VoceAddebito = ? "
-                                     "and DataInizio = ?",
-                                     {demo::Hotel, "*" + camera, voce, dal});
+        const auto righe = righeDellaVoce();
         ASSERT_EQ(righe.size(), 1u) << "item " << voce << " from " << dal;
-        EXPECT_EQ(righe[0].at("Quantità").AsDouble(), c.letto);
+        EXPECT_EQ(righe[0].at("Quantità").AsDouble(), c.letto.value_or(prima));
         EXPECT_EQ(ContoRotto(8), "");
         EXPECT_EQ(Contate(8), "");
 

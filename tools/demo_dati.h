@@ -68,11 +68,26 @@ struct Riepilogo {
 // cancelled with "&Cancella" (CreaPrenotazioni). Throws std::runtime_error
 // (or forms::UnexpectedUi) when the screen does not behave as a clerk expects.
 Riepilogo CreaDemo();
-// The same folder without a booking: what the suite's other programs and the
-// code archive keep (hotels, rooms, arrangements, calendars, price lists,
-// operators, places, registers), ready for a hotel's first booking.
-void CreaSoloCodici();
-void CreaCodici();
+// A hotel of its own: its name, its operators (the code each types at a
+// save, and the name the history records) and its privacy password, as its
+// owner gives them; never the demo's.
+struct AlbergoProprio {
+    std::string nome;
+    struct Operatore {
+        std::string codice, nome;
+    };
+    std::vector<Operatore> operatori;
+    std::string passwordPrivacy;
+};
+// The start of a hotel's own folder, where the suite's programs that keep
+// rooms, arrangements and operators are not installed: hotel 1 under the
+// hotel's name, with its operators and privacy password, over the demo's
+// rooms, arrangements, calendar, price lists, deposit terms, payment forms
+// and places; no other hotel, no customer, company or agency, no booking.
+// The current folder must be empty.
+void CreaAlbergoProprio(const AlbergoProprio& albergo);
+// The code tables of the demo's two hotels, or of a hotel of its own.
+void CreaCodici(const AlbergoProprio* proprio = nullptr);
 Riepilogo CreaPrenotazioni();
 
 }  // namespace demo

@@ -28,7 +28,10 @@ inline constexpr int RighePaginaCompressa = 66, RighePaginaNormale = 54;
 void Luoghi();
 // The printers, the listing definitions and their saved filters, the
 // print-utility lists and the letter lists with their templates (demo_stampe.cpp).
-void Stampe();
+// The demo's hotel 1.
+inline constexpr const char* NomeHotelDemo = "HOTEL MIRAMARE";
+// `albergo` is the hotel's name the sheets and letters carry.
+void Stampe(const std::string& albergo = NomeHotelDemo);
 // A guest in house and a room out of order, on rooms the bookings leave
 // free (demo_prenotazioni.cpp).
 void OspiteEInagibile();

@@ -26,6 +26,7 @@
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "customers/privacy.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_interno.h"
 
@@ -485,9 +486,12 @@ Riepilogo CreaDemo() {
     return r;
 }
 
-void CreaSoloCodici() {
+void CreaAlbergoProprio(const AlbergoProprio& albergo) {
     core::ControllaArchiviPresenti();
-    CreaCodici();
+    CreaCodici(&albergo);
+    // Kept as the privacy prompt compares it: hashed, never in the clear.
+    if (!customers::ImpostaPasswordPrivacy(albergo.passwordPrivacy))
+        throw std::runtime_error(std::string("impossibile scrivere ") + customers::FilePasswordPrivacy);
 }
 
 }  // namespace demo

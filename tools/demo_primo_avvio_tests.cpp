@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,10 @@
 #include "platform/db/schema.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "customers/aperture.h"
+#include "customers/PasswdPrivacy.h"
+#include "customers/privacy.h"
+#include "tools/albergo_proprio.h"
 #include "tools/demo_fixture.h"
 
 #include "testsupport/server_tests.h"
@@ -181,13 +187,40 @@ TEST(PrimoAvvio, EveryFileOfABookingsRowsIsOneTheProgramKeeps) {
 
 }  // namespace
 
+namespace {
+
+// The answers make-demo-data --senza-prenotazioni is given for a hotel of
+// its own: name, two operators (code and name), then the privacy password
+// twice; a few mistyped first, asked again.
+const char* const RisposteAlbergo =
+    "\n"                       // no name: asked again
+    "Albergo l'Ancora\n"
+    "lucia\nLucia Verdi\n"
+    "lucia\n"                  // the same code again: asked again
+    "anna!\n"                  // not letters and digits: asked again
+    "paolo\nPaolo Neri\n"
+    "\n"
+    "ancora 7\nancora 8\n"    // not the same twice: asked again
+    " Ancora 7 \nANCORA 7\n";
+
+demo::AlbergoProprio AlbergoDalleRisposte() {
+    std::istringstream in(RisposteAlbergo);
+    std::ostringstream out;
+    const auto a = demo::ChiediAlbergoProprio(in, out);
+    if (!a) throw std::runtime_error("answers ended early: " + out.str());
+    return *a;
+}
+
+}  // namespace
+
 // A hotel of its own, as the README sets it up, to its first stored booking.
 // On an empty folder no register of the suite's other programs is there: no
 // option asks for an operator's code (the save records the workstation's
 // default operator, the first line of "opgN.txt" or "Password disabilitata"),
 // and with no room registered the card keeps no room type. A folder made by
-// "make-demo-data --senza-prenotazioni" has the demo's rooms, lists and
-// operators: the save asks the code, and the line is priced from the list.
+// "make-demo-data --senza-prenotazioni" has the demo's rooms and lists and
+// the hotel's own operators: the save asks the code, and the line is priced
+// from the list.
 TEST(PrimoAvvio, ANewHotelsFirstBookingIsSavedOnAFreshFolder) {
     struct Caso {
         const char* nome;
@@ -198,10 +231,10 @@ TEST(PrimoAvvio, ANewHotelsFirstBookingIsSavedOnAFreshFolder) {
     };
     for (const Caso& c : {Caso{"empty folder", false, nullptr, "Password disabilitata", ""},
                           Caso{"empty folder, a default operator", false, "LUCIA", "LUCIA", ""},
-                          Caso{"the demo's registers without bookings", true, nullptr, "ANNA BIANCHI", "DBL"}}) {
+                          Caso{"a hotel's own folder", true, nullptr, "LUCIA VERDI", "DBL"}}) {
         SCOPED_TRACE(c.nome);
         TestDataFolder data{TestDataFolder::Vuota{}};
-        if (c.registri) demo::CreaSoloCodici();
+        if (c.registri) demo::CreaAlbergoProprio(AlbergoDalleRisposte());
         if (c.opg) files::WriteLines("opg1.txt", {c.opg});
         db::CloseAll();
         forms::HeadlessDriver ui;
@@ -238,7 +271,7 @@ TEST(PrimoAvvio, ANewHotelsFirstBookingIsSavedOnAFreshFolder) {
         ui.verifyAllExpectationsMet();
         ASSERT_EQ(s.List1(2).ListCount(), 1);
         if (c.registri)
-            ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
+            ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("lucia\r"); });
         ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         s.Tasto(0).click();
         ui.verifyAllExpectationsMet();
@@ -262,3 +295,85 @@ TEST(PrimoAvvio, ANewHotelsFirstBookingIsSavedOnAFreshFolder) {
         core::ResetGlobals();
     }
 }
+
+namespace {
+
+// A hotel's own folder holds that hotel's name, operators and privacy
+// password as its owner gave them, over the demo's rooms and lists: no
+// operator, password, customer, company, agency or second hotel of the
+// demo, and nothing that names the demo's hotel.
+TEST(PrimoAvvio, AHotelsOwnFolderHoldsNothingOfTheDemosRegisters) {
+    TestDataFolder data{TestDataFolder::Vuota{}};
+    // The dialogue: each answer checked as the program will use it.
+    std::istringstream in(RisposteAlbergo);
+    std::ostringstream out;
+    std::vector<bool> nascosto;
+    const auto albergo = demo::ChiediAlbergoProprio(in, out, [&](bool si) { nascosto.push_back(si); });
+    ASSERT_TRUE(albergo) << out.str();
+    EXPECT_EQ(albergo->nome, "ALBERGO L´ANCORA");
+    ASSERT_EQ(albergo->operatori.size(), 2u);
+    EXPECT_EQ(albergo->operatori[0].codice, "LUCIA");
+    EXPECT_EQ(albergo->operatori[0].nome, "LUCIA VERDI");
+    EXPECT_EQ(albergo->operatori[1].codice, "PAOLO");
+    EXPECT_EQ(nascosto, (std::vector<bool>{true, false, true, false})) << "the password is typed unseen";
+    for (const char* detto : {"Il nome dell'albergo non può essere vuoto.", "il codice è già di un altro operatore",
+                              "il codice ha solo lettere", "Le due password non coincidono."})
+        EXPECT_NE(out.str().find(text::ToUtf8(detto)), std::string::npos) << detto;
+    for (const char* password : {"ANCORA 7", "ancora 7", "Ancora 7"})
+        EXPECT_EQ(out.str().find(password), std::string::npos) << "the password is never written out";
+    // Input that ends before the password makes nothing.
+    for (std::string tronco : {"", "Albergo\n", "Albergo\nlucia\nLucia\n\n"}) {
+        std::istringstream breve(tronco);
+        std::ostringstream o;
+        EXPECT_FALSE(demo::ChiediAlbergoProprio(breve, o)) << tronco;
+    }
+
+    demo::CreaAlbergoProprio(*albergo);
+    db::CloseAll();
+    const auto hotels = data.rows("AnagraficaHotels.mdb", "AnagraficaHotels");
+    ASSERT_EQ(hotels.size(), 1u);
+    EXPECT_EQ(hotels[0].at("RagioneSociale").AsString(), "ALBERGO L´ANCORA");
+    std::vector<std::string> operatori;
+    for (auto& r : data.rows("CodiciVari.mdb", "CodiciVari", "Tipo = 7"))
+        operatori.push_back(r.at("NumeroHotel").AsString() + "/" + r.at("Sigla").AsString() + "/" +
+                            r.at("Descrizione").AsString());
+    EXPECT_EQ(operatori, (std::vector<std::string>{"1/LUCIA/LUCIA VERDI", "1/PAOLO/PAOLO NERI"}));
+    for (const auto& [file, tabella] : {std::pair{"ClientiAbituali.mdb", "ClientiAbituali"},
+                                        {"DitteAbituali.mdb", "DitteAbituali"},
+                                        {"AgenzieAbituali.mdb", "AgenzieAbituali"}})
+        EXPECT_EQ(data.count(file, tabella), 0) << tabella;
+    EXPECT_EQ(data.count("Colori.mdb", "Colori", "Utente = ?", {"D"}), 0) << "no demo company's colour";
+    EXPECT_EQ(data.count("NumeriCamere.mdb", "NumeriCamere", "NumeroHotel <> 1"), 0) << "no second hotel";
+    EXPECT_EQ(data.count("NumeriCamere.mdb", "NumeriCamere"), static_cast<long>(demo::Camere().size()));
+    const auto contatori = data.rows("Contatori.mdb", "Contatori");
+    ASSERT_EQ(contatori.size(), 1u);
+    for (const char* c : {"Clienti", "Ditte", "Agenzie", "PrenotazioniHotel"})
+        EXPECT_EQ(contatori[0].at(c).AsLong(), 0) << c;
+    // The sheets and letters carry the hotel's name.
+    const auto servizi = files::ReadLines("Servizi_Hotel.txt");
+    ASSERT_TRUE(servizi);
+    EXPECT_EQ(servizi->at(0), "ALBERGO L´ANCORA - SERVIZI E ORARI");
+    for (const char* f : {"Servizi_Hotel.txt", "Modelli\\Offerta.txt", "Modelli\\Conferma.txt"})
+        for (const std::string& riga : files::ReadLines(f).value_or(std::vector<std::string>{}))
+            EXPECT_EQ(riga.find("MIRAMARE"), std::string::npos) << f;
+
+    // The privacy password is the owner's, kept hashed: the demo's opens nothing.
+    const std::string hash = customers::LeggiHashPrivacy().value_or("");
+    EXPECT_FALSE(hash.empty());
+    EXPECT_EQ(text::UCase(hash).find("ANCORA"), std::string::npos) << "only the hash is kept";
+    forms::HeadlessDriver ui;
+    core::ResetGlobals();
+    core::G().CodiceAssistenza = "P";
+    for (auto [digitata, accesso] : {std::pair{"PRIVACY", false}, {"ancora 7", true}}) {
+        SCOPED_TRACE(digitata);
+        ui.expectDialog("PasswdPrivacy", [d = std::string(digitata)](forms::Form& f) {
+            static_cast<customers::PasswdPrivacy&>(f).Text1->type(d + "\r");
+        });
+        EXPECT_EQ(customers::ApriPasswdPrivacy(), accesso);
+        ui.verifyAllExpectationsMet();
+    }
+    forms::App().DestroyForms();
+    core::ResetGlobals();
+}
+
+}  // namespace

@@ -153,7 +153,7 @@ void Listati() {
 
 // The print-utility lists: listings run here and documents opened with the
 // program the desktop has for them.
-void ElenchiStampe() {
+void ElenchiStampe(const std::string& albergo) {
     Scrivi("QXUtils1.txt", {"Elenco clienti abituali,Clienti_Abituali.stp", "Note dei clienti,Note_Abituali.stp",
                             "Informativa privacy,Informativa_Privacy.txt"});
     Scrivi("QXUtils3.txt", {"Prenotazioni confermate,Prenotazioni_Confermate.stp", "Lista ospiti,Lista_Ospiti.stp",
@@ -161,7 +161,7 @@ void ElenchiStampe() {
     Scrivi("QXUtils6.txt", {"Righe del preventivo,Righe_Preventivo.stp", "Listini prezzi,Tariffari.stp",
                             "Servizi e orari dell'hotel,Servizi_Hotel.txt"});
     Scrivi("Servizi_Hotel.txt",
-           {"HOTEL MIRAMARE - SERVIZI E ORARI", "", "Check-in dalle 14:00, check-out entro le 10:30.",
+           {albergo + " - SERVIZI E ORARI", "", "Check-in dalle 14:00, check-out entro le 10:30.",
             "Colazione a buffet dalle 7:30 alle 10:00; pranzo dalle 12:30; cena dalle 19:30.",
             "Spiaggia convenzionata: ombrellone e due lettini, da prenotare al ricevimento.",
             "Garage custodito (15 euro a notte), biciclette gratuite per gli ospiti.",
@@ -173,13 +173,13 @@ void ElenchiStampe() {
 }
 
 // The letter lists of "Offerta" and "Conferma" and the letters in "Modelli".
-void Lettere() {
+void Lettere(const std::string& albergo) {
     std::error_code ec;
     std::filesystem::create_directories(files::PathFor("Modelli"), ec);
     if (ec) throw std::runtime_error("impossibile creare la cartella Modelli");
     Scrivi("OfferteQX.txt", {"Offerta di soggiorno,Offerta.txt", "Offerta famiglie,OffertaFamiglie.txt"});
     Scrivi("ConfermeQX.txt", {"Conferma di prenotazione,Conferma.txt", "Conferma con richiesta caparra,ConfermaCaparra.txt"});
-    const std::string firma = "Cordiali saluti, il ricevimento dell'HOTEL MIRAMARE";
+    const std::string firma = "Cordiali saluti, il ricevimento dell'" + albergo;
     Scrivi("Modelli\\Offerta.txt", {"Gentile cliente,", "siamo lieti di proporle il soggiorno richiesto alle condizioni indicate.",
                                     "L'offerta è valida sette giorni.", firma});
     Scrivi("Modelli\\OffertaFamiglie.txt", {"Gentile famiglia,", "per i bambini fino a 12 anni in camera con i genitori lo sconto è del 50%.",
@@ -191,11 +191,11 @@ void Lettere() {
 
 }  // namespace
 
-void Stampe() {
+void Stampe(const std::string& albergo) {
     Stampanti();
     Listati();
-    ElenchiStampe();
-    Lettere();
+    ElenchiStampe(albergo);
+    Lettere(albergo);
 }
 
 }  // namespace demo
