@@ -359,7 +359,10 @@ namespace {
 
 enum class Passo : unsigned char { Rilascio, Coda, Salva, Prepara, Esegui, Rilascia, Sync };
 
-void Invia(PGconn* c, const char* sql) { PQsendQueryParams(c, sql, 0, nullptr, nullptr, nullptr, nullptr, 0); }
+void Invia(PGconn* c, const char* sql) {
+    ContaIstruzioni(sql);
+    PQsendQueryParams(c, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+}
 
 // A pipeline is queued without waiting, and sent within the bound by its
 // sync (Sincronizza): a server that stops reading must not hold the
@@ -465,6 +468,7 @@ void Sessione::Esegui(Comando& c) {
             PQsendPrepare(conn_, v->nome.c_str(), is.sql.c_str(), n, tipi_.data());
         }
         passi[np++] = Passo::Esegui;
+        ContaIstruzioni(1);
         if (v) PQsendQueryPrepared(conn_, v->nome.c_str(), n, valori_.data(), nullptr, nullptr, 0);
         else PQsendQueryParams(conn_, is.sql.c_str(), n, tipi_.data(), valori_.data(), nullptr, nullptr, 0);
         if (tx) passi[np++] = Passo::Rilascia, Invia(conn_, kRilascia);
