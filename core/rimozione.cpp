@@ -39,11 +39,15 @@ void CancellaResiduoPreno(int32_t n, bool attendi) {
         if (t.laterale && !db::FileExists(file)) continue;
         basi.push_back({&t, db::OpenDatabase(file)});
     }
+    // Sent together where the folder's files live on one server (all or
+    // nothing there); each file's alone all or nothing on SQLite.
+    std::vector<db::DaEseguire> cancella;
     for (Da& b : basi) {
         std::string sql = std::string("DELETE FROM ") + b.t->tabella + " WHERE NumeroHotel = ? AND " + b.t->campoNumero + " = ?";
         if (b.t->proprie) sql += std::string(" AND ") + b.t->proprie;
-        b.d.Execute(sql, {h, n});  // one statement: all or nothing for its file
+        cancella.push_back({b.d, std::move(sql), {h, n}});
     }
+    db::ExecuteTogether(cancella);
 }
 
 }  // namespace core

@@ -289,8 +289,10 @@ const std::string& Database::Name() const { return C().name; }
 
 std::vector<std::string> Database::TableNames() { return C().TableNames("main"); }
 
-long long Database::Execute(std::string_view sql, const Params& params) {
-    Connection& c = C();
+namespace {
+
+// An UPDATE or DELETE translated (once per text), its values bound, ready to run.
+const detail::Translation& Scrittura(Connection& c, std::string_view sql, const Params& params) {
     const std::string key(sql);
     auto it = c.statements.find(key);
     if (it == c.statements.end())
@@ -301,7 +303,10 @@ long long Database::Execute(std::string_view sql, const Params& params) {
     if (static_cast<size_t>(tr.params) != params.size())
         throw Error(3061, "Numero di parametri errato: attesi " + std::to_string(tr.params) + " (" + key + ")");
     c.EnsureAttached(tr.schemas);
-    Cursor st = c.Prepare(tr.sql, {&tr.paramKinds});
+    return tr;
+}
+
+void Lega(Cursor& st, const detail::Translation& tr, const Params& params) {
     int n = 1;
     for (const Value& v : params) {
         const auto stored = std::find_if(tr.stored.begin(), tr.stored.end(), [&](const auto& s) { return s.param == n; });
@@ -309,9 +314,48 @@ long long Database::Execute(std::string_view sql, const Params& params) {
         else st.Bind(n, v);
         ++n;
     }
+}
+
+// The statements from `i` on prepared and bound, each held while the last
+// is prepared, then all run together.
+void Accoda(const std::vector<DaEseguire>& scritture, const std::vector<Connection*>& file, size_t i,
+            std::vector<detail::Statement*>& preparate, std::vector<long long>& cambiate) {
+    if (i == scritture.size()) {
+        cambiate = file.front()->StepAll(preparate);
+        return;
+    }
+    Connection& c = *file[i];
+    const detail::Translation& tr = Scrittura(c, scritture[i].sql, scritture[i].params);
+    // The same text twice: the second gets a statement of its own.
+    bool ripetuta = false;
+    for (size_t k = 0; k < i; ++k) ripetuta = ripetuta || (file[k] == &c && scritture[k].sql == scritture[i].sql);
+    Cursor st = ripetuta ? c.PrepareOnce(tr.sql, {&tr.paramKinds}) : c.Prepare(tr.sql, {&tr.paramKinds});
+    Lega(st, tr, scritture[i].params);
+    preparate.push_back(&st.Instruction());
+    ++c.generation;  // the rows read ahead are stale even when a later one fails
+    Accoda(scritture, file, i + 1, preparate, cambiate);
+}
+
+}  // namespace
+
+long long Database::Execute(std::string_view sql, const Params& params) {
+    Connection& c = C();
+    const detail::Translation& tr = Scrittura(c, sql, params);
+    Cursor st = c.Prepare(tr.sql, {&tr.paramKinds});
+    Lega(st, tr, params);
     st.Step();
     ++c.generation;
     return st.Changes();
+}
+
+std::vector<long long> ExecuteTogether(const std::vector<DaEseguire>& scritture) {
+    std::vector<long long> cambiate;
+    if (scritture.empty()) return cambiate;
+    std::vector<Connection*> file;
+    for (const DaEseguire& d : scritture) file.push_back(&d.db.C());
+    std::vector<detail::Statement*> preparate;
+    Accoda(scritture, file, 0, preparate, cambiate);
+    return cambiate;
 }
 
 long long DrawCounter(Database& db, std::string_view table, std::string_view counterField, std::string_view criterion,
@@ -350,6 +394,41 @@ long long HighestDrawable(std::string_view file, std::string_view table, std::st
                                   ": non può dare un altro numero.");
 }
 
+// The lowest and highest `column` of the rows of `table` in `file` meeting
+// the criterion and holding `from` or more there (Null for none), in one
+// statement: an aggregate opened as a recordset would be copied into a
+// snapshot first.
+std::pair<Value, Value> Estremi(const std::string& file, std::string_view table, std::string_view column,
+                                std::string_view criterion, const Params& params, long long from) {
+    const std::shared_ptr<Connection> aperta = Open(file);
+    Connection& c = *aperta;
+    const detail::TableInfo* t = c.FindTable("main", table);
+    if (!t) throw Error(3078, "Tabella " + std::string(table) + " non trovata nel file " + c.name + ".");
+    const int k = t->Find(column);
+    if (k < 0)
+        throw Error(3265, "Elemento non trovato in questo insieme: campo " + std::string(column) + " (tabella " + t->name +
+                              ", file " + c.name + ").");
+    const detail::ColumnInfo& col = t->columns[static_cast<size_t>(k)];
+    const std::string key = "\x04" + t->name + "\x04" + col.name + "\x04" + std::string(criterion);
+    auto it = c.statements.find(key);
+    if (it == c.statements.end()) {
+        const std::string crit = "(" + std::string(criterion) + ") AND " + std::string(column) + " >= ?";
+        auto tr = std::make_shared<detail::Translation>(detail::Translate(c, crit, 0, {t}, true));
+        const std::string nome = detail::QuoteIdent(col.name);
+        tr->sql = "SELECT min(" + nome + "), max(" + nome + ") FROM " + t->sqlName + " WHERE " + tr->sql;
+        it = c.statements.emplace(key, std::move(tr)).first;
+    }
+    const detail::Translation& tr = *it->second;
+    detail::CheckParams(tr.params, params.size() + 1, criterion);
+    c.EnsureAttached(tr.schemas);
+    Cursor st = c.Prepare(tr.sql, {&tr.paramKinds});
+    int n = 1;
+    for (const Value& v : params) st.Bind(n++, v);
+    st.Bind(n, Value(from));
+    if (!st.Step()) return {};
+    return {st.Read(0, col.type), st.Read(1, col.type)};
+}
+
 }  // namespace
 
 long long DrawCounter(Database& db, std::string_view table, std::string_view counterField, std::string_view criterion,
@@ -366,12 +445,8 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
         for (const NumberedTable& t : numerate) {
             const std::string file = std::string(season) + t.file;
             if (!FileExists(file)) continue;
-            Params p(params.begin(), params.end());
-            p.emplace_back(massimo);
-            Recordset rs = OpenDatabase(file).OpenRecordset("SELECT Max(" + t.column + ") AS Alto FROM " + t.table +
-                                                                " WHERE " + crit + " AND " + t.column + " >= ?",
-                                                            p);
-            if (!rs.Eof() && !rs["Alto"].IsNull()) RefuseDraw(db.Name(), counterField, massimo, file);
+            if (!Estremi(file, t.table, t.column, criterion, params, massimo).second.IsNull())
+                RefuseDraw(db.Name(), counterField, massimo, file);
         }
     }
     // The number is drawn for a record still to be written: the draw is not
@@ -394,16 +469,11 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
         for (const NumberedTable& t : numerate) {
             const std::string file = std::string(season) + t.file;
             if (!FileExists(file)) continue;
-            Params p(params.begin(), params.end());
-            p.emplace_back(n);
-            Database fonte = OpenDatabase(file);
-            Recordset rs = fonte.OpenRecordset("SELECT Min(" + t.column + ") AS Basso, Max(" + t.column + ") AS Alto FROM " +
-                                                   t.table + " WHERE " + crit + " AND " + t.column + " >= ?",
-                                               p);
-            if (rs.Eof() || rs["Alto"].IsNull()) continue;
-            if (rs["Basso"].AsLong() == n) preso = true;
-            if (rs["Alto"].AsLong() >= alto) {
-                alto = rs["Alto"].AsLong();
+            const auto [basso, altoQui] = Estremi(file, t.table, t.column, criterion, params, n);
+            if (altoQui.IsNull()) continue;
+            if (basso.AsLong() == n) preso = true;
+            if (altoQui.AsLong() >= alto) {
+                alto = altoQui.AsLong();
                 piuAlto = file;
             }
         }

@@ -185,6 +185,7 @@ private:
     friend Value AddToField(Database&, std::string_view, std::string_view, const Value&, std::string_view, const Params&);
     friend std::vector<std::optional<Value>> LookUp(Database&, std::string_view, std::string_view, std::string_view,
                                                     const std::vector<Params>&);
+    friend std::vector<long long> ExecuteTogether(const std::vector<struct DaEseguire>&);
     explicit Database(std::shared_ptr<detail::Connection> c) : c_(std::move(c)) {}
     detail::Connection& C() const;
     std::shared_ptr<detail::Connection> c_;
@@ -285,6 +286,18 @@ public:
 private:
     std::shared_ptr<detail::Backend> b_;
 };
+
+// An UPDATE or DELETE in Jet SQL on a file of the folder, for ExecuteTogether.
+struct DaEseguire {
+    Database db;
+    std::string sql;
+    Params params;
+};
+// Runs them as Execute runs each, as one: on the server sent together, in
+// one round trip, all of them done or, when one fails, none (its failure
+// thrown); on the SQLite files each in turn, each atomic for its file.
+// Returns the rows each changed.
+std::vector<long long> ExecuteTogether(const std::vector<DaEseguire>& scritture);
 
 // Adds one to `counterField` of the first row (in stored order) meeting the
 // criterion and returns the new value, in one statement: two workstations never

@@ -58,6 +58,9 @@ struct Perso {
 thread_local std::vector<std::vector<Perso>> azioni;
 // Per action, parallel to `azioni`: whether a write of it committed.
 thread_local std::vector<bool> confermate;
+// Per action, parallel to `azioni`: its number.
+thread_local std::vector<long long> numeriAzioni;
+std::atomic<long long> ultimaAzione{0};
 
 Perso* InAzione(const std::string& connessione, bool aggiungi = false) {
     if (azioni.empty() || connessione.empty()) return nullptr;
@@ -147,7 +150,10 @@ bool Raggiunto(const std::string& connessione) {
 Azione::Azione() {
     azioni.emplace_back();
     confermate.push_back(false);
+    numeriAzioni.push_back(++ultimaAzione);
 }
+
+long long AzioneCorrente() { return numeriAzioni.empty() ? 0 : numeriAzioni.back(); }
 
 Azione::~Azione() {
     // What runs on in the action around it (the click that opened a modal
@@ -159,6 +165,7 @@ Azione::~Azione() {
     // A change stored in the dialog stays stored for the action around it.
     const bool confermata = confermate.back();
     confermate.pop_back();
+    numeriAzioni.pop_back();
     if (confermata && !confermate.empty()) confermate.back() = true;
 }
 

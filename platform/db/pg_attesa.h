@@ -59,6 +59,10 @@ public:
     Azione(const Azione&) = delete;
     Azione& operator=(const Azione&) = delete;
 };
+// The innermost action under way on this thread, as a number no other
+// action of the process has had; 0 outside any. What is read once per action
+// (the folder's list of files) is kept under it.
+long long AzioneCorrente();
 // Whether the server of `connessione`, or of `c`, was lost within the
 // action under way.
 bool PersoNellAzione(const std::string& connessione);
