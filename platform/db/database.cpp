@@ -394,25 +394,32 @@ long long HighestDrawable(std::string_view file, std::string_view table, std::st
                                   ": non può dare un altro numero.");
 }
 
-// The lowest and highest `column` of the rows of `table` in `file` meeting
-// the criterion and holding `from` or more there (Null for none), in one
-// statement: an aggregate opened as a recordset would be copied into a
-// snapshot first.
-std::pair<Value, Value> Estremi(const std::string& file, std::string_view table, std::string_view column,
-                                std::string_view criterion, const Params& params, long long from) {
-    const std::shared_ptr<Connection> aperta = Open(file);
+using Estremi = std::pair<Value, Value>;
+
+// The reads from `i` on prepared and bound, each held (with its file) while
+// the next is prepared, then all run together and read.
+void EstremiDa(const std::vector<ColumnOf>& colonne, std::string_view criterion, const Params& params, long long from,
+               size_t i, std::vector<detail::Statement*>& preparate, Connection*& prima,
+               std::vector<std::optional<Estremi>>& esiti) {
+    if (i == colonne.size()) {
+        if (prima) prima->RunTogether(preparate);
+        return;
+    }
+    const ColumnOf& dove = colonne[i];
+    if (!FileExists(dove.file)) return EstremiDa(colonne, criterion, params, from, i + 1, preparate, prima, esiti);
+    const std::shared_ptr<Connection> aperta = Open(dove.file);
     Connection& c = *aperta;
-    const detail::TableInfo* t = c.FindTable("main", table);
-    if (!t) throw Error(3078, "Tabella " + std::string(table) + " non trovata nel file " + c.name + ".");
-    const int k = t->Find(column);
+    const detail::TableInfo* t = c.FindTable("main", dove.table);
+    if (!t) throw Error(3078, "Tabella " + dove.table + " non trovata nel file " + c.name + ".");
+    const int k = t->Find(dove.column);
     if (k < 0)
-        throw Error(3265, "Elemento non trovato in questo insieme: campo " + std::string(column) + " (tabella " + t->name +
+        throw Error(3265, "Elemento non trovato in questo insieme: campo " + dove.column + " (tabella " + t->name +
                               ", file " + c.name + ").");
     const detail::ColumnInfo& col = t->columns[static_cast<size_t>(k)];
     const std::string key = "\x04" + t->name + "\x04" + col.name + "\x04" + std::string(criterion);
     auto it = c.statements.find(key);
     if (it == c.statements.end()) {
-        const std::string crit = "(" + std::string(criterion) + ") AND " + std::string(column) + " >= ?";
+        const std::string crit = "(" + std::string(criterion) + ") AND " + dove.column + " >= ?";
         auto tr = std::make_shared<detail::Translation>(detail::Translate(c, crit, 0, {t}, true));
         const std::string nome = detail::QuoteIdent(col.name);
         tr->sql = "SELECT min(" + nome + "), max(" + nome + ") FROM " + t->sqlName + " WHERE " + tr->sql;
@@ -425,9 +432,18 @@ std::pair<Value, Value> Estremi(const std::string& file, std::string_view table,
     int n = 1;
     for (const Value& v : params) st.Bind(n++, v);
     st.Bind(n, Value(from));
-    if (!st.Step()) return {};
-    return {st.Read(0, col.type), st.Read(1, col.type)};
+    preparate.push_back(&st.Instruction());
+    if (!prima) prima = &c;
+    EstremiDa(colonne, criterion, params, from, i + 1, preparate, prima, esiti);
+    esiti[i] = st.Step() ? Estremi{st.Read(0, col.type), st.Read(1, col.type)} : Estremi{};
 }
+
+std::vector<ColumnOf> ColonneNumerate(const std::vector<NumberedTable>& numerate, std::string_view season) {
+    std::vector<ColumnOf> colonne;
+    for (const NumberedTable& t : numerate) colonne.push_back({std::string(season) + t.file, t.table, t.column});
+    return colonne;
+}
+
 
 }  // namespace
 
@@ -442,12 +458,10 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
     if (const std::vector<std::optional<Value>> ora = LookUp(db, table, counterField, criterion, {params});
         !ora.empty() && ora.front()) {
         if (!ora.front()->IsNull() && ora.front()->AsLong() >= massimo) RefuseDraw(db.Name(), counterField, massimo, "");
-        for (const NumberedTable& t : numerate) {
-            const std::string file = std::string(season) + t.file;
-            if (!FileExists(file)) continue;
-            if (!Estremi(file, t.table, t.column, criterion, params, massimo).second.IsNull())
-                RefuseDraw(db.Name(), counterField, massimo, file);
-        }
+        const auto esiti = ColumnRanges(ColonneNumerate(numerate, season), criterion, params, massimo);
+        for (size_t i = 0; i < numerate.size(); ++i)
+            if (esiti[i] && !esiti[i]->second.IsNull())
+                RefuseDraw(db.Name(), counterField, massimo, std::string(season) + numerate[i].file);
     }
     // The number is drawn for a record still to be written: the draw is not
     // the action's change.
@@ -466,15 +480,15 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
         long long alto = n;  // every record looked at is at or above it
         std::string piuAlto;  // the file holding it
         bool preso = false;
-        for (const NumberedTable& t : numerate) {
-            const std::string file = std::string(season) + t.file;
-            if (!FileExists(file)) continue;
-            const auto [basso, altoQui] = Estremi(file, t.table, t.column, criterion, params, n);
+        const auto esiti = ColumnRanges(ColonneNumerate(numerate, season), criterion, params, n);
+        for (size_t i = 0; i < numerate.size(); ++i) {
+            if (!esiti[i]) continue;
+            const auto& [basso, altoQui] = *esiti[i];
             if (altoQui.IsNull()) continue;
             if (basso.AsLong() == n) preso = true;
             if (altoQui.AsLong() >= alto) {
                 alto = altoQui.AsLong();
-                piuAlto = file;
+                piuAlto = std::string(season) + numerate[i].file;
             }
         }
         if (!preso) {
@@ -495,6 +509,16 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
                    p);
     }
     return n;
+}
+
+std::vector<std::optional<std::pair<Value, Value>>> ColumnRanges(const std::vector<ColumnOf>& columns,
+                                                                std::string_view criterion, const Params& params,
+                                                                long long from) {
+    std::vector<std::optional<Estremi>> esiti(columns.size());
+    std::vector<detail::Statement*> preparate;
+    Connection* prima = nullptr;
+    EstremiDa(columns, criterion, params, from, 0, preparate, prima, esiti);
+    return esiti;
 }
 
 Value AddToField(Database& db, std::string_view table, std::string_view field, const Value& amount,

@@ -314,6 +314,17 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
 Value AddToField(Database& db, std::string_view table, std::string_view field, const Value& amount,
                  std::string_view criterion, const Params& params = {});
 
+// For each column of a table of the folder: the lowest and highest value
+// among the rows meeting the criterion that hold `from` or more there (Null
+// for none; nullopt where the file is not there), each in one statement, all
+// sent together on a server (one round trip): a recordset would walk the rows.
+struct ColumnOf {
+    std::string file, table, column;
+};
+std::vector<std::optional<std::pair<Value, Value>>> ColumnRanges(const std::vector<ColumnOf>& columns,
+                                                                std::string_view criterion, const Params& params,
+                                                                long long from);
+
 // Look-ups for a list: for each set of values in turn, the field of the first
 // row (in stored order) of the table meeting the criterion, as a FindFirst on
 // the table would find it; nullopt when no row meets it. One statement and

@@ -169,7 +169,9 @@ TEST(DbScritture, WritesRunTogetherAreAllDoneOrOnTheServerNone) {
     EXPECT_THAT(db::ExecuteTogether(riuscite), testing::ElementsAre(2, 1, 0));
     const db::pg::Traffico prima = db::pg::TrafficoServer();
     EXPECT_THAT(db::ExecuteTogether(riuscite), testing::ElementsAre(2, 1, 0));
-    if (server) EXPECT_EQ((db::pg::TrafficoServer() - prima).viaggi, 1);
+    if (server) {
+        EXPECT_EQ((db::pg::TrafficoServer() - prima).viaggi, 1);
+    }
     EXPECT_THAT(nomi(), testing::ElementsAre("ROSSI", "ROSSI", ""));
     EXPECT_EQ(data.rows("ProvaTipi.mdb", "ProvaTipi")[0]["Lungo"].AsLong(), 7);
 

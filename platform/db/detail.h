@@ -126,6 +126,13 @@ public:
         }
         return cambiate;
     }
+    // Runs bound reads at once, their rows kept for their Steps, where the
+    // engine sends them together (one round trip); elsewhere each runs at
+    // its first Step, as always.
+    virtual void RunTogether(const std::vector<Statement*>& /*statements*/) {}
+    // Whether every statement waits for a round trip to the engine (a
+    // server): reading a few rows more then costs less than a statement more.
+    virtual bool RoundTrips() const { return false; }
     virtual void Exec(const std::string& sql) = 0;        // one statement, no rows
     virtual bool TryExec(const std::string& sql) noexcept = 0;  // the same, a failure only reported
 

@@ -287,6 +287,19 @@ public:
         }
         return cambiate;
     }
+    void RunTogether(const std::vector<Statement*>& statements) override {
+        std::vector<PgStatement*> pg;
+        std::vector<Comando*> comandi;
+        for (Statement* s : statements) {
+            auto* p = dynamic_cast<PgStatement*>(s);
+            if (!p || !p->Accodabile() || std::find(pg.begin(), pg.end(), p) != pg.end()) return;
+            pg.push_back(p);
+            comandi.push_back(&p->Cmd());
+        }
+        b_->S().EseguiInsieme(comandi);
+        for (PgStatement* p : pg) p->Eseguita();
+    }
+    bool RoundTrips() const override { return true; }
     long long TempSessione() override { return b_->S().Generazione(); }
     long long TempAnnullate() override { return b_->S().Annullate(); }
     bool TryExec(const std::string& sql) noexcept override {

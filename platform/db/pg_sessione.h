@@ -172,9 +172,9 @@ public:
     // only (nothing is done inside one); a text the server refuses is left
     // to fail when it runs.
     void PreparaOra(const Comando& c);
-    // Runs the commands (writes whose rows are not read) as one, in one
-    // round trip: all of them, or, when one fails, none (its failure thrown,
-    // a transaction left usable). Each then gives its Changes().
+    // Runs the commands as one, in one round trip: all of them, or, when one
+    // fails, none (its failure thrown, a transaction left usable). Each then
+    // gives its Changes(), and its rows to its Steps.
     void EseguiInsieme(const std::vector<Comando*>& comandi);
     // The server's description of `sql` (its columns), prepared unnamed for
     // those parameter types, in one round trip; a text the server refuses
