@@ -423,6 +423,11 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     if (t.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n})) {
         t.Edit();
         if (t["IdUser"].IsNull() || VuotoTrim(t["IdUser"].AsString())) t["IdUser"] = FormattaCampo(g.OperatoreCorrente, 0);
+        // The mark the header holds, taken from it once for every step of
+        // the save that picks the booking's rows by it.
+        const auto campo = [&](const char* nome) { return t[nome].IsNull() ? std::string() : t[nome].AsString(); };
+        if (!VuotoTrim(campo("DataRegistrazione")))
+            registrazione.emplace(hotel, n, campo("DataRegistrazione"), campo("OraRegistrazione"));
         core::SegnaRighe(core::MarcaDi(hotel, n));
     } else {
         t.AddNew();

@@ -24,22 +24,24 @@ bool Presente(std::string_view file, std::string_view tabella) {
     return db::FileExists(file) && db::IsKnownTable(file, tabella);
 }
 
+// The booking number columns of the headers and room rows of the season
+// open now: a booking may be left with one and not the other.
+std::vector<db::ColumnOf> NumeriRegistrati() {
+    std::vector<db::ColumnOf> colonne;
+    for (const char* tabella : {"Scheda_Prenotazione", "Camere_Prenotazione"})
+        colonne.push_back({G().PrefissoStagione + tabella + ".mdb", tabella, "NumeroPrenotazione"});
+    return colonne;
+}
+
 // The highest booking number stored for the hotel above `oltre` (`oltre`
-// when none), headers and room rows alike: a booking may be left with one and
-// not the other. Only numbers above the counter are looked for, through the
-// index on hotel and number, so the usual answer (none) costs one probe per
-// file however many bookings there are. The two files are asked one by one:
-// a file attached to a connection in the middle of the caller's transaction
-// would be refused.
+// when none), headers and room rows alike. Only numbers above the counter
+// are looked for, through the index on hotel and number, so the usual answer
+// (none) costs one probe per file however many bookings there are; the two
+// files are asked together.
 long long NumeroPiuAlto(int16_t hotel, long long oltre) {
     long long massimo = oltre;
-    for (const char* tabella : {"Scheda_Prenotazione", "Camere_Prenotazione"}) {
-        db::Recordset rs = db::OpenDatabase(G().PrefissoStagione + tabella + ".mdb")
-                               .OpenRecordset(std::string("SELECT NumeroPrenotazione FROM ") + tabella +
-                                                  " WHERE NumeroHotel = ? AND NumeroPrenotazione > ?",
-                                              {hotel, massimo});
-        for (; !rs.Eof(); rs.MoveNext()) massimo = std::max(massimo, rs["NumeroPrenotazione"].AsLong());
-    }
+    for (const auto& estremi : db::ColumnRanges(NumeriRegistrati(), "NumeroHotel = ?", {hotel}, oltre + 1))
+        if (estremi && !estremi->second.IsNull()) massimo = std::max(massimo, estremi->second.AsLong());
     return massimo;
 }
 
@@ -94,14 +96,9 @@ int32_t NuovoNumeroPrenotazione(int16_t hotel) {
 
 bool PrenotazioneRegistrata(int16_t hotel, int32_t numero) {
     if (hotel == NumeroHotelBackup) return false;
-    for (const char* tabella : {"Scheda_Prenotazione", "Camere_Prenotazione"}) {
-        db::Recordset rs =
-            db::OpenDatabase(G().PrefissoStagione + tabella + ".mdb")
-                .OpenRecordset(std::string("SELECT NumeroHotel FROM ") + tabella +
-                                   " WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                               {hotel, numero});
-        if (!rs.Eof()) return true;
-    }
+    for (const auto& estremi :
+         db::ColumnRanges(NumeriRegistrati(), "NumeroHotel = ? AND NumeroPrenotazione = ?", {hotel, numero}, numero))
+        if (estremi && !estremi->second.IsNull()) return true;
     return false;
 }
 
@@ -151,26 +148,30 @@ void SpostaRigheProvvisorie(int16_t hotel, int32_t provvisorio, int32_t numero) 
     // In the files every season shares the rows take the booking's mark as
     // they take its number.
     const std::string marca = MarcaDi(hotel, numero).Valore();
-    const auto sposta = [&](const std::string& file, const std::string& tabella) {
+    // Sent together where the folder's files live on one server.
+    std::vector<db::DaEseguire> sposta;
+    const auto accoda = [&](const std::string& file, const std::string& tabella) {
         if (!Presente(file, tabella)) return;
         if (TabellaConMarca(tabella))
-            db::OpenDatabase(file).Execute("UPDATE " + tabella + " SET NumeroPrenotazione = ?, " + CampoMarca +
-                                               " = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                                           {numero, marca, hotel, provvisorio});
+            sposta.push_back({db::OpenDatabase(file),
+                              "UPDATE " + tabella + " SET NumeroPrenotazione = ?, " + CampoMarca +
+                                  " = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                              {numero, marca, hotel, provvisorio}});
         else
-            db::OpenDatabase(file).Execute("UPDATE " + tabella +
-                                               " SET NumeroPrenotazione = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                                           {numero, hotel, provvisorio});
+            sposta.push_back({db::OpenDatabase(file),
+                              "UPDATE " + tabella + " SET NumeroPrenotazione = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                              {numero, hotel, provvisorio}});
     };
-    for (const TabellaLaterale& t : LateraliPerNumero) sposta(FileLaterale(t), t.tabella);
+    for (const TabellaLaterale& t : LateraliPerNumero) accoda(FileLaterale(t), t.tabella);
     // Charge lines keep the booking in CodiceCliente; only the booking's own
     // lines ("*" + room) move.
     if (Presente(FileArrangiamento(), "Arrangiamento"))
-        db::OpenDatabase(FileArrangiamento())
-            .Execute("UPDATE Arrangiamento SET CodiceCliente = ? WHERE NumeroHotel = ? AND CodiceCliente = ? AND "
-                     "Left(NumeroCamera,1) = ?",
-                     {numero, hotel, provvisorio, "*"});
-    sposta("PPasti.mdb", "PPasti");
+        sposta.push_back({db::OpenDatabase(FileArrangiamento()),
+                          "UPDATE Arrangiamento SET CodiceCliente = ? WHERE NumeroHotel = ? AND CodiceCliente = ? AND "
+                          "Left(NumeroCamera,1) = ?",
+                          {numero, hotel, provvisorio, "*"}});
+    accoda("PPasti.mdb", "PPasti");
+    db::ExecuteTogether(sposta);
 }
 
 void RegistraVoucher(int16_t hotel, int32_t numero, std::string_view nVoucher, int32_t codiceDitta,

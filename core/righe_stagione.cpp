@@ -150,13 +150,16 @@ RegistrazioneNuova::~RegistrazioneNuova() { G().RegistrazioneInCorso = {}; }
 void SegnaRighe(const MarcaPrenotazione& m) {
     if (m.numero <= 0 || m.marca.empty() || !m.senzaMarca) return;
     const std::string campo = CampoMarca;
+    // Sent together where the folder's files live on one server.
+    std::vector<db::DaEseguire> segna;
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione) {
         if (!TabellaConMarca(t.tabella) || !db::FileExists(t.file)) continue;
-        db::OpenDatabase(t.file).Execute(std::string("UPDATE ") + t.tabella + " SET " + campo +
-                                             " = ? WHERE NumeroHotel = ? AND " + t.campoNumero + " = ? AND (" + campo +
-                                             " Is Null OR " + campo + " = ?)",
-                                         {m.marca, m.hotel, m.numero, std::string()});
+        segna.push_back({db::OpenDatabase(t.file),
+                         std::string("UPDATE ") + t.tabella + " SET " + campo + " = ? WHERE NumeroHotel = ? AND " +
+                             t.campoNumero + " = ? AND (" + campo + " Is Null OR " + campo + " = ?)",
+                         {m.marca, m.hotel, m.numero, std::string()}});
     }
+    db::ExecuteTogether(segna);
 }
 
 std::string AvvisoRigheIndistinte(int16_t hotel, int32_t numero) {

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
+#include "platform/forms/avvisi.h"
 #include "platform/text/text.h"
 #include "tools/dati_prova.h"
 
@@ -45,6 +46,7 @@ void Registra(forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, std::int
 }
 
 void Carica(booking_screen::RIVizivNDT& s, std::int32_t numero) {
+    const forms::EventoUtente azione;  // as the click that hands the booking over
     core::G().NumeroPrenotazione = numero;
     s.RecuperaPrenotazione();
 }
@@ -68,11 +70,13 @@ void Cancella(forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s) {
 }
 
 int AssegnaCamera(booking_screen::RIVizivNDT& s, const std::string& dal, const std::string& al) {
+    const forms::EventoUtente azione;  // as the answer to the question
     return s.AssegnaCamere(1, "DBL", dal, al, "C", 2, s.List1(2), core::G().NumeroPrenotazione, 0, "BB",
                            text::Currency(110), "", false);
 }
 
 Tabellone LeggiTabellone(std::int16_t hotel, int anno, int mese) {
+    const forms::EventoUtente azione;  // as the click that shows the month
     Tabellone t;
     db::Database disponibilita = db::OpenDatabase("Disponibilita.mdb");
     db::Recordset camere = db::OpenDatabase("NumeriCamere.mdb")

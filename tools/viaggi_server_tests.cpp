@@ -78,13 +78,13 @@ TEST_F(ViaggiServer, EachFrontDeskWaitCostsTheRoundTripsItIsHeldAt) {
     // Stays after the folder's last departure: every room is free there.
     const int dopo = riepilogo.giorni + 5;
     const Operazione operazioni[] = {
-        {"SalvaNuova", 78, 221,
+        {"SalvaNuova", 63, 192,
          [&](ViaggiServer&, booking_screen::RIVizivNDT& s, int volta) { banco::CompilaNuova(s, volta, dopo); },
          [](forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int) { banco::Registra(ui, s); },
          [&](ViaggiServer& t, booking_screen::RIVizivNDT&, int volta) {
              EXPECT_EQ(t.Testate(), Prenotazioni + 1 + volta);
          }},
-        {"SalvaModifica", 82, 236,
+        {"SalvaModifica", 64, 191,
          [](ViaggiServer&, booking_screen::RIVizivNDT& s, int volta) {
              banco::Carica(s, 2 + volta);
              s.Text1(3).SetText("0541 10000" + std::to_string(volta));
@@ -93,23 +93,23 @@ TEST_F(ViaggiServer, EachFrontDeskWaitCostsTheRoundTripsItIsHeldAt) {
          [](ViaggiServer& t, booking_screen::RIVizivNDT&, int volta) {
              EXPECT_EQ(t.Testate("NumeroPrenotazione = ? and Telefono = ?", {2 + volta, "0541 10000" + std::to_string(volta)}), 1);
          }},
-        {"CaricaPrenotazione", 13, 13,
+        {"CaricaPrenotazione", 11, 11,
          [](ViaggiServer&, booking_screen::RIVizivNDT& s, int) { s.List1(0).Clear(); },
          [](forms::HeadlessDriver&, booking_screen::RIVizivNDT& s, int volta) { banco::Carica(s, 5 + volta); },
          [](ViaggiServer&, booking_screen::RIVizivNDT& s, int volta) {
              EXPECT_EQ(core::G().NumeroPrenotazione, 5 + volta);
              EXPECT_FALSE(text::Trim(s.Text1(0).Text()).empty());
          }},
-        {"TrovaRossi", 6, 6, {}, [](forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int) { banco::TrovaRossi(ui, s); },
+        {"TrovaRossi", 4, 4, {}, [](forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int) { banco::TrovaRossi(ui, s); },
          [&](ViaggiServer&, booking_screen::RIVizivNDT& s, int) { EXPECT_GT(s.List1(0).ListCount(), 0); }},
-        {"TabelloneMese", 8, 8, {},
+        {"TabelloneMese", 4, 6, {},
          [&](forms::HeadlessDriver&, booking_screen::RIVizivNDT&, int) {
              const std::string giorno = dati_prova::Giorno(riepilogo.giorni / 2);
              const banco::Tabellone t = banco::LeggiTabellone(1, std::stoi(giorno.substr(0, 4)), std::stoi(giorno.substr(4, 2)));
              EXPECT_EQ(t.camere.size(), static_cast<size_t>(dati_prova::Camere));
          },
          {}},
-        {"AssegnaCamere", 11, 11, [](ViaggiServer&, booking_screen::RIVizivNDT& s, int) { s.List1(2).Clear(); },
+        {"AssegnaCamere", 7, 8, [](ViaggiServer&, booking_screen::RIVizivNDT& s, int) { s.List1(2).Clear(); },
          [&](forms::HeadlessDriver&, booking_screen::RIVizivNDT& s, int volta) {
              EXPECT_EQ(banco::AssegnaCamera(s, dati_prova::Giorno(dopo + 10 + volta, true),
                                             dati_prova::Giorno(dopo + 13 + volta, true)),
@@ -119,7 +119,7 @@ TEST_F(ViaggiServer, EachFrontDeskWaitCostsTheRoundTripsItIsHeldAt) {
              EXPECT_EQ(s.List1(2).ListCount(), 1);
              s.List1(2).Clear();
          }},
-        {"Cancella", 40, 93, [](ViaggiServer&, booking_screen::RIVizivNDT& s, int volta) { banco::Carica(s, 10 + volta); },
+        {"Cancella", 32, 81, [](ViaggiServer&, booking_screen::RIVizivNDT& s, int volta) { banco::Carica(s, 10 + volta); },
          [](forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int) { banco::Cancella(ui, s); },
          [](ViaggiServer& t, booking_screen::RIVizivNDT&, int volta) {
              EXPECT_EQ(t.Testate("NumeroPrenotazione = ? and TipoPrenotazione = 'A'", {10 + volta}), 1);
