@@ -37,6 +37,16 @@ std::string DataOra(const std::string& marca) {
 
 bool Vuota(const db::Value& v) { return v.IsNull() || text::Trim(v.AsString()).empty(); }
 
+// The saves under way of this process, counted as they begin and end: what
+// the other seasons say of the booking a save writes is read once for it.
+long long salvataggi = 0;
+struct AltreStagioni {
+    long long salvataggio = -1;
+    bool senzaMarca = true;
+    std::string altraStagione, indistinta;
+};
+AltreStagioni altreDelSalvataggio;
+
 }  // namespace
 
 std::string FileRighePrenotazione(std::string_view tabella) {
@@ -105,12 +115,21 @@ MarcaPrenotazione LeggiMarca(int16_t hotel, int32_t numero, std::string_view pre
     if (numero <= 0) return m;
     const auto& inCorso = G().RegistrazioneInCorso;
     bool propria = false;
-    if (inCorso.hotel == hotel && inCorso.numero == numero && !inCorso.marca.empty() &&
-        prefisso == G().PrefissoStagione) {
+    const bool salvata = inCorso.hotel == hotel && inCorso.numero == numero && !inCorso.marca.empty() &&
+                         prefisso == G().PrefissoStagione;
+    if (salvata) {
         m.marca = inCorso.marca;
         propria = true;
     } else {
         m.marca = RegistrazioneTestata(std::string(prefisso) + std::string(FileTestate), hotel, numero, propria);
+    }
+    // No save writes another season's headers: during a save of this
+    // booking their answer stands once read.
+    if (salvata && altreDelSalvataggio.salvataggio == salvataggi) {
+        m.senzaMarca = altreDelSalvataggio.senzaMarca;
+        m.altraStagione = altreDelSalvataggio.altraStagione;
+        m.indistinta = altreDelSalvataggio.indistinta;
+        return m;
     }
     std::vector<std::string> stagioni = StagioniArchiviate();
     stagioni.insert(stagioni.begin(), std::string());
@@ -123,6 +142,7 @@ MarcaPrenotazione LeggiMarca(int16_t hotel, int32_t numero, std::string_view pre
         if (m.altraStagione.empty()) m.altraStagione = NomeStagione(s);
         if (!m.marca.empty() && altra == m.marca && m.indistinta.empty()) m.indistinta = NomeStagione(s);
     }
+    if (salvata) altreDelSalvataggio = {salvataggi, m.senzaMarca, m.altraStagione, m.indistinta};
     return m;
 }
 
@@ -133,6 +153,7 @@ MarcaPrenotazione MarcaDi(int16_t hotel, int32_t numero) {
 }
 
 RegistrazioneNuova::RegistrazioneNuova(int16_t hotel, int32_t numero, std::string_view data, std::string_view ora) {
+    ++salvataggi;
     auto& r = G().RegistrazioneInCorso;
     r.hotel = hotel;
     r.numero = numero;
@@ -140,12 +161,16 @@ RegistrazioneNuova::RegistrazioneNuova(int16_t hotel, int32_t numero, std::strin
     try {
         MarcaDi(hotel, numero);
     } catch (...) {
+        ++salvataggi;
         r = {};
         throw;
     }
 }
 
-RegistrazioneNuova::~RegistrazioneNuova() { G().RegistrazioneInCorso = {}; }
+RegistrazioneNuova::~RegistrazioneNuova() {
+    ++salvataggi;
+    G().RegistrazioneInCorso = {};
+}
 
 void SegnaRighe(const MarcaPrenotazione& m) {
     if (m.numero <= 0 || m.marca.empty() || !m.senzaMarca) return;
