@@ -61,25 +61,39 @@ int32_t NuovoNumeroPrenotazione(int16_t hotel) {
     // between the counter being brought up to the stored bookings and the draw.
     db::Transaction tr(d);
     long long memorizzato = 0;
+    bool numerico = false;  // a row whose counter is a number from 0 up
     {
         db::Recordset c = d.OpenRecordset("SELECT PrenotazioniHotel FROM Contatori WHERE NumeroHotel = ?", {hotel});
-        if (!c.Eof()) memorizzato = c["PrenotazioniHotel"].AsLong();
+        if (!c.Eof() && !c["PrenotazioniHotel"].IsNull()) {
+            memorizzato = c["PrenotazioniHotel"].AsLong();
+            numerico = memorizzato >= 0;
+        }
     }
-    // A counter below 0 stands behind every stored number, as a missing one:
-    // it is brought up to the highest of them (0 when there is none).
-    const long long contatore = std::max(0LL, memorizzato);
-    const long long registrato = NumeroPiuAlto(hotel, contatore);
-    // Said before any draw, whatever the counter's field could still hold.
-    if (registrato >= NumeroPrenotazioneMassimo) throw ContatoreEsaurito(hotel, registrato + 1);
-    if (registrato > memorizzato)
-        d.Execute("UPDATE Contatori SET PrenotazioniHotel = ? WHERE NumeroHotel = ? AND "
-                  "(PrenotazioniHotel < ? OR PrenotazioniHotel Is Null)",
-                  {registrato, hotel, registrato});
+    // A counter from 0 up is brought over the stored numbers by the draw
+    // itself, and a number past the board's is refused after it naming the
+    // same number, nothing kept (the transaction is undone): no look at the
+    // stored numbers before. A missing counter, a Null one or one below 0
+    // stands behind every stored number: it is brought up to the highest of
+    // them (0 when there is none) first.
+    long long registrato = memorizzato;
+    if (!numerico) {
+        registrato = NumeroPiuAlto(hotel, std::max(0LL, memorizzato));
+        // Said before any draw, whatever the counter's field could still hold.
+        if (registrato >= NumeroPrenotazioneMassimo) throw ContatoreEsaurito(hotel, registrato + 1);
+        if (registrato > memorizzato)
+            d.Execute("UPDATE Contatori SET PrenotazioniHotel = ? WHERE NumeroHotel = ? AND "
+                      "(PrenotazioniHotel < ? OR PrenotazioniHotel Is Null)",
+                      {registrato, hotel, registrato});
+    } else if (registrato >= NumeroPrenotazioneMassimo) {
+        throw ContatoreEsaurito(hotel, registrato + 1);
+    }
     long long numero = 0;
     try {
         numero = db::DrawCounter(d, "Contatori", "PrenotazioniHotel", "NumeroHotel = ?", {hotel}, G().PrefissoStagione);
     } catch (const db::Error& e) {
         if (e.Number() != 3021) throw;
+        // The row gone since it was read: the stored numbers not yet looked at.
+        if (numerico) registrato = NumeroPiuAlto(hotel, memorizzato);
         numero = registrato + 1;
         if (numero > NumeroPrenotazioneMassimo) throw ContatoreEsaurito(hotel, numero);
         db::Recordset rs = d.OpenRecordset("Contatori");
