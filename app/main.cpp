@@ -1,7 +1,9 @@
 // The program: checks the workstation, then shows the booking screen as the main
 // window through the Qt driver; unloading the booking screen ends the run.
 //
-//   riviziv [--screenshot FILE]    FILE: a PNG of the booking screen once shown, then exit
+//   riviziv [--screenshot FILE] [--passaggio MARK]
+//                                  FILE: a PNG of the booking screen once shown, then exit
+//                                  MARK: the start file written for this copy (core/passaggi.h)
 //   RIVIZIV_TIMING=1               prints on stderr the milliseconds to the first paint
 #include <QApplication>
 #include <QLibraryInfo>
@@ -18,10 +20,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "booking_screen/RIVizivNDT.h"
 #include "charges/scheda_arrangiamento.h"
+#include "core/passaggi.h"
 #include "gui/qt_driver.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
@@ -106,6 +110,7 @@ private:
 int main(int argc, char** argv) {
     const auto mainStart = Clock::now();
     QString screenshot;
+    const std::vector<std::string> argomenti(argv + 1, argv + argc);  // before the toolkit takes its own
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--screenshot" && i + 1 < argc) screenshot = QString::fromLocal8Bit(argv[++i]);
 
@@ -129,6 +134,7 @@ int main(int argc, char** argv) {
     if (auto ws = files::ReadWorkstation(error)) {
         files::SetWorkstation(*ws);
         if (const auto f = FileIstruzioni(); !f.empty()) db::RicordaIstruzioni(f);
+        core::LeggiArgomentiAvvio(argomenti);
         FirstPaint firstPaint(mainStart, std::getenv("RIVIZIV_TIMING") != nullptr, screenshot);
         try {
             auto& screen = forms::App().Get<booking_screen::RIVizivNDT>();

@@ -284,8 +284,8 @@ void TrovaRossiFigura(benchmark::State& state, int dimensione) {
 }
 
 // A booking of the "&Trova" list clicked, as the clerk opens it: the
-// booking loaded on the screen. Loading writes (the channel snapshot, the
-// guests left without a booking), so the figure has a copy of its own.
+// booking loaded on the screen. Loading writes (the guests left without a
+// booking), so the figure has a copy of its own.
 void CaricaPrenotazione(benchmark::State& state, int dimensione) {
     Banco& b = Usa(dimensione, "CaricaPrenotazione");
     booking_screen::RIVizivNDT& s = *b.schermo;

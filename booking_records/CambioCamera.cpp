@@ -226,10 +226,13 @@ void ScriviCambio(bool registra, int16_t hotel, int32_t n, const std::string& da
     modifica.Inizia();
     if (!registra) {
         rs.Delete();
-        for (const occupancy::CambioCheNonSposta& c : ancheTolti)
-            d.Execute("DELETE FROM Cambio_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ? and "
-                      "NumeroCameraP = ? and DataCambio = ?",
-                      {hotel, n, c.cambio.lasciata, c.cambio.data});
+        for (const occupancy::CambioCheNonSposta& c : ancheTolti) {
+            db::Params p;
+            const std::string suoi = marca.Criterio("Cambio_Prenotazione", "NumeroPrenotazione", p);
+            p.emplace_back(c.cambio.lasciata);
+            p.emplace_back(c.cambio.data);
+            d.Execute("DELETE FROM Cambio_Prenotazione WHERE " + suoi + " and NumeroCameraP = ? and DataCambio = ?", p);
+        }
     } else {
         if (!trovato) {
             rs.AddNew();

@@ -35,7 +35,7 @@ protected:
         G().NumeroPrenotazione = 7;
         data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
                  {{"NumeroHotel", 1}, {"CodiceCliente", 0}, {"NumeroPrenotazione", 7}, {"DataCambio", "20240715"},
-                  {"NumeroCameraP", "101"}, {"NumeroCameraD", "102"}});
+                  {"NumeroCameraP", "101"}, {"NumeroCameraD", "102"}, {"Registrazione", " "}});
     }
     ~CambiCamera() override {
         core::FallisciAlPasso("");
@@ -212,7 +212,7 @@ TEST_F(CambiCamera, ARoomTakenByAnotherBookingsChangeIsAskedAndADateOutsideTheSt
     auto cambio = [&](int32_t n, const char* giorno, const char* da, const char* a) {
         data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
                  {{"NumeroHotel", 1}, {"CodiceCliente", 0}, {"NumeroPrenotazione", n}, {"DataCambio", giorno},
-                  {"NumeroCameraP", da}, {"NumeroCameraD", a}});
+                  {"NumeroCameraP", da}, {"NumeroCameraD", a}, {"Registrazione", " "}});
     };
     camera(7, "106", "20270109", "20270113", "C");
     camera(8, "108", "20270109", "20270114", "C");

@@ -42,8 +42,7 @@ std::string CriterioChiave(const core::MarcaPrenotazione& m, db::Params& p, cons
 }
 
 db::Recordset Tabella() {
-    return db::OpenDatabase(core::G().PrefissoStagione + "Sottoconto_Prenotazione.mdb")
-        .OpenRecordset("Sottoconto_Prenotazione");
+    return db::OpenDatabase(core::FileRighePrenotazione(Tab)).OpenRecordset(Tab);
 }
 
 // DD/MM/YYYY into YYYYMMDD by position; " " stays " ".

@@ -79,7 +79,7 @@ TEST_F(Finestre, CambioCameraRecordsAndRemovesChanges) {
     G().NumeroPrenotazione = -3;
     data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
              {{"NumeroHotel", 2}, {"CodiceCliente", 0}, {"NumeroPrenotazione", -3}, {"DataCambio", "20240715"},
-              {"NumeroCameraP", "9"}, {"NumeroCameraD", "8"}});
+              {"NumeroCameraP", "9"}, {"NumeroCameraD", "8"}, {"Registrazione", " "}});
     auto& w = forms::App().Get<CambioCamera>();
     w.DataSchermo = "14/07/2024";
     w.CameraSchermo = "101";

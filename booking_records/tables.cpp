@@ -16,8 +16,10 @@ const TableDecl NotePrenotazione{Table{
 const TableDecl CambioPrenotazione{Table{
     "Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
     {{"NumeroHotel", Integer}, {"CodiceCliente", Long}, {"NumeroPrenotazione", Long},
-     {"DataCambio", Text(8)}, {"NumeroCameraP", Text(6)}, {"NumeroCameraD", Text(6)}},
-    PrimaryKey{"NumeroHotel", "NumeroPrenotazione", "NumeroCameraP", "DataCambio"},
+     {"DataCambio", Text(8)}, {"NumeroCameraP", Text(6)}, {"NumeroCameraD", Text(6)}, {"Registrazione", Text(12)}},
+    // Two seasons' bookings of one number each keep their own change of a
+    // room on a day: told apart by their registration (core/righe_stagione.h).
+    PrimaryKey{"NumeroHotel", "NumeroPrenotazione", "NumeroCameraP", "DataCambio", "Registrazione"},
     {Index{"Numero", {"NumeroPrenotazione"}}}}};
 
 // Folder paths can pass Jet's 255 characters.

@@ -37,15 +37,17 @@ void RIVizivNDT::Form_Load() {
         core::ControllaCartellaDati();
         core::LeggiSetupPre();
         // Before anything opens a file, which would make a missing one anew.
-        if (const std::string rifatti = core::ControllaArchiviPresenti(); !rifatti.empty())
+        if (const std::string rifatti = core::ControllaArchiviPresenti(); !rifatti.empty()) {
             forms::MsgBox(rifatti, forms::vbInformation, "Avvio");
+            core::RicostruzioniLette(rifatti);
+        }
         OraArrivoStandard = core::LeggiOraArrivoStandard();
         G().OperatorePredefinito = core::LeggiOperatorePredefinito();
         G().NomiGiorni = core::Globals{}.NomiGiorni;
         G().GiorniMese = core::Globals{}.GiorniMese;
         // The copy's slot, before anything takes its working number.
         core::PrendiPostazione();
-        avviataDaPreventivo_ = files::Exists(core::NomeFileAvvio());
+        avviataDaPreventivo_ = core::FileAvvioDiQuestaCopia();
         if (const std::string avviso = core::LeggiPassaggioAvvio(); !avviso.empty())
             forms::MsgBox(avviso, forms::vbExclamation, "Avvio");
         // A second copy on this workstation (a line of the day detail, a

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
 #include "testsupport/processes.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
 
 using booking_screen::RIVizivNDT;
@@ -562,6 +564,69 @@ TEST_F(Avvio, ABrokenStartFileSaysWhyAndEnds) {
     RIVizivNDT& s = Start();
     EXPECT_TRUE(s.WasUnloaded());
     EXPECT_FALSE(files::Exists("RIViziv2.txt"));
+}
+
+// Copies of the program start on one workstation at once, and its start
+// file is one: a file written for one copy is read by that copy alone, and
+// any other start leaves it to it and takes the chart's pick; a copy started
+// for a file that is not there for it says so. A file naming no copy is
+// read by any start.
+class AvvioDiUnaCopia : public Avvio {};
+RIVIZIV_SERVER_TESTS("AvvioDiUnaCopia.*");
+
+TEST_F(AvvioDiUnaCopia, OnlyTheCopyTheStartFileWasWrittenForReadsIt) {
+    Hotel(1, "HOTEL MIRAMARE");
+    Hotel(2, "HOTEL BELVEDERE");
+    Prenotazione(2, 125, "VERDI LUCA");
+    const std::vector<std::string> passaggio{" 2 ", " 0 ", "", " 125 "};
+    const auto per = [&](const char* copia) {
+        auto righe = passaggio;
+        righe.push_back(std::string("#") + copia);
+        return righe;
+    };
+    const std::vector<std::string> tabellone{core::RigaBook("00130", "O", "102", "03/08/2024", "05/08/2024"),
+                                             core::RigaBook("00131", "O", "103", "04/08/2024", "06/08/2024")};
+    const std::string dopo = ": il preventivo non è stato aperto.\r\nSi apre una nuova prenotazione dell'albergo n. 1: "
+                             "per aprire il preventivo, ripetere \"Prenot.\" dalla sua finestra.";
+    const std::string altra = "Il file di passaggio RIViziv2.txt è stato scritto per un'altra copia del programma" + dopo;
+    const std::string sparito = "Il file di passaggio RIViziv2.txt scritto per questa copia del programma non c'è più" + dopo;
+    const struct {
+        const char* file;
+        std::optional<std::vector<std::string>> righe;  // nullopt: no file
+        const char* avviata;  // the mark the copy was started with, "" a start of its own
+        bool letto;
+        std::string avviso;
+    } casi[] = {
+        {"for this copy", per("c0ffee"), "c0ffee", true, ""},
+        {"for this copy", per("c0ffee"), "", false, ""},
+        {"for another copy", per("beef01"), "c0ffee", false, altra},
+        {"for another copy", per("beef01"), "", false, ""},
+        {"naming no copy", passaggio, "c0ffee", true, ""},
+        {"naming no copy", passaggio, "", true, ""},
+        {"none", std::nullopt, "c0ffee", false, sparito},
+        {"none", std::nullopt, "", false, ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.file) + ", started with \"" + c.avviata + "\"");
+        core::ResetGlobals();
+        files::SetWorkstation({2, 0, ""});
+        core::LeggiArgomentiAvvio(core::ArgomentiNuovaCopia(c.avviata));
+        if (c.righe) data.writeText("RIViziv2.txt", *c.righe);
+        else files::Delete("RIViziv2.txt");
+        ASSERT_TRUE(core::ScriviFileBook(tabellone));
+        forms::HeadlessDriver run;
+        if (!c.avviso.empty()) run.expectMsgBox(c.avviso, "Avvio", forms::vbOK, forms::vbExclamation);
+        RIVizivNDT& s = run.start<RIVizivNDT>();
+        run.verifyAllExpectationsMet();
+        EXPECT_EQ(G().NumeroHotel, c.letto ? 2 : 1);
+        EXPECT_EQ(G().NumeroPrenotazione, c.letto ? 125 : -2);
+        EXPECT_EQ(s.Text1(0).Text(), c.letto ? "VERDI LUCA" : "");
+        // A start for a file shows what the file names and nothing else.
+        EXPECT_EQ(s.List1(1).ListCount(), c.letto ? 0 : 2);
+        EXPECT_EQ(files::ReadLines("RIViziv2.txt"), c.letto ? std::optional<std::vector<std::string>>{} : c.righe);
+        s.Unload();
+        forms::App().DestroyForms();
+    }
 }
 
 // A copy stopped half-way leaves its mark, either way: the copy from the

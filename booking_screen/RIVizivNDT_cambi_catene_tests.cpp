@@ -322,6 +322,7 @@ TEST_F(CambiSenzaOspiti, AChainsLinkOutOfARoomTheGuestsAreNotInIsDroppedAndNamed
         std::vector<std::string> tolti;                 // the box's lines
         std::vector<std::string> restano;
         std::vector<std::vector<std::string>> occupate, libere;  // room, from, to: for another booking
+        std::vector<RigaCameraPreno> accanto{};                  // the booking's other lines, beside 106
     } casi[] = {
         {"the stay moved past the first link",
          {{"02", "106", "107"}, {"03", "107", "108"}},
@@ -347,20 +348,42 @@ TEST_F(CambiSenzaOspiti, AChainsLinkOutOfARoomTheGuestsAreNotInIsDroppedAndNamed
          {"20240604 106 108"},
          {{"108", "04/06/2024", "07/06/2024"}},
          {{"107", "03/06/2024", "07/06/2024"}, {"106", "04/06/2024", "07/06/2024"}}},
+        // The guests of a line without a room are in no room: they do not
+        // keep the link out of 107 moving anybody.
+        {"the stay moved past the first link beside a line of two rooms by type",
+         {{"02", "106", "107"}, {"03", "107", "108"}},
+         "03/06/2024",
+         "07/06/2024",
+         {"il cambio del 02/06/2024 verso la camera 107" + fuori, "il cambio del 03/06/2024 verso la camera 108" + senza("107")},
+         {},
+         {},
+         {{"107", "03/06/2024", "07/06/2024"}, {"108", "03/06/2024", "07/06/2024"}},
+         {Camera("", "01/06/2024", "05/06/2024", 4, "2")}},
     };
     int32_t numero = 42;
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
         const std::string n = std::to_string(numero);
-        Compila("ROSSI", "2", {Camera("106", "01/06/2024", "05/06/2024")});
+        std::vector<RigaCameraPreno> righe{Camera("106", "01/06/2024", "05/06/2024")};
+        righe.insert(righe.end(), c.accanto.begin(), c.accanto.end());
+        int persone = 0;
+        for (const RigaCameraPreno& r : righe) persone += r.Persone;
+        Compila("ROSSI", std::to_string(persone), righe);
         Registra(n);
         for (const auto& l : c.catena) Cambio(numero, "202406" + l[0], l[1], l[2]);
         Trova(numero);
-        screen.List1(2).select(0);
+        screen.List1(2).select(Riga("106"));
         screen.Text1(15).SetText(c.arrivo);
         screen.Text1(16).SetText(c.partenza);
+        // Line 106 alone moves.
+        if (!c.accanto.empty())
+            ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", vbNo,
+                            forms::vbQuestion | forms::vbDefaultButton2);
         screen.Tasto(10).click();
         ui.verifyAllExpectationsMet();
+        if (!c.accanto.empty())
+            ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", vbYes,
+                            forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2);
         if (!c.tolti.empty()) {
             std::string elenco;
             for (const std::string& t : c.tolti) elenco += "\r\n" + t;

@@ -66,7 +66,7 @@ TEST_P(CambiPostazioni, TheWindowAsksTheRoomAgainUnderTheLockAndWritesNothingWhe
     if (c.cancella) {
         data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
                  {{"NumeroHotel", 1}, {"CodiceCliente", 0}, {"NumeroPrenotazione", 42}, {"DataCambio", "20240602"},
-                  {"NumeroCameraP", "101"}, {"NumeroCameraD", "102"}});
+                  {"NumeroCameraP", "101"}, {"NumeroCameraD", "102"}, {"Registrazione", " "}});
     }
 
     // This workstation's screen is up before workstation 2's change begins.

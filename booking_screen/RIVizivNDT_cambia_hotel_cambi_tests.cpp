@@ -38,7 +38,7 @@ protected:
         if (p != Presa::DaPrenotazione)
             data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
                      {{"NumeroHotel", hotel}, {"CodiceCliente", 0}, {"NumeroPrenotazione", n}, {"DataCambio", "20240601"},
-                      {"NumeroCameraP", camera}, {"NumeroCameraD", p == Presa::DaCambio ? "101" : "103"}});
+                      {"NumeroCameraP", camera}, {"NumeroCameraD", p == Presa::DaCambio ? "101" : "103"}, {"Registrazione", " "}});
     }
     std::vector<std::string> SulCentouno(int hotel) {
         std::vector<std::string> v;
@@ -59,7 +59,7 @@ TEST_F(CambioHotelCambi, AChainOfChangesMovesWholeWithItsBooking) {
     for (const auto& [giorno, da, a] : {std::tuple("20240601", "101", "103"), std::tuple("20240602", "103", "104")})
         data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
                  {{"NumeroHotel", 1}, {"CodiceCliente", 0}, {"NumeroPrenotazione", 42}, {"DataCambio", giorno},
-                  {"NumeroCameraP", da}, {"NumeroCameraD", a}});
+                  {"NumeroCameraP", da}, {"NumeroCameraD", a}, {"Registrazione", " "}});
     // Who holds the room on the nights asked in a hotel, by the check every road reads.
     const auto libera = [](int hotel, const char* camera, const char* dal, const char* al) {
         const int16_t prima = G().NumeroHotel;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "booking_screen/cambia_hotel_test_fixture.h"
+#include "core/globals.h"
 #include "core/testo.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
@@ -134,9 +135,9 @@ TEST_F(CambioHotelCanali, EveryChannelHearsTheMoveAndItsUndoing) {
     // What hotel 1's channel heard last is what its counters hold.
     EXPECT_EQ(Confermate(1), 2);
     EXPECT_EQ(Confermate(2), 0);
-    EXPECT_EQ(files::ReadLines("TebaideStore.txt"),
-              (std::optional<std::vector<std::string>>{
-                  {"*1,42", "101    20240601 20240603 VISTA MARE", "102    20240601 20240603 VISTA MARE"}}));
+    EXPECT_EQ(core::G().SnapshotCamere,
+              (core::SnapshotCanale{1, 42, {{"101", "20240601", "20240603", "VISTA MARE"},
+                                            {"102", "20240601", "20240603", "VISTA MARE"}}}));
 }
 
 // Stored in hotel 2, the move has told hotel 1's channels of the rooms given

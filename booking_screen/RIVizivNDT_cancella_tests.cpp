@@ -7,6 +7,7 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "booking_screen/schermo_test_fixture.h"
+#include "core/canali.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "occupancy/occupancy.h"
@@ -509,8 +510,9 @@ TEST_F(Cancellazione, DeletingTellsTheChannelOfEveryRoomOnceTheLockIsFree) {
              {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}, {"NumeroCamera", "102"}, {"TipoCamera", "DBL"},
               {"QuantitàCamere", 1}, {"DataArrivo", "20240601"}, {"DataPartenza", "20240604"},
               {"TipoPrenotazione", "C"}, {"NumeroPersone", 2}, {"Preferenze", "R-9"}});
-    const std::vector<std::string> altrui{"*1,99", "300    20240801 20240805 R-1"};
-    data.writeText("TebaideStore.txt", altrui);
+    // The screen loaded booking 99 last, and shows booking 7 as typed.
+    core::ScriviSnapshotCanale(1, 99, {{"300", "20240801", "20240805", "R-1"}});
+    const core::SnapshotCanale altrui = core::G().SnapshotCamere;
     SulloSchermo(7, 0);
     Conferma("x");
     ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
@@ -524,7 +526,7 @@ TEST_F(Cancellazione, DeletingTellsTheChannelOfEveryRoomOnceTheLockIsFree) {
     const auto canale = files::List("WBValuesRooms*.txt");
     ASSERT_EQ(canale.size(), 1u);
     EXPECT_EQ(*files::ReadLines(canale[0]), Lines{"01/06/2024,04/06/2024,102,7,P,Canc,R-9,"});
-    EXPECT_EQ(*files::ReadLines("TebaideStore.txt"), altrui);
+    EXPECT_EQ(core::G().SnapshotCamere, altrui);
 }
 
 }  // namespace

@@ -46,6 +46,21 @@ bool ScegliVoce(forms::Control& combo, const std::string& voce, bool ignoraMaius
     return false;
 }
 
+// Puts back what the card left unsaved wrote; when it cannot now, the
+// clerk hears what stays and the load goes on. A lost connection is said
+// once, by the load.
+template <typename Rimetti>
+void RimettiOAvvisa(Rimetti rimetti, const char* cosa, const char* coda, const char* titolo) {
+    try {
+        rimetti();
+    } catch (const db::Error& e) {
+        if (db::CollegamentoPerso(e)) throw;
+        forms::MsgBox(std::string("Impossibile rimettere ") + cosa + " della prenotazione lasciata:\r\n" +
+                          e.Description() + coda,
+                      forms::vbExclamation, titolo);
+    }
+}
+
 }  // namespace
 
 void RIVizivNDT::DimenticaSceltaCamera() {
@@ -96,36 +111,15 @@ void RIVizivNDT::LeggiPrenotazione(int16_t hotelScelto) {
     // What its sheets wrote on its stored rooms goes back as stored. When it
     // cannot now, the card that could try again is going: the clerk hears
     // that the sheets' amounts stay.
-    try {
-        RimettiFogliScheda();
-    } catch (const db::Error& e) {
-        if (db::CollegamentoPerso(e)) throw;
-        forms::MsgBox("Impossibile rimettere gli addebiti registrati della prenotazione lasciata:\r\n" +
-                          e.Description() + "\r\nRestano quelli scritti dai fogli.",
-                      forms::vbExclamation, "Arrangiamento");
-    }
+    RimettiOAvvisa([this] { RimettiFogliScheda(); }, "gli addebiti registrati",
+                   "\r\nRestano quelli scritti dai fogli.", "Arrangiamento");
     FogliPrima.reset();
     // So does a meal plan stored from it.
-    try {
-        RimettiPianoPastiScheda();
-    } catch (const db::Error& e) {
-        if (db::CollegamentoPerso(e)) throw;
-        forms::MsgBox("Impossibile rimettere il piano pasti registrato della prenotazione lasciata:\r\n" +
-                          e.Description(),
-                      forms::vbExclamation, "Piano Pasti");
-    }
+    RimettiOAvvisa([this] { RimettiPianoPastiScheda(); }, "il piano pasti registrato", "", "Piano Pasti");
     PianoPastiPrima.reset();
     // A split of persons by age typed on the card left unsaved goes back to
-    // what the booking held; when it cannot, the clerk hears it and the
-    // load goes on.
-    try {
-        RimettiPersoneEtaScheda();
-    } catch (const db::Error& e) {
-        if (db::CollegamentoPerso(e)) throw;
-        forms::MsgBox("Impossibile rimettere le persone per età registrate della prenotazione lasciata:\r\n" +
-                          e.Description(),
-                      forms::vbExclamation, "Tipo Presenze");
-    }
+    // what the booking held.
+    RimettiOAvvisa([this] { RimettiPersoneEtaScheda(); }, "le persone per età registrate", "", "Tipo Presenze");
     DimenticaPersoneEta();
     // A change left half-done by a workstation that died is put back before
     // the booking is read; if that cannot be done now, the booking is read as
@@ -366,12 +360,7 @@ void RIVizivNDT::CaricaCamere(int16_t hotel, const std::string& tipo) {
     }
     // The snapshot names its booking, so that the save of another booking
     // does not take its rooms for rooms that booking dropped.
-    try {
-        core::ScriviSnapshotCanale(hotel, numero, foto);
-    } catch (const db::Error& e) {
-        forms::MsgBox(e.Description() + ":\r\nle camere tolte dalla prenotazione non saranno comunicate al canale.",
-                      forms::vbExclamation, "Carica prenotazione");
-    }
+    core::ScriviSnapshotCanale(hotel, numero, foto);
     Label1(35).SetCaption(text::PadLeft(std::to_string(camere), 3));
     if (!arrivo.empty()) {
         Text1(15).SetText(arrivo);

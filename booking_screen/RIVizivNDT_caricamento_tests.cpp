@@ -199,8 +199,8 @@ TEST_F(Caricamento, PickingTheBookingsLineShowsHeaderListsRoomsDocumentsAndNotes
     EXPECT_EQ(Mid(dbl, 162, 18), "  0  PROMO " + Space(7));
     EXPECT_EQ(Mid(dbl, 180, 115), text::PadRight("PIANO ALTO", 101) + Space(14));
     EXPECT_EQ(s.Label1(35).Caption(), "  3");
-    EXPECT_EQ(files::ReadLines("TebaideStore.txt"),
-              (std::vector<std::string>{"*1,42", "       20240305 20240308 ", "12     20240310 20240315 PIANO ALTO"}))
+    EXPECT_EQ(G().SnapshotCamere, (core::SnapshotCanale{1, 42, {{"", "20240305", "20240308", ""},
+                                                                {"12", "20240310", "20240315", "PIANO ALTO"}}}))
         << "the snapshot names the booking it was taken from";
 
     EXPECT_EQ(Voci(*s.Combo4), (std::vector<std::string>{"F 12 del 05/01/2024 € 1.234,50", "R 3 del 10/01/2024 € 50,00"}));
@@ -245,27 +245,33 @@ TEST_F(Caricamento, OptionAmpersandHidesTheRoomsAndPricesOfACancelledBookingOnly
     const std::string riga = s.List1(2).List(0);
     EXPECT_EQ(Mid(riga, 5, 14), Space(14));
     EXPECT_EQ(Mid(riga, 146, 16), Space(7) + "       0 ");
-    EXPECT_EQ(files::ReadLines("TebaideStore.txt"), std::vector<std::string>{"*1,50"});
+    EXPECT_EQ(G().SnapshotCamere, (core::SnapshotCanale{1, 50, {}}));
 
     Carica(s, 51);
     EXPECT_EQ(std::tuple(s.Text1(5).Text(), s.Text1(7).Text()), std::tuple(" ", " "));
     EXPECT_EQ(Mid(s.List1(2).List(0), 5, 14), "DBL    12     ") << "status P hides no room line";
-    EXPECT_EQ(files::ReadLines("TebaideStore.txt")->size(), 2u);
+    EXPECT_EQ(G().SnapshotCamere.NumeroPrenotazione, 51);
+    EXPECT_EQ(G().SnapshotCamere.Camere.size(), 1u);
+}
+
+// The room snapshot is the screen's own: a room snapshot file an older
+// program left in the folder, even one that is no file at all, plays no
+// part in the load.
+TEST_F(Caricamento, ARoomSnapshotFileLeftInTheFolderPlaysNoPartInTheLoad) {
+    Prenotazione42();
+    std::filesystem::create_directory(data.path() / "TebaideStore.txt");
+    RIVizivNDT& s = Start();
+    Carica(s, 42);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(s.Text1(0).Text(), "ROSSI MARIO");
+    EXPECT_EQ(s.List1(2).ListCount(), 2);
+    EXPECT_EQ(G().SnapshotCamere.NumeroPrenotazione, 42);
+    EXPECT_EQ(G().SnapshotCamere.Camere.size(), 2u);
 }
 
 // A number picked on the chart that is no booking (deleted meanwhile) is
 // told, and the screen starts a new booking: the booking shown before is
 // never saved under that number.
-TEST_F(Caricamento, ASnapshotThatCannotBeWrittenIsToldAndTheBookingStillLoads) {
-    Prenotazione42();
-    std::filesystem::create_directory(data.path() / "TebaideStore.txt");
-    RIVizivNDT& s = Start();
-    ui.expectMsgBox(forms::StartsWith("Impossibile scrivere il file TebaideStore.txt"), "Carica prenotazione", forms::vbOK, forms::vbExclamation);
-    Carica(s, 42);
-    ui.verifyAllExpectationsMet();
-    EXPECT_EQ(s.Text1(0).Text(), "ROSSI MARIO");
-    EXPECT_EQ(s.List1(2).ListCount(), 2);
-}
 
 TEST_F(Caricamento, AMissingBookingIsToldAndTheScreenStartsANewBooking) {
     Prenotazione42();
@@ -398,8 +404,7 @@ TEST_F(RegistraDopoCaricamento, ANewBookingSavedAfterALoadSendsNoCancellationOfT
     ui.verifyAllExpectationsMet();
 
     EXPECT_EQ(RigheCanale(), std::vector<std::string>{"01/09/2024,03/09/2024,101,78,P,Add,R1,"});
-    EXPECT_EQ(files::ReadLines("TebaideStore.txt"),
-              (std::vector<std::string>{"*1,77", "12     20240910 20240915 R77"}));
+    EXPECT_EQ(G().SnapshotCamere, (core::SnapshotCanale{1, 77, {{"12", "20240910", "20240915", "R77"}}}));
 }
 
 // A room counted under another type of its allotment keeps that type through

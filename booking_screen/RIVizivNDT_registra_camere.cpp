@@ -86,7 +86,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     const int16_t hotel = g.NumeroHotel;
     const int32_t n = g.NumeroPrenotazione;
     db::Recordset& t = r.testata;
-    const bool esportaWeb = core::LeggiParametro(core::ParametroEsportaWeb) == "S";
+    const bool esportaWeb = core::EsportaWebAccesa();
     // With option "*" the posting counts the allotment use itself: counting
     // it here too would count it twice.
     const bool usoAllotment = !core::Opzione('*');

@@ -1,6 +1,8 @@
 // Two seasons' bookings of one hotel and number side by side: every road on
-// one of them reads, changes, moves and deletes its own rows of the files
-// every season shares, and leaves the other season's booking's rows alone.
+// one of them reads, changes, moves and deletes its own rows of the tables
+// whose rows carry the booking's mark (the files every season shares, and
+// the sub-accounts in the season's own file), and leaves the other season's
+// booking's rows alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,11 +15,13 @@
 #include "booking_screen/cambia_hotel_test_fixture.h"
 #include "core/righe_prenotazione.h"
 #include "core/righe_stagione.h"
+#include "core/ripristino.h"
 #include "occupancy/occupancy.h"
 #include "platform/db/db.h"
+#include "platform/db/schema.h"
 #include "testsupport/server_tests.h"
 
-RIVIZIV_SERVER_TESTS("Strade/DueStagioni.*:DueStagioniSenzaMarca.*");
+RIVIZIV_SERVER_TESTS("Strade/DueStagioni.*:DueStagioniSenzaMarca.*:Interrotta/DueStagioniInterrotte.*");
 
 namespace booking_screen::test {
 namespace {
@@ -36,7 +40,7 @@ struct Stagione {
 constexpr Stagione Corrente{"", "202405200930", "2024"};
 constexpr Stagione Passata{Archiviata, "202305151000", "2023"};
 
-// The tables of a booking's rows in the files every season shares.
+// The tables of a booking's rows that carry its mark.
 std::vector<core::TabellaRighePrenotazione> Condivise() {
     std::vector<core::TabellaRighePrenotazione> v;
     for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
@@ -75,13 +79,19 @@ protected:
             .Execute("UPDATE Camere_Prenotazione SET DataArrivo = ?, DataPartenza = ?", {"20230601", "20230603"});
         for (const Stagione& s : {Corrente, Passata}) Righe(s, marcate);
     }
+    // The file season `s` keeps a table of the booking's rows in.
+    static std::string File(const Stagione& s, const char* tabella) {
+        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+            if (std::string_view(t.tabella) == tabella) return (t.stagione ? s.prefisso : "") + std::string(t.file);
+        return {};
+    }
     void Righe(const Stagione& s, bool marcate) {
         const std::string a = s.anno;
         const std::pair<std::string, db::Value> h{"NumeroHotel", 1}, n{"NumeroPrenotazione", 42},
             m{core::CampoMarca, marcate ? std::string(s.marca) : std::string(" ")};
         data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
                  {h, n, m, {"NumeroCameraP", "101"}, {"NumeroCameraD", "102"}, {"DataCambio", a + "0602"}});
-        data.add("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione",
+        data.add(File(s, "Sottoconto_Prenotazione"), "Sottoconto_Prenotazione",
                  {h, n, m, {"NumeroCamera", "101"}, {"DataArrivo", a + "0601"}, {"NomeCliente", "CONTO " + a}});
         // One voucher row per hotel and number was all a folder could hold before the mark.
         if (marcate || s.prefisso == Corrente.prefisso)
@@ -98,7 +108,7 @@ protected:
         std::map<std::string, std::vector<std::string>> v;
         for (const core::TabellaRighePrenotazione& t : Condivise()) {
             auto& righe = v[t.tabella];
-            db::Recordset rs = db::OpenDatabase(t.file).OpenRecordset(
+            db::Recordset rs = db::OpenDatabase(File(s, t.tabella)).OpenRecordset(
                 std::string("SELECT * FROM ") + t.tabella + " WHERE NumeroHotel = ? AND NumeroPrenotazione = ? AND " +
                     core::CampoMarca + " = ?",
                 {hotel, numero, std::string(s.marca)});
@@ -204,6 +214,154 @@ INSTANTIATE_TEST_SUITE_P(Strade, DueStagioni, ::testing::Combine(::testing::Valu
                          [](const ::testing::TestParamInfo<std::tuple<Strada, bool>>& i) {
                              return std::string(Nome(std::get<0>(i.param))) +
                                     (std::get<1>(i.param) ? "Archiviata" : "Corrente");
+                         });
+
+// Every table a change of a booking copies before it writes, and where each
+// season keeps it: a season's own file, or one file for every season whose
+// rows the mark tells apart (or, without a mark column, nothing does).
+enum class Dove { Stagione, ConMarca, Comune };
+struct TabellaCopiata {
+    const char *file, *tabella, *campo;
+    Dove dove;
+};
+constexpr TabellaCopiata TabelleCopiate[] = {
+    {"Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione", Dove::Stagione},
+    {"Scheda_Prenotazione.mdb", "Versioni_Prenotazione", "NumeroPrenotazione", Dove::Stagione},
+    {"Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione", Dove::Stagione},
+    {"Caparre_Prenotazione.mdb", "Caparre_Prenotazione", "NumeroPrenotazione", Dove::Stagione},
+    {"ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione", "NumeroPrenotazione", Dove::Stagione},
+    {"Files_Prenotazione.mdb", "Files_Prenotazione", "NumeroPrenotazione", Dove::Stagione},
+    {"Note_Prenotazione.mdb", "Note_Prenotazione", "NumeroPrenotazione", Dove::Stagione},
+    {"Note_Prenotazione.mdb", "Modalita_Prenotazione", "NumeroPrenotazione", Dove::Stagione},
+    {"Arrangiamento.mdb", "Arrangiamento", "CodiceCliente", Dove::Stagione},
+    {"ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "NumeroPrenotazione", Dove::Stagione},
+    {"RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione", "NumeroPrenotazione", Dove::Stagione},
+    {"TipiAssegnati.mdb", "TipiClienti", "NumeroPrenotazione", Dove::Stagione},
+    {"TipiAssegnatiStorico.mdb", "TipiClienti", "NumeroPrenotazione", Dove::Stagione},
+    {"Cambio_Prenotazione.mdb", "Cambio_Prenotazione", "NumeroPrenotazione", Dove::ConMarca},
+    {"Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione", "NumeroPrenotazione", Dove::Stagione},
+    {"Voucher_Prenotazione.mdb", "Voucher_Prenotazione", "NumeroPrenotazione", Dove::ConMarca},
+    {"Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett", "NumeroPrenotazione", Dove::ConMarca},
+    {"PPasti.mdb", "PPasti", "NumeroPrenotazione", Dove::ConMarca},
+    {"ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale", "NumeroPrenotazione", Dove::ConMarca},
+    {"Storico1.mdb", "Storico", "NumeroPrenotazione", Dove::Comune},
+    {"Allotments.mdb", "Riserva", "NumeroPrenotazione", Dove::Comune},
+    {"Scheda_Cliente.mdb", "Scheda_Cliente", "NumeroPrenotazione", Dove::Comune},
+    {"Preventivi.mdb", "NomiPreventivi", "NumeroPrenotazione", Dove::Comune},
+};
+
+class DueStagioniInterrotte : public DueStagioniBase, public ::testing::WithParamInterface<bool> {
+protected:
+    // A season's booking 42's rows of a table: the file, the criterion and its values.
+    static std::string File(const TabellaCopiata& t, const Stagione& s) {
+        return (t.dove == Dove::Stagione ? std::string(s.prefisso) : std::string()) + t.file;
+    }
+    static std::string Criterio(const TabellaCopiata& t, const Stagione& s, db::Params& p) {
+        p = {1, 42};
+        std::string c = std::string("NumeroHotel = ? AND ") + t.campo + " = ?";
+        if (t.dove == Dove::ConMarca) {
+            c += std::string(" AND ") + core::CampoMarca + " = ?";
+            p.emplace_back(std::string(s.marca));
+        }
+        return c;
+    }
+    // Every row, every field, sorted.
+    std::vector<std::string> RigheDi(const TabellaCopiata& t, const Stagione& s) {
+        std::vector<std::string> v;
+        if (!db::FileExists(File(t, s))) return v;
+        db::Params p;
+        const std::string c = Criterio(t, s, p);
+        db::Recordset rs =
+            db::OpenDatabase(File(t, s)).OpenRecordset(std::string("SELECT * FROM ") + t.tabella + " WHERE " + c, p);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::string r;
+            for (const std::string& f : rs.Fields())
+                r += f + "=" + (rs[f].IsNull() ? std::string("<null>") : rs[f].AsString()) + ";";
+            v.push_back(r);
+        }
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    std::map<std::string, std::vector<std::string>> Stato(const Stagione& s) {
+        std::map<std::string, std::vector<std::string>> v;
+        for (const TabellaCopiata& t : TabelleCopiate) v[std::string(t.file) + "/" + t.tabella] = RigheDi(t, s);
+        return v;
+    }
+    // A row of each season's booking 42 in every table that has none yet;
+    // the other fields of the table's key hold 1.
+    void RigaInOgniTabella() {
+        for (const Stagione& s : {Corrente, Passata})
+            for (const TabellaCopiata& t : TabelleCopiate) {
+                if (!RigheDi(t, s).empty()) continue;
+                const auto dichiarate = db::DeclaredTables(t.file);
+                const auto d = std::find_if(dichiarate.begin(), dichiarate.end(),
+                                            [&](const db::Table* d) { return d->name == t.tabella; });
+                ASSERT_NE(d, dichiarate.end()) << t.tabella;
+                db::Recordset rs = db::OpenDatabase(File(t, s)).OpenRecordset(t.tabella);
+                rs.AddNew();
+                for (const std::string& k : (*d)->key.fields)
+                    for (const db::FieldDecl& f : (*d)->fields)
+                        if (f.name == k && f.type.kind != db::Kind::Counter)
+                            rs[k] = f.type.kind == db::Kind::Text ? db::Value("1") : db::Value(1);
+                rs["NumeroHotel"] = 1;
+                rs[t.campo] = 42;
+                if (t.dove == Dove::ConMarca) rs[core::CampoMarca] = std::string(s.marca);
+                rs.Update();
+            }
+    }
+};
+
+// A save of one season's booking 42 that is cut after it wrote every table
+// of the booking puts back that booking's rows, each in the file its season
+// keeps it in, and leaves the other season's booking 42 as it was.
+TEST_P(DueStagioniInterrotte, ACutSavePutsBackItsOwnSeasonsRowsAndLeavesTheOtherSeasons) {
+    // Every table the copy takes is one of the cases, so that each says where
+    // a season keeps it.
+    for (const core::ripristino::TabellaPerNumero& t : core::ripristino::TabellePerNumero())
+        EXPECT_TRUE(std::any_of(std::begin(TabelleCopiate), std::end(TabelleCopiate),
+                                [&](const TabellaCopiata& c) { return t.file == c.file && t.tabella == c.tabella; }))
+            << t.file << " " << t.tabella;
+    const bool archiviata = GetParam();
+    const Stagione& propria = archiviata ? Passata : Corrente;
+    const Stagione& altra = archiviata ? Corrente : Passata;
+    Prepara();
+    RigaInOgniTabella();
+    const auto proprie = Stato(propria), altrui = Stato(altra);
+    for (const TabellaCopiata& t : TabelleCopiate) {
+        const std::string nome = std::string(t.file) + "/" + t.tabella;
+        ASSERT_FALSE(proprie.at(nome).empty()) << nome;
+        ASSERT_FALSE(altrui.at(nome).empty()) << nome;
+    }
+    Apri(propria);
+    ASSERT_EQ(screen.Text1(0).Text(), "ROSSI D´AMICO");
+    screen.Text1(25).SetText("CAMBIATA");
+    // The save has written its rows: the booking's own go, in every table.
+    core::AzioneAlPasso("pulizia", [&] {
+        for (const TabellaCopiata& t : TabelleCopiate) {
+            db::Params p;
+            const std::string c = Criterio(t, propria, p);
+            db::OpenDatabase(File(t, propria)).Execute(std::string("DELETE FROM ") + t.tabella + " WHERE " + c, p);
+        }
+        throw db::Error(3035, "Errore provocato al passo pulizia.");
+    });
+    ui.expectMsgBox(forms::MatchesRegex("L'errore \\(3035 - [\\s\\S]*\\)\r\nha interrotto la registrazione: "
+                                        "la prenotazione è rimasta come era prima\\."),
+                    "Recupera Prenotazione", forms::vbOK, forms::vbExclamation);
+    screen.Tasto(0).click();
+    core::AzioneAlPasso("", nullptr);
+    ui.verifyAllExpectationsMet();
+    const auto dopoProprie = Stato(propria), dopoAltrui = Stato(altra);
+    for (const auto& [tabella, righe] : proprie) {
+        EXPECT_EQ(dopoProprie.at(tabella), righe) << tabella << ", the booking cut";
+        EXPECT_EQ(dopoAltrui.at(tabella), altrui.at(tabella)) << tabella << ", the other season's";
+    }
+    EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+    G().PrefissoStagione.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Interrotta, DueStagioniInterrotte, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "Archiviata" : "Corrente");
                          });
 
 class DueStagioniSenzaMarca : public DueStagioniBase {};

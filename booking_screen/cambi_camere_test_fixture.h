@@ -47,7 +47,7 @@ protected:
     void Cambio(int32_t n, const std::string& data_, const std::string& da, const std::string& a) {
         data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
                  {{"NumeroHotel", 1}, {"CodiceCliente", 0}, {"NumeroPrenotazione", n}, {"DataCambio", data_},
-                  {"NumeroCameraP", da}, {"NumeroCameraD", a}});
+                  {"NumeroCameraP", da}, {"NumeroCameraD", a}, {"Registrazione", " "}});
     }
     void Togli(const std::string& file, const std::string& tabella, int32_t n) {
         db::OpenDatabase(file).Execute("DELETE FROM " + tabella + " WHERE NumeroPrenotazione = ?", {n});

@@ -148,7 +148,7 @@ protected:
     void RigheLaterali(int hotel, int numero) {
         const std::pair<std::string, db::Value> h{"NumeroHotel", hotel}, n{"NumeroPrenotazione", numero};
         data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
-                 {h, n, {"NumeroCameraP", "101"}, {"DataCambio", "20240602"}});
+                 {h, n, {"NumeroCameraP", "101"}, {"DataCambio", "20240602"}, {"Registrazione", " "}});
         data.add("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione",
                  {h, n, {"NumeroCamera", "101"}, {"DataArrivo", "20240601"}});
         data.add("Voucher_Prenotazione.mdb", "Voucher_Prenotazione", {h, n, {"NVoucher", "V1"}, {"Registrazione", " "}});

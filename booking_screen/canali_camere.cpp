@@ -7,7 +7,6 @@
 #include "booking_screen/nel_hotel.h"
 #include "core/canali.h"
 #include "core/testo.h"
-#include "platform/files/files.h"
 #include "platform/text/text.h"
 
 namespace booking_screen {
@@ -37,34 +36,6 @@ std::vector<core::CameraSnapshot> Snapshot(const std::vector<CameraCanale>& came
     return foto;
 }
 
-// The room-change file of rooms gone from the tables. They reach the file
-// through the room snapshot, which it turns into "Canc" lines as it does for
-// rooms a save dropped; the rooms of a snapshot taken at the load that the
-// stored booking no longer had follow them, as they would have. A snapshot
-// of another booking is put back for that booking's save.
-void CanaleDopoRimozione(int16_t hotel, int32_t n, const std::vector<CameraCanale>& camere) {
-    std::vector<core::CameraSnapshot> foto = Snapshot(camere);
-    if (foto.empty()) return core::ScriviCamereCanale(n, "P", "Canc");
-
-    const std::optional<std::vector<std::string>> prima = files::ReadLines("TebaideStore.txt");
-    const bool legata = prima && !prima->empty() && !(*prima)[0].empty() && (*prima)[0][0] == '*';
-    const bool altrui = legata && (*prima)[0] != "*" + std::to_string(hotel) + "," + std::to_string(n);
-    if (prima && !altrui)
-        for (size_t i = legata ? 1 : 0; i < prima->size(); ++i) {
-            const std::string& l = (*prima)[i];
-            const std::string camera = Trim(text::Mid(l, 1, 6));
-            if (camera.empty()) continue;
-            bool presente = false;
-            for (const core::CameraSnapshot& f : foto) presente = presente || text::EqualsNoCase(Trim(f.NumeroCamera), camera);
-            if (!presente)
-                foto.push_back({camera, Trim(text::Mid(l, 8, 8)), Trim(text::Mid(l, 17, 8)), Trim(text::Mid(l, 26))});
-        }
-    core::ScriviSnapshotCanale(hotel, n, foto);
-    core::ScriviCamereCanale(n, "P", "Canc");
-    if (altrui && !files::WriteLines("TebaideStore.txt", *prima))
-        throw core::ErroreFile(75, "Impossibile scrivere il file TebaideStore.txt");
-}
-
 }  // namespace
 
 std::vector<CameraCanale> CamereCanale(db::Database& d, int16_t hotel, int32_t n) {
@@ -86,9 +57,11 @@ void CanaliCamereUscite(Uscite& uscite, int16_t hotel, int32_t n, const std::vec
     // they left.
     if (Acceso(core::ParametroCanaleTebaide)) {
         if (tolte)
-            uscite.push_back([hotel, n, camere] {
+            // Gone from the tables when the file is written: their "Canc"
+            // lines come from the rows as they were read here.
+            uscite.push_back([hotel, n, foto = Snapshot(camere)] {
                 const NelHotel nelHotel(hotel);
-                CanaleDopoRimozione(hotel, n, camere);
+                core::ScriviCamereCanale(n, "P", "Canc", foto);
             });
         else
             uscite.push_back([hotel, n] {
@@ -96,7 +69,7 @@ void CanaliCamereUscite(Uscite& uscite, int16_t hotel, int32_t n, const std::vec
                 core::ScriviCamereCanale(n, "P", "Canc");
             });
     }
-    if (!web || !Acceso(core::ParametroEsportaWeb)) return;
+    if (!web || !core::EsportaWebAccesa()) return;
     if (tolte) AlteaCamere(uscite, camere, -1);
     if (camere.empty()) return;
     for (const CameraCanale& c : camere)
@@ -107,7 +80,7 @@ void CanaliCamereUscite(Uscite& uscite, int16_t hotel, int32_t n, const std::vec
 }
 
 void AlteaCamere(Uscite& uscite, const std::vector<CameraCanale>& camere, int segno) {
-    if (!Acceso(core::ParametroEsportaWeb)) return;
+    if (!core::EsportaWebAccesa()) return;
     for (const CameraCanale& c : camere)
         uscite.push_back([c, segno] {
             core::ScriviAlteaComm(c.arrivo, c.partenza, c.tipo, static_cast<int16_t>(segno * c.quantita));
@@ -124,7 +97,7 @@ void CanaliCamereTornate(Uscite& uscite, int16_t hotel, int32_t n, const std::ve
             core::ScriviSnapshotCanale(hotel, n, foto);
         });
     }
-    if (!Acceso(core::ParametroEsportaWeb)) return;
+    if (!core::EsportaWebAccesa()) return;
     AlteaCamere(uscite, camere, 1);
     for (const CameraCanale& c : camere)
         uscite.push_back([c] { core::ScriviFileWeb(c.tipo, c.hotel, c.arrivo, c.partenza, 1); });

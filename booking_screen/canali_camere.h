@@ -33,8 +33,8 @@ std::vector<CameraCanale> CamereCanale(db::Database& d, int16_t hotel, int32_t n
 
 // The rooms `camere` of booking `n` leave `hotel`. `tolte`: the rows are
 // gone from the hotel's tables (deleted, or moved away), so the room-change
-// file takes them from the room snapshot; otherwise they stay there as
-// cancelled rows. `web`: the web export hears of them (a deletion also
+// file takes them from `camere`; otherwise they stay there as cancelled
+// rows. `web`: the web export hears of them (a deletion also
 // tells the outside system the rooms given back); its settings are read
 // now, so that a missing one fails the change while it can be undone.
 void CanaliCamereUscite(Uscite& uscite, int16_t hotel, int32_t n, const std::vector<CameraCanale>& camere, bool tolte,

@@ -79,9 +79,10 @@ inline void RegistraSuperata(forms::HeadlessDriver& ui, RIVizivNDT& s) {
 }
 
 // A room line typed into its fields and confirmed: one DBL room for two,
-// bed and breakfast at 90.
+// bed and breakfast at 90, with the channel's reference `riferimento`.
 inline void RigaCamera(RIVizivNDT& s, const std::string& camera, const std::string& dal = "01/06/2024",
-                       const std::string& al = "03/06/2024") {
+                       const std::string& al = "03/06/2024", const std::string& riferimento = "") {
+    if (!riferimento.empty()) s.Text1(35).SetText(riferimento);
     s.Text1(15).SetText(dal);
     s.Text1(16).SetText(al);
     s.Text1(17).SetText("1");

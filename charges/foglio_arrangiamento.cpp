@@ -14,6 +14,7 @@
 #include "core/colonne.h"
 #include "core/dates.h"
 #include "core/disponi_colonne.h"
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/registrazione.h"
@@ -88,7 +89,12 @@ const CambioRighe* cambioAperto = nullptr;
 
 CambioRighe::CambioRighe(const char* operazione, core::LetturaPrenotazione* letta) {
     auto& g = G();
-    if (g.NumeroPrenotazione <= 0 || cambioAperto) return;
+    if (cambioAperto) return;
+    // An unsaved card's lines are this copy's while its slot is.
+    if (g.NumeroPrenotazione <= 0) {
+        core::ControllaNumeroDiLavoro(g.NumeroPrenotazione);
+        return;
+    }
     p_ = std::make_unique<Impl>();
     if (!p_->blocco.Prendi(30000)) {
         p_.reset();
@@ -356,6 +362,10 @@ void FoglioArrangiamento::Sorvegliato(const std::function<void()>& comando) {
             throw;
         }
         rilettura_ = false;
+        return;
+    } catch (const core::PostazionePersa& e) {
+        if (--comandiAperti_ > 0) throw;
+        forms::MsgBox(e.Description(), forms::vbCritical, "Arrangiamento");
         return;
     } catch (...) {
         --comandiAperti_;

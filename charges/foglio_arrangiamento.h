@@ -197,8 +197,9 @@ protected:
     void LeggiVersione();
     // A command or an Enter that may write: a booking changed elsewhere since
     // the sheet read it is said with the booking screen's own message, and
-    // the sheet reads the room again. Commands run within one (a replay's
-    // saves) leave it to the outermost.
+    // the sheet reads the room again; an unsaved card's number whose slot
+    // this copy lost is said as the save says it. Commands run within one (a
+    // replay's saves) leave it to the outermost.
     void Sorvegliato(const std::function<void()>& comando);
     // The access check of a button, the sheet kept from reloading meanwhile.
     bool Autorizzato(int Index);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/copia.h"
 #include "core/globals.h"
 #include "core/indesiderati.h"
 #include "core/modifica.h"
+#include "core/righe_stagione.h"
 #include "platform/db/schema.h"
 #include "platform/text/text.h"
 
@@ -30,12 +30,17 @@ std::vector<std::string> ArchiviDellaRegistrazione() {
     std::vector<std::string> file = FileDellaModifica();
     for (const std::string& dichiarato : db::DeclaredFiles()) {
         if (Tra(ArchiviFuoriDallaRegistrazione(), dichiarato)) continue;
-        const bool stagione = std::any_of(TabellePrenotazione.begin(), TabellePrenotazione.end(), [&](const auto& t) {
-            return t.Stagione && text::EqualsNoCase(t.File, dichiarato);
-        });
-        const std::string nome = stagione ? G().PrefissoStagione + dichiarato : dichiarato;
+        const std::string nome = FileNellaStagione(dichiarato, G().PrefissoStagione);
         if (!Tra(file, nome)) file.push_back(nome);
     }
+    return file;
+}
+
+std::vector<std::string> ArchiviDellaStagione(std::string_view stagione) {
+    std::vector<std::string> file;
+    for (const std::string& dichiarato : db::DeclaredFiles())
+        if (FileDellaStagione(dichiarato) && !Tra(ArchiviFuoriDallaRegistrazione(), dichiarato))
+            file.push_back(std::string(stagione) + dichiarato);
     return file;
 }
 

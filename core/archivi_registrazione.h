@@ -11,6 +11,7 @@
 // added anywhere; one named below that a save does open is what the damaged
 // files' test of the demo folder finds.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -19,6 +20,11 @@ namespace core {
 // now, each once: the change's own first, then the others in the registry's
 // order.
 std::vector<std::string> ArchiviDellaRegistrazione();
+
+// Those of them that are a season's own (its bookings' rows, their
+// segments), named in season `stagione`: what a season chosen at the start
+// is checked for beside the files every season shares.
+std::vector<std::string> ArchiviDellaStagione(std::string_view stagione);
 
 // The declared files no save opens, each read by a road of its own that says
 // when it cannot read it.

@@ -1,4 +1,5 @@
 #include "core/avvio.h"
+#include "core/avvio_ricostruzioni.h"
 #include "core/stagione.h"
 
 #include <unistd.h>
@@ -123,14 +124,14 @@ std::string LeggiOperatorePredefinito() {
 }
 
 std::string LeggiPassaggioAvvio() {
-    const auto dati = LeggiFileAvvio();
+    std::string avviso;
+    const auto dati = LeggiFileAvvio(avviso);
     Globals& g = G();
     g.NumeroHotel = dati ? dati->NumeroHotel : int16_t{1};
     g.NumeroPreventivo = dati ? dati->NumeroPreventivo : 0;
     g.NomePreventivo = dati ? dati->NomePreventivo : std::string();
     g.NumeroPrenotazionePreventivo = dati ? dati->NumeroPrenotazione : 0;
     g.CamerePreventivo = dati ? dati->Camere : std::vector<CameraPreventivo>{};
-    std::string avviso;
     // A hotel the register does not know has no rooms, types or codes: a
     // booking saved there would have none. The file is not taken at all (its
     // quote and booking are that hotel's): the start is the one without it.
@@ -213,14 +214,6 @@ std::string FileConPrenotazioniInOgniStagione(const std::vector<std::string>& pi
     return {};
 }
 
-// Where a file lost is to be taken from: the folder's (or the server's) last backup.
-std::string DoveCopiaSicurezza() {
-    const std::optional<db::ImpostazioneServer> server = db::LeggiImpostazioneServer();
-    return "dall'ultima copia di sicurezza degli archivi " +
-           (server ? std::string("sul server dei dati")
-                   : "nella cartella dei dati " + text::FromUtf8(files::DataFolder().string()));
-}
-
 // The start's refusal: the missing files a stored booking needs, the file
 // that shows bookings stored, and where to take them from.
 std::string TestoMancanti(const std::vector<std::string>& mancanti, const std::string& conPrenotazioni) {
@@ -239,6 +232,21 @@ std::string TestoMancanti(const std::vector<std::string>& mancanti, const std::s
     return testo;
 }
 
+// Whether a stored record holds a number the file's counters drew
+// (db::NumberedBy): the file was there before, and what it held beside
+// those numbers is lost with it. A first run's folder holds none.
+bool NumeriRegistrati(const std::string& file, const std::vector<std::string>& pieni) {
+    for (const db::Table* t : db::DeclaredTables(file))
+        for (const db::FieldDecl& campo : t->fields)
+            for (const db::NumberedTable& n : db::NumberedTables(t->name, campo.name)) {
+                if (!TraI(pieni, n.file)) continue;
+                db::CheckAgainstDeclaration(n.file, false);
+                const std::string sql = "SELECT TOP 1 " + n.column + " FROM " + n.table + " WHERE " + n.column + " > ?";
+                if (!db::OpenDatabase(n.file).OpenRecordset(sql, {0}).Eof()) return true;
+            }
+    return false;
+}
+
 }  // namespace
 
 std::string ControllaArchiviPresenti() {
@@ -252,32 +260,36 @@ std::string ControllaArchiviPresenti() {
     // log, the registers and codes they name. Then a missing file is made
     // only when no booking needs it (db::LackableFile), or when it is made
     // again whole from the bookings (db::RebuiltFile: the board by the
-    // recount, the counters by the draws); any other stops the start naming
-    // it, before anything is made. A file without a byte is then refused as
-    // damaged, and left as it is. A rebuild a kill cut is missing still: it
-    // is made again.
+    // recount, the counters over every season's numbers and by the draws);
+    // any other stops the start naming it, before anything is made. A file
+    // without a byte is then refused as damaged, and left as it is. A
+    // rebuild a kill cut is missing still: it is made again. Without stored
+    // bookings a file of those is made again, and said, where it had been
+    // before: its rebuild cut, or a stored record numbered by it.
     const std::vector<std::string> presenti = db::ListFiles("*.mdb");
     std::vector<std::string> mancanti, vuoti, pieni;
     for (const std::string& f : db::OwnFiles()) {
         if (!TraI(presenti, f) || (db::IsRebuiltFile(f) && db::RebuildUnfinished(f))) mancanti.push_back(f);
         else if (db::FileIsEmpty(f)) vuoti.push_back(f);
     }
-    if (mancanti.empty() && vuoti.empty()) return {};
+    if (mancanti.empty() && vuoti.empty()) return RicostruzioniDaDire();
     for (const std::string& f : presenti)
         if (!TraI(vuoti, f) && !TraI(mancanti, f)) pieni.push_back(f);
     const bool tuttiFacoltativi = vuoti.empty() && std::all_of(mancanti.begin(), mancanti.end(), [](const std::string& f) {
                                       return db::IsLackableFile(f);
                                   });
     const std::string conPrenotazioni = tuttiFacoltativi ? std::string() : FileConPrenotazioniInOgniStagione(pieni);
+    std::vector<std::string> ricostruiti;
     if (conPrenotazioni.empty()) {
         for (const std::string& f : vuoti) db::OpenEmptyAsNew(f);
         for (const std::string& f : mancanti) {
-            if (db::RebuildUnfinished(f)) db::RebuildWhole(f, nullptr);
+            if (db::IsRebuiltFile(f) && (db::RebuildUnfinished(f) || NumeriRegistrati(f, pieni))) ricostruiti.push_back(f);
             else db::OpenDatabase(f);
         }
-        return {};
+        RifaiDalleRegistrate(ricostruiti);
+        return RicostruzioniDaDire();
     }
-    std::vector<std::string> necessari, ricostruiti;
+    std::vector<std::string> necessari;
     for (const std::string& f : mancanti) {
         if (db::IsLackableFile(f)) continue;
         (db::IsRebuiltFile(f) ? ricostruiti : necessari).push_back(f);
@@ -286,44 +298,10 @@ std::string ControllaArchiviPresenti() {
     // One without a byte is refused by its open, naming it, whether or not
     // the start would read it.
     for (const std::string& f : vuoti) db::OpenDatabase(f);
-    std::string detto, persi;
-    {
-        // The recount writes what a save writes: one at a time across workstations.
-        BloccoPrenotazioni blocco;
-        if (!ricostruiti.empty() && !BloccoPrenotazioniPreso() && !blocco.Prendi(30000))
-            throw db::Error(3260, "Il file " + ricostruiti.front() +
-                                      " non c'è tra gli archivi dei dati, e un'altra postazione sta registrando: "
-                                      "avviare di nuovo il programma tra poco.");
-        std::vector<db::RebuildStep> rifare;
-        for (const std::string& f : mancanti) {
-            if (!db::IsRebuiltFile(f)) {
-                db::OpenDatabase(f);
-                continue;
-            }
-            // Another workstation starting at the same time made it whole
-            // while this one waited for the lock.
-            const bool interrotto = db::RebuildUnfinished(f);
-            if (db::FileExists(f) && !interrotto) continue;
-            const db::Rebuild rifai = db::RebuildOf(f);
-            rifare.emplace_back(f, [rifai] {
-                if (rifai) rifai();
-                FallisciSe("ricostruito");
-            });
-            detto += std::string(detto.empty() ? "" : vbCrLf) + "Il file " + f +
-                     (interrotto ? " era rimasto a metà della sua ricostruzione, interrotta: è stato creato di nuovo, e "
-                                 : " non c'era tra gli archivi dei dati: è stato creato di nuovo, e ") +
-                     db::HowRebuilt(f) + ".";
-            if (const std::string perso = db::NotRecountedIn(f); !perso.empty())
-                persi += std::string(vbCrLf) + "- " + f + ": " + perso + ";";
-        }
-        // As one: a kill before the last has ended leaves every one to be
-        // made again and said by the next start.
-        db::RebuildWhole(rifare);
-    }
-    if (!persi.empty())
-        detto += std::string(vbCrLf) + "Dalle prenotazioni non si può contare di nuovo:" +
-                 persi.substr(0, persi.size() - 1) + "." + vbCrLf + "Riprenderlo " + DoveCopiaSicurezza() + ".";
-    return detto;
+    for (const std::string& f : mancanti)
+        if (!db::IsRebuiltFile(f)) db::OpenDatabase(f);
+    RifaiDalleRegistrate(ricostruiti);
+    return RicostruzioniDaDire();
 }
 
 void PrendiPostazione() {
@@ -336,8 +314,30 @@ void PrendiPostazione() {
     const int pc = files::PCLocal();
     const int copie = CopieDellaPostazione(pc);
     for (int copia = 0; copia < copie; ++copia) {
-        auto blocco = std::make_shared<files::DataFolderLock>(NomeBloccoCopia(pc, copia), files::LockHold::ForTheRun);
+        // A copy whose server session has ended holds its slot all the same,
+        // until its watcher takes the lock back: its lock is never touched.
+        if (PostoDiUnAltraCorsa(pc, copia)) continue;
+        // However the lock goes, the slot's file says so first, so that the
+        // next start takes the slot at once.
+        std::shared_ptr<files::DataFolderLock> blocco(
+            new files::DataFolderLock(NomeBloccoCopia(pc, copia), files::LockHold::ForTheRun),
+            [pc, copia](files::DataFolderLock* b) {
+                if (b->Locked()) {
+                    try {
+                        LasciaPosto(pc, copia);
+                    } catch (...) {
+                    }
+                }
+                delete b;
+            });
         if (!blocco->TryLock(0)) continue;
+        // Read again under the lock: a copy may have taken it in between.
+        if (PostoDiUnAltraCorsa(pc, copia)) continue;
+        // Named before anything is cleared under its number.
+        if (!SegnaPosto(pc, copia))
+            throw ErroreAvvio("Impossibile scrivere il file " + NomeFileCopia(pc, copia) +
+                              " nella cartella dei dati: la copia del programma non può tenere il suo posto sulla "
+                              "postazione." + vbCrLf + "Controllare i permessi della cartella e avviare di nuovo il programma.");
         G().CopiaPostazione = copia;
         G().BloccoPostazione = std::move(blocco);
         return;
@@ -458,7 +458,16 @@ void ControllaArchiviPrenotazioni() {
     // and of the others a booking cannot be taken without (the room
     // register, the planning board, the counters, the charge lines, the
     // log), and each is held to its declaration before it is searched.
-    for (const std::string& file : ArchiviPrenotazioni(stagione)) db::CheckAgainstDeclaration(file);
+    const std::vector<std::string> intere = ArchiviPrenotazioni(stagione);
+    for (const std::string& file : intere) db::CheckAgainstDeclaration(file);
+    // An archived season's own files were no part of the start's check of
+    // the files a save opens, which named the current season's: held to it
+    // now that the season is chosen (their declaration, and on a server
+    // every right its work needs on them), so that one that fails is said
+    // here naming it, not by the first save, or the first card cleared.
+    if (!stagione.empty())
+        for (const std::string& file : ArchiviDellaStagione(stagione))
+            if (!TraI(intere, file) && db::FileExists(file)) db::CheckAgainstDeclaration(file);
     db::OpenDatabase(stagione + "Scheda_Prenotazione.mdb")
         .OpenRecordset("SELECT NumeroPrenotazione FROM Scheda_Prenotazione WHERE NumeroPrenotazione = ?", {0});
     db::OpenDatabase(stagione + "Camere_Prenotazione.mdb")

@@ -33,8 +33,16 @@ void ControllaCartellaDati();
 // (db::RebuiltFile) are made and rebuilt under the booking lock, and any
 // other fails with a db::Error naming the missing ones, the file that shows
 // bookings stored and the backup to take them from, and nothing is made.
-// Returns what was made again, to be said once ("" when nothing was).
+// Without a stored booking a file made again from the bookings is made
+// again as beside them where it had been there before (its rebuild cut, or
+// a stored record numbered by it), and made as new otherwise.
+// Returns what was made again and what no recount gave back, to be said
+// ("" when nothing is): kept in the folder and returned by every start
+// until RicostruzioniLette is told the clerk read it.
 std::string ControllaArchiviPresenti();
+// The clerk has read the text ControllaArchiviPresenti returned: the files
+// it named are not said again (those another start made again meanwhile are).
+void RicostruzioniLette(const std::string& detto);
 
 // Option letters (case-sensitive presence tests).
 bool Opzione(char lettera);
@@ -49,7 +57,8 @@ std::string LeggiOraArrivoStandard();
 std::string LeggiOperatorePredefinito();
 
 // The start file's hotel, quote and booking into the shared values (hotel 1,
-// no quote, the working number without the file); the file is consumed.
+// no quote, the working number without a file for this copy); the file is
+// consumed. A file written for another copy is left to it.
 // The file may name only a hotel of the register (or hotel 1): for any
 // other the file is not taken, as if there were none. It may name only a
 // booking stored for its hotel: any other number is not taken (the new
@@ -61,8 +70,10 @@ std::string LeggiPassaggioAvvio();
 bool HotelRegistrato(int numeroHotel);
 
 // Takes, for the run, the first slot of the workstation that no running
-// copy of the program holds (core/copia_programma.h), and so this copy's
-// working number and code; ErroreAvvio when every slot is held.
+// copy of the program holds (core/copia_programma.h: by its lock, or by the
+// slot's file naming a run that still runs), names this run in the slot's
+// file, and so takes this copy's working number and code; ErroreAvvio when
+// every slot is held, or the file cannot be written.
 void PrendiPostazione();
 void LasciaPostazione();
 
@@ -93,7 +104,9 @@ void ScegliStagione();
 // (db::CheckAgainstDeclaration: every page, each table and field, that this
 // workstation can write them): a file that fails fails with a db::Error
 // naming it, where it would otherwise show an empty or a short archive, or
-// fail at the first room line.
+// fail at the first room line. An archived season's own files a save opens
+// (ArchiviDellaStagione), present, are checked so too, as the start checked
+// the current season's (ControllaArchiviRegistrazione).
 void ControllaArchiviPrenotazioni();
 // Checks the other files a booking's save opens (core/archivi_registrazione.h),
 // those present (the others are the files it only reads), against their declarations as ControllaArchiviPrenotazioni

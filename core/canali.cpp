@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/stagione.h"
+#include "core/testo.h"
 #include "core/modifica.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
@@ -315,15 +316,15 @@ void ScriviDisponibilitaCanale(const DisponibilitaCanale& d) {
 // ---- Channel room changes ------------------------------------------------------------
 
 void ScriviSnapshotCanale(int16_t numeroHotel, int32_t numeroPrenotazione, const std::vector<CameraSnapshot>& camere) {
-    std::vector<std::string> righe{"*" + std::to_string(numeroHotel) + "," + std::to_string(numeroPrenotazione)};
+    SnapshotCanale foto{numeroHotel, numeroPrenotazione, {}};
     for (const CameraSnapshot& c : camere)
-        righe.push_back(text::PadRight(text::Trim(c.NumeroCamera), 6) + " " + text::Trim(c.DataArrivo) + " " +
-                        text::Trim(c.DataPartenza) + " " + text::Trim(c.Preferenze));
-    if (!files::WriteLines("TebaideStore.txt", righe))
-        throw ErroreFile(75, "Impossibile scrivere il file TebaideStore.txt");
+        foto.Camere.push_back({text::Trim(c.NumeroCamera), text::Trim(c.DataArrivo), text::Trim(c.DataPartenza),
+                               text::Trim(c.Preferenze)});
+    G().SnapshotCamere = std::move(foto);
 }
 
-void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord, std::string_view azione) {
+void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord, std::string_view azione,
+                        const std::vector<CameraSnapshot>& tolte) {
     if (!StagioneCorrente()) return;
     const int16_t hotel = G().NumeroHotel;
     struct Voce {
@@ -341,28 +342,26 @@ void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord,
                         text::Trim(camere["Preferenze"].AsString())});
     }
 
-    if (auto snapshot = files::ReadLines("TebaideStore.txt")) {
-        // A snapshot tied to another booking stays for that booking's save;
-        // one without the tie (older program) is taken as this booking's.
-        bool nostro = true;
-        size_t inizio = 0;
-        if (!snapshot->empty() && !(*snapshot)[0].empty() && (*snapshot)[0][0] == '*') {
-            nostro = (*snapshot)[0] == "*" + std::to_string(hotel) + "," + std::to_string(numeroPrenotazione);
-            inizio = 1;
-        }
-        if (nostro) {
-            for (size_t i = inizio; i < snapshot->size(); ++i) {
-                const std::string& l = (*snapshot)[i];
-                const std::string camera = text::Trim(text::Mid(l, 1, 6));
-                if (camera.empty()) continue;
-                if (camere.FindFirst("NumeroPrenotazione = ? and NumeroCamera = ?", {numeroPrenotazione, camera}))
-                    continue;
-                voci.push_back({camera, text::Trim(text::Mid(l, 8, 8)), text::Trim(text::Mid(l, 17, 8)), "Canc",
-                                text::Trim(text::Mid(l, 26))});
-            }
-            if (!files::Delete("TebaideStore.txt"))
-                throw ErroreFile(75, "Impossibile cancellare il file TebaideStore.txt");
-        }
+    // The rooms the booking had and has no more: those gone from the tables,
+    // then those of the load's snapshot that are not among them. The
+    // snapshot is this booking's only when this copy's load took it from
+    // this booking; another booking's stays for that booking's save.
+    SnapshotCanale& snapshot = G().SnapshotCamere;
+    std::vector<CameraSnapshot> prima = tolte;
+    if (snapshot.NumeroPrenotazione != 0 && snapshot.NumeroHotel == hotel &&
+        snapshot.NumeroPrenotazione == numeroPrenotazione) {
+        for (const CameraSnapshot& c : snapshot.Camere)
+            if (std::none_of(tolte.begin(), tolte.end(), [&](const CameraSnapshot& t) {
+                    return text::EqualsNoCase(text::Trim(t.NumeroCamera), text::Trim(c.NumeroCamera));
+                }))
+                prima.push_back(c);
+        snapshot = {};
+    }
+    for (const CameraSnapshot& c : prima) {
+        const std::string camera = text::Trim(c.NumeroCamera);
+        if (camera.empty()) continue;
+        if (camere.FindFirst("NumeroPrenotazione = ? and NumeroCamera = ?", {numeroPrenotazione, camera})) continue;
+        voci.push_back({camera, text::Trim(c.DataArrivo), text::Trim(c.DataPartenza), "Canc", text::Trim(c.Preferenze)});
     }
     camere.Close();
     if (voci.empty()) return;
@@ -399,6 +398,8 @@ std::string PercorsoAltea() {
         throw ErroreFile(75, "Nome del file Altea non ammesso in AlteaComm.txt: " + nome);
     return PercorsoInCartella(cartella, nome, "AlteaComm.txt");
 }
+
+bool EsportaWebAccesa() { return StagioneCorrente() && LeggiParametro(ParametroEsportaWeb) == "S"; }
 
 void ScriviAlteaComm(std::string_view dataArrivo, std::string_view dataPartenza, std::string_view tipoCamera,
                      int16_t numeroCamere) {

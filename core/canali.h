@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/snapshot_canale.h"
 #include "platform/db/value.h"
 
 namespace core {
@@ -90,23 +91,22 @@ struct CambiCanale {
 };
 void ImpostaCambiCanale(const CambiCanale& c);
 
-// The room snapshot "TebaideStore.txt" the booking load leaves for the
-// room-change file: a first line "*" + hotel + "," + booking ties it to the
-// booking it was taken from, then one line per room: room number (6, left),
-// blank, arrival YYYYMMDD, blank, departure YYYYMMDD, blank, reference.
-struct CameraSnapshot {
-    std::string NumeroCamera, DataArrivo, DataPartenza, Preferenze;
-};
+// The room snapshot the booking load takes for the room-change file: the
+// booking it was taken from and, for each room, its number, arrival and
+// departure (YYYYMMDD) and the channel's reference. It replaces the one this
+// copy of the program held (core::Globals::SnapshotCamere): only this copy's
+// own load does, never a load on another workstation or copy.
 void ScriviSnapshotCanale(int16_t numeroHotel, int32_t numeroPrenotazione, const std::vector<CameraSnapshot>& camere);
 
 // Writes the channel room-change file ("WBValuesRooms" + time stamp + ".txt"):
 // one line per numbered room of the booking with `azione` ("Add", "Mod",
-// "Canc"), then a "Canc" line for each room of the room snapshot
-// "TebaideStore.txt" that the booking no longer has, and deletes the
-// snapshot. A snapshot tied to another booking is left alone for that
-// booking's own save. A cancelled room without the
-// channel's reference gets the warning box instead of a line.
-void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord, std::string_view azione);
+// "Canc"), then a "Canc" line for each room of `tolte` (rooms gone from the
+// tables) and of this copy's room snapshot that the booking no longer has,
+// and the snapshot is spent. A snapshot taken from another booking is left
+// for that booking's own save. A cancelled room without the channel's
+// reference gets the warning box instead of a line.
+void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord, std::string_view azione,
+                        const std::vector<CameraSnapshot>& tolte = {});
 
 // The name both channel files take: "WBValuesRooms" + yyyymmddhhnnss + ".txt"
 // from the replaceable clock; when a file of that name is already there (two
@@ -115,6 +115,12 @@ void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord,
 std::string NomeFileCanale();
 
 // ---- Outside system (Altea) --------------------------------------------------
+
+// Whether the web export and the outside system's lines hear of a booking's
+// rooms: switched on (parameter line 6), and the season open is the current
+// one. An archived season's rooms are on no board the outside system sells
+// from, and a road on an archived booking changes none of today's rooms.
+bool EsportaWebAccesa();
 
 // Appends "dd/mm/yyyy|dd/mm/yyyy|TYPE|n" to the Altea import file named by
 // lines 1 (folder) and 2 (name) of "AlteaComm.txt"; dates come as YYYYMMDD.

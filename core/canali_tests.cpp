@@ -169,10 +169,11 @@ TEST_F(Canali, TwoChannelFilesOfOneSecondKeepBothInWritingOrder) {
 // ---- room-change file ---------------------------------------------------------------------
 
 TEST_F(Canali, RoomsLeftSinceTheLoadAreReportedCancelledWithTheirReference) {
-    core::ScriviSnapshotCanale(1, 123, {{"101", "20240801", "20240805", "R-76"},
-                                        {"102", "20240801", "20240805", "R-77"}});
-    EXPECT_EQ(*files::ReadLines("TebaideStore.txt"),
-              (Lines{"*1,123", "101    20240801 20240805 R-76", "102    20240801 20240805 R-77"}));
+    core::ScriviSnapshotCanale(1, 123, {{"101   ", "20240801", "20240805", "R-76 "},
+                                        {" 102", "20240801", "20240805", "R-77"}});
+    EXPECT_EQ(core::G().SnapshotCamere,
+              (core::SnapshotCanale{1, 123, {{"101", "20240801", "20240805", "R-76"},
+                                             {"102", "20240801", "20240805", "R-77"}}}));
     Camera(123, "DBL", "20240801", "20240805", "101", "R-76");
     Camera(123, "DBL", "20240801", "20240805", "105", "R-80");
 
@@ -183,7 +184,7 @@ TEST_F(Canali, RoomsLeftSinceTheLoadAreReportedCancelledWithTheirReference) {
     EXPECT_EQ(f[0].second, (Lines{"01/08/2024,05/08/2024,101,123,P,Mod,R-76,",
                                   "01/08/2024,05/08/2024,105,123,P,Mod,R-80,",
                                   "01/08/2024,05/08/2024,102,123,P,Canc,R-77,"}));
-    EXPECT_FALSE(files::Exists("TebaideStore.txt"));
+    EXPECT_EQ(core::G().SnapshotCamere, core::SnapshotCanale{}) << "the snapshot is spent by its save";
 }
 
 TEST_F(Canali, ACancelledRoomWithoutReferenceIsAWarningNotALine) {
@@ -241,19 +242,44 @@ TEST_F(Canali, RoomLinesOfTheRoomChangeFile) {
 }
 
 TEST_F(Canali, ASnapshotOfAnotherBookingIsLeftForItsOwnSave) {
+    const core::SnapshotCanale altrui{1, 77, {{"300", "20240801", "20240805", "R-9"}}};
     core::ScriviSnapshotCanale(1, 77, {{"300", "20240801", "20240805", "R-9"}});
     Camera(123, "DBL", "20240801", "20240805", "101", "R-76");
     core::ScriviCamereCanale(123, "P", "Mod");
     EXPECT_EQ(FileCanale()[0].second, Lines{"01/08/2024,05/08/2024,101,123,P,Mod,R-76,"});
-    EXPECT_TRUE(files::Exists("TebaideStore.txt"));
+    EXPECT_EQ(core::G().SnapshotCamere, altrui);
 
-    // A snapshot without the tie (older program) is taken as this booking's.
-    data.writeText("TebaideStore.txt", {"300    20240801 20240805 R-9"});
+    // Booking 77 of another hotel is another booking; a room snapshot file
+    // an older program left in the folder, with or without its tie, is
+    // nobody's load.
+    core::G().NumeroHotel = 2;
+    Camera(77, "DBL", "20240801", "20240805", "101", "R-1", 2);
+    data.writeText("TebaideStore.txt", {"*2,77", "300    20240801 20240805 R-9"});
     files::SetFixedNow(files::DateTime{2024, 8, 2, 9, 6, 0});
+    core::ScriviCamereCanale(77, "P", "Mod");
+    core::G().NumeroHotel = 1;
+    data.writeText("TebaideStore.txt", {"300    20240801 20240805 R-9"});
+    files::SetFixedNow(files::DateTime{2024, 8, 2, 9, 7, 0});
     core::ScriviCamereCanale(123, "P", "Mod");
-    EXPECT_EQ(FileCanale()[1].second, (Lines{"01/08/2024,05/08/2024,101,123,P,Mod,R-76,",
-                                             "01/08/2024,05/08/2024,300,123,P,Canc,R-9,"}));
-    EXPECT_FALSE(files::Exists("TebaideStore.txt"));
+    const auto f = FileCanale();
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[1].second, Lines{"01/08/2024,05/08/2024,101,77,P,Mod,R-1,"});
+    EXPECT_EQ(f[2].second, Lines{"01/08/2024,05/08/2024,101,123,P,Mod,R-76,"});
+    EXPECT_EQ(core::G().SnapshotCamere, altrui);
+}
+
+// Rooms gone from the tables are told cancelled, with the rooms of the
+// booking's snapshot they do not already name, once each.
+TEST_F(Canali, RoomsGoneFromTheTablesAreToldWithTheSnapshotsOthers) {
+    core::ScriviSnapshotCanale(1, 123, {{"101", "20240801", "20240805", "R-76"},
+                                        {"102", "20240801", "20240805", "R-77"}});
+    Camera(123, "DBL", "20240801", "20240805", "105", "R-80");
+    core::ScriviCamereCanale(123, "P", "Canc", {{"101", "20240802", "20240806", "R-76"}});
+    ASSERT_EQ(FileCanale().size(), 1u);
+    EXPECT_EQ(FileCanale()[0].second, (Lines{"01/08/2024,05/08/2024,105,123,P,Canc,R-80,",
+                                             "02/08/2024,06/08/2024,101,123,P,Canc,R-76,",
+                                             "01/08/2024,05/08/2024,102,123,P,Canc,R-77,"}));
+    EXPECT_EQ(core::G().SnapshotCamere, core::SnapshotCanale{});
 }
 
 // ---- Altea --------------------------------------------------------------------------------

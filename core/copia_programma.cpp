@@ -1,13 +1,51 @@
 #include "core/copia_programma.h"
 
 #include <limits>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "platform/files/files.h"
 #include "platform/files/lock.h"
+#include "platform/process/process.h"
 
 namespace core {
+
+namespace {
+
+constexpr const char* kLasciato = "lasciato";
+
+// What the slot's file says: the run that took the slot last, and whether
+// it let the slot go. No run named: a file missing or not of this layout.
+struct Posto {
+    process::Task corsa;
+    bool lasciato = false;
+};
+
+Posto LeggiPosto(int pc, int copia) {
+    Posto p;
+    const auto righe = files::ReadLines(NomeFileCopia(pc, copia));
+    if (!righe || righe->empty()) return p;
+    // "pid start", as process::Task has them.
+    std::istringstream riga((*righe)[0]);
+    long pid = 0;
+    unsigned long long inizio = 0;
+    std::string resto;
+    if (!(riga >> pid >> inizio) || (riga >> resto) || pid <= 0 || inizio == 0) return p;
+    p.corsa = {pid, inizio};
+    p.lasciato = righe->size() > 1 && (*righe)[1] == kLasciato;
+    return p;
+}
+
+bool ScriviPosto(int pc, int copia, const process::Task& corsa, bool lasciato) {
+    std::vector<std::string> righe{std::to_string(corsa.pid) + " " + std::to_string(corsa.start)};
+    if (lasciato) righe.emplace_back(kLasciato);
+    return files::WriteLines(NomeFileCopia(pc, copia), righe);
+}
+
+}  // namespace
 
 int CopieDellaPostazione(int pc) {
     // INT32_MIN is left out: a working number is negated as often as not.
@@ -22,7 +60,13 @@ int32_t NumeroDiLavoro() { return NumeroDiLavoro(files::PCLocal(), G().CopiaPost
 void ControllaNumeroDiLavoro(int32_t n) {
     const Globals& g = G();
     if (!g.BloccoPostazione || n != NumeroDiLavoro()) return;
-    if (g.BloccoPostazione->Verify()) return;
+    // The lock got back after another run held it in between is no longer
+    // this copy's slot: that run may have cleared and written under the number.
+    const auto nominata = [&] {
+        const Posto p = LeggiPosto(files::PCLocal(), g.CopiaPostazione);
+        return p.corsa.empty() || p.corsa == process::ThisProcess();
+    };
+    if (g.BloccoPostazione->Verify() && nominata()) return;
     const int pc = files::PCLocal();
     throw PostazionePersa(3260, "La copia n. " + std::to_string(g.CopiaPostazione + 1) + " del programma della postazione n. " +
                               std::to_string(pc) +
@@ -36,6 +80,23 @@ void ControllaNumeroDiLavoro(int32_t n) {
 std::string NomeBloccoCopia(int pc, int copia) {
     // The first copy's name is the one a copy alone has always held.
     return "Postazione" + std::to_string(pc) + (copia == 0 ? std::string() : "-" + std::to_string(copia + 1)) + ".lck";
+}
+
+std::string NomeFileCopia(int pc, int copia) {
+    return "Postazione" + std::to_string(pc) + (copia == 0 ? std::string() : "-" + std::to_string(copia + 1)) + ".txt";
+}
+
+bool PostoDiUnAltraCorsa(int pc, int copia) {
+    const Posto p = LeggiPosto(pc, copia);
+    return !p.lasciato && !p.corsa.empty() && !(p.corsa == process::ThisProcess()) && process::Running(p.corsa);
+}
+
+bool SegnaPosto(int pc, int copia) { return ScriviPosto(pc, copia, process::ThisProcess(), false); }
+
+void LasciaPosto(int pc, int copia) {
+    const Posto p = LeggiPosto(pc, copia);
+    if (p.corsa.empty() || !(p.corsa == process::ThisProcess()) || p.lasciato) return;
+    ScriviPosto(pc, copia, p.corsa, true);
 }
 
 }  // namespace core

@@ -15,10 +15,16 @@
 // On a data server the slot's lock is held by a session of the server, which
 // may end while the copy runs (a restart of the server, a session ended by
 // an administrator, a network cut): the copy takes it back as soon as the
-// server lets it (files::LockHold::ForTheRun). A copy started in between
-// takes the free slot, and clears the rows under its number; from then on
-// the number is that copy's, and this one writes, moves and clears nothing
-// under it (ControllaNumeroDiLavoro), for the rest of its run.
+// server lets it (files::LockHold::ForTheRun). The lock alone cannot tell a
+// copy whose session has ended from a copy that has ended: so each slot also
+// names the run that holds it, in a file of the data folder (NomeFileCopia),
+// written as the slot is taken and before anything is cleared under its
+// number. A copy started in between passes over a slot whose run still runs
+// on the workstation, its lock free or not. Should another session take the
+// slot all the same, or a run the copy cannot see (its lock got back, the
+// file names that run), the number is no longer this copy's: it writes,
+// moves and clears nothing under it (ControllaNumeroDiLavoro), for the rest
+// of its run.
 #include <cstdint>
 #include <string>
 
@@ -51,7 +57,9 @@ public:
 
 // Throws PostazionePersa (3260), naming this workstation and copy, when `n` is this
 // copy's working number and another copy took this copy's slot while the
-// lock was not held: nothing is written, moved or cleared under it any more.
+// lock was not held (the lock is another's, or the slot's file names another
+// run): nothing is written, moved or cleared under it any more. Every road
+// that writes, moves or clears rows under a working number asks it first.
 // Any other number, or a copy that holds no slot: nothing to check. Asks the
 // server (one round trip) where it holds the lock, and throws the lost
 // connection when it cannot be asked.
@@ -59,5 +67,19 @@ void ControllaNumeroDiLavoro(int32_t n);
 
 // The name of the lock that holds slot `copia` of workstation `pc`.
 std::string NomeBloccoCopia(int pc, int copia);
+
+// The file that names the run holding slot `copia` of workstation `pc`.
+std::string NomeFileCopia(int pc, int copia);
+
+// Whether slot `copia` of workstation `pc` is held by another run that still
+// runs and has not let it go: a copy whose server session ended keeps it, and
+// it is not taken from it.
+bool PostoDiUnAltraCorsa(int pc, int copia);
+
+// Names this run as the holder of the slot; false when the file cannot be written.
+bool SegnaPosto(int pc, int copia);
+
+// The slot let go by this run, when the file still names it.
+void LasciaPosto(int pc, int copia);
 
 }  // namespace core

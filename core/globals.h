@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/camera_preventivo.h"
+#include "core/snapshot_canale.h"
 
 #include "core/colonna_lista.h"
 #include "platform/db/db.h"
@@ -55,6 +56,10 @@ struct Globals {
     int32_t NumeroPreventivo = 0;              // quote handed over, 0 none
     std::string NomePreventivo;                // its name, as handed over
     int32_t NumeroPrenotazionePreventivo = 0;  // booking handed over; the working number when none
+    // The start file this copy was started to read (the argument the copy
+    // that wrote the file started it with, core/passaggi.h); "" for a start
+    // of its own.
+    std::string ContrassegnoAvvio;
     int16_t NumeroHotelIniziale = 1;           // hotel put back when the program ends
     int16_t PosizioneCerca = 0;                // item the booking search preselects
     int16_t PosizioneCaparre = 0;              // item the deposits dialog preselects
@@ -94,6 +99,11 @@ struct Globals {
         int32_t NumeroPrenotazione = 0;
         std::string Versione;
     } UltimoCaricamento;
+    // The rooms of the booking the screen loaded last, as that load found
+    // them, for the channel's room-change file of its next save
+    // (core/canali.h). This copy's own, as its card is: no load on another
+    // workstation or copy replaces it.
+    SnapshotCanale SnapshotCamere;
     std::string NoteUrgentiCliente;            // urgent notes gathered for the booking's note
     // Further data of the booking ("Altre Informazioni"); amounts as typed.
     struct DatiAggiuntivi {

@@ -8,8 +8,8 @@
 #include <exception>
 #include <map>
 
-#include "core/copia.h"
 #include "core/globals.h"
+#include "core/righe_stagione.h"
 #include "core/ripristino.h"
 #include "core/versione.h"
 #include "platform/db/collegamento.h"
@@ -172,10 +172,9 @@ ModificaPrenotazione::~ModificaPrenotazione() {
 }
 
 void ModificaPrenotazione::Prenotazione(int16_t hotel, int32_t n) {
-    for (const TabellaPerNumero& t : TabellePerNumero()) {
-        const std::string file = t.stagione ? G().PrefissoStagione + t.file : t.file;
-        Aggiungi(p_->ambiti, file, t.tabella, "NumeroHotel = ? and " + t.campo + " = ?", {hotel, n});
-    }
+    for (const TabellaPerNumero& t : TabellePerNumero())
+        Aggiungi(p_->ambiti, FileNellaStagione(t.file, G().PrefissoStagione), t.tabella,
+                 "NumeroHotel = ? and " + t.campo + " = ?", {hotel, n});
     // The stamp's table is one of those just named.
     const std::pair<int16_t, int32_t> chiave{hotel, n};
     if (n > 0 && std::find(p_->rinnovate.begin(), p_->rinnovate.end(), chiave) == p_->rinnovate.end())

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <random>
 
 #include "core/avvio.h"
 #include "core/dates.h"
@@ -33,6 +35,36 @@ std::optional<int32_t> NumeroIntero(std::string_view riga) {
                       " deve contenere " + std::string(attesa) + " (contiene \"" + std::string(valore) +
                       "\").\r\nIl file è stato eliminato: avviare di nuovo il programma dalla finestra "
                       "che lo ha scritto.");
+}
+
+constexpr const char* OpzioneContrassegno = "--passaggio";
+constexpr char SegnoContrassegno = '#';
+
+// The start file's lines, without the one naming the copy it was written
+// for, when the file is this copy's to read: that line names this copy's
+// mark, or there is none. The line comes after the four lines of the file's
+// own and holds no comma, which every room line ends with (even one whose
+// room type starts with the sign). nullopt otherwise, with what a
+// copy started to read a file is told in `avviso`: it was started to open a
+// quote, and it does not.
+std::optional<std::vector<std::string>> RigheFileAvvio(std::string& avviso) {
+    avviso.clear();
+    const std::string& mio = G().ContrassegnoAvvio;
+    auto righe = files::ReadLines(NomeFileAvvio());
+    std::string perche = " scritto per questa copia del programma non c'è più";
+    if (righe && righe->size() > 4 && !righe->back().empty() && righe->back()[0] == SegnoContrassegno &&
+        righe->back().find(',') == std::string::npos) {
+        const bool mia = !mio.empty() && std::string_view(righe->back()).substr(1) == mio;
+        righe->pop_back();
+        if (mia) return righe;
+        righe.reset();
+        perche = " è stato scritto per un'altra copia del programma";
+    }
+    if (!righe && !mio.empty())
+        avviso = "Il file di passaggio " + NomeFileAvvio() + perche +
+                 ": il preventivo non è stato aperto.\r\nSi apre una nuova prenotazione dell'albergo n. 1: per "
+                 "aprire il preventivo, ripetere \"Prenot.\" dalla sua finestra.";
+    return righe;
 }
 
 }  // namespace
@@ -118,16 +150,43 @@ std::optional<CameraPreventivo> LeggiRigaCameraPreventivo(std::string_view riga)
     return c;
 }
 
-bool ScriviFileAvvio(const DatiAvvio& d, const std::string& titolo) {
+std::string NuovoContrassegnoAvvio() {
+    std::random_device caso;
+    std::string contrassegno;
+    for (int i = 0; i < 4; ++i) {
+        char cifre[9];
+        std::snprintf(cifre, sizeof cifre, "%08x", static_cast<unsigned>(caso()));
+        contrassegno += cifre;
+    }
+    return contrassegno;
+}
+
+std::vector<std::string> ArgomentiNuovaCopia(const std::string& contrassegno) {
+    if (contrassegno.empty()) return {};
+    return {OpzioneContrassegno, contrassegno};
+}
+
+void LeggiArgomentiAvvio(const std::vector<std::string>& argomenti) {
+    for (std::size_t i = 0; i + 1 < argomenti.size(); ++i)
+        if (argomenti[i] == OpzioneContrassegno) G().ContrassegnoAvvio = argomenti[i + 1];
+}
+
+bool ScriviFileAvvio(const DatiAvvio& d, const std::string& titolo, const std::string& contrassegno) {
     std::vector<std::string> righe{text::PrintNumber(d.NumeroHotel), text::PrintNumber(d.NumeroPreventivo),
                                    d.NomePreventivo, text::PrintNumber(d.NumeroPrenotazione)};
     for (const CameraPreventivo& c : d.Camere) righe.push_back(RigaCameraPreventivo(c));
+    if (!contrassegno.empty()) righe.push_back(SegnoContrassegno + contrassegno);
     return ScriviFilePassaggio(NomeFileAvvio(), righe, titolo);
 }
 
-std::optional<DatiAvvio> LeggiFileAvvio() {
+bool FileAvvioDiQuestaCopia() {
+    std::string avviso;
+    return RigheFileAvvio(avviso).has_value();
+}
+
+std::optional<DatiAvvio> LeggiFileAvvio(std::string& avviso) {
     const std::string nome = NomeFileAvvio();
-    const auto righe = files::ReadLines(nome);
+    const auto righe = RigheFileAvvio(avviso);
     if (!righe) return std::nullopt;
     files::Delete(nome);
     if (righe->size() < 4)
@@ -156,11 +215,11 @@ std::optional<DatiAvvio> LeggiFileAvvio() {
     return d;
 }
 
-bool AvviaNuovaCopia() {
+bool AvviaNuovaCopia(const std::string& contrassegno) {
     // The new copy takes a slot of its own on the workstation, and with it a
     // working number of its own: what this copy typed stays this copy's.
     std::string errore;
-    if (process::CurrentLauncher().StartSelf({}, errore)) return true;
+    if (process::CurrentLauncher().StartSelf(ArgomentiNuovaCopia(contrassegno), errore)) return true;
     forms::MsgBox(errore, forms::vbExclamation, "Avvio programma");
     return false;
 }

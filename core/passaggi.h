@@ -59,21 +59,43 @@ struct DatiAvvio {
 std::string RigaCameraPreventivo(const CameraPreventivo& camera);
 std::optional<CameraPreventivo> LeggiRigaCameraPreventivo(std::string_view riga);
 
-// Writes the start file for the next copy of the program (numbers in print
-// form, as the quote window writes them); a file that cannot be written is
-// reported under `titolo`, as ScriviFilePassaggio does.
-bool ScriviFileAvvio(const DatiAvvio& dati, const std::string& titolo);
+// The start file is one per workstation, and several copies of the program
+// may start there at once: a file written for one new copy names it by a
+// mark of its own (NuovoContrassegnoAvvio), in a last line "#" + mark that
+// no room line can be, and that copy is started with the mark as its
+// argument (ArgomentiNuovaCopia). Only the copy started with the mark reads
+// the file; any other start leaves it where it is, as if there were none. A
+// file without the line (as tools write it) is read by any start.
+std::string NuovoContrassegnoAvvio();
+// The arguments of a copy started to read the file written with the mark
+// (none for an empty mark), and this run's arguments read back into
+// G().ContrassegnoAvvio.
+std::vector<std::string> ArgomentiNuovaCopia(const std::string& contrassegno);
+void LeggiArgomentiAvvio(const std::vector<std::string>& argomenti);
 
-// Reads and removes the start file. The file is consumed: left in place it
-// would open the same quote at every later start on this workstation, and a
-// save from each of those starts would turn one quote into several bookings.
-// nullopt when there is no file. A file that cannot be read as written
-// throws ErroreAvvio naming the file and the line.
-std::optional<DatiAvvio> LeggiFileAvvio();
+// Writes the start file for the next copy of the program (numbers in print
+// form, as the quote window writes them), for the copy started with
+// `contrassegno` alone when it is not empty; a file that cannot be written
+// is reported under `titolo`, as ScriviFilePassaggio does.
+bool ScriviFileAvvio(const DatiAvvio& dati, const std::string& titolo, const std::string& contrassegno = {});
+
+// Whether a start file is there for this copy to read (one for another
+// copy is none).
+bool FileAvvioDiQuestaCopia();
+
+// Reads and removes the start file, when it is this copy's. The file is
+// consumed: left in place it would open the same quote at every later start
+// on this workstation, and a save from each of those starts would turn one
+// quote into several bookings. nullopt when there is none for this copy; a
+// copy started to read one that finds none (another copy's, or none at all)
+// gets in `avviso` what to tell the clerk, otherwise "". A file that cannot
+// be read as written throws ErroreAvvio naming the file and the line.
+std::optional<DatiAvvio> LeggiFileAvvio(std::string& avviso);
 
 // Starts a second copy of this program (our own executable, never a file of
-// the data folder) on the hand-over files just written; tells the user when
-// it cannot start. True when started.
-bool AvviaNuovaCopia();
+// the data folder) on the hand-over files just written, with the mark of
+// the start file written for it, if any; tells the user when it cannot
+// start. True when started.
+bool AvviaNuovaCopia(const std::string& contrassegno = {});
 
 }  // namespace core

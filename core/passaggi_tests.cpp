@@ -72,20 +72,24 @@ TEST_F(Passaggi, StartFileIsReadOnceThenGone) {
     ASSERT_TRUE(ScriviFileAvvio({2, 17, "Gruppo Rossi", 0, {}}, "Preventivo"));
     EXPECT_EQ(files::ReadLines("RIViziv3.txt"), (std::vector<std::string>{" 2 ", " 17 ", "Gruppo Rossi", " 0 "}));
 
-    const auto letti = LeggiFileAvvio();
+    std::string avviso;
+    const auto letti = LeggiFileAvvio(avviso);
     ASSERT_TRUE(letti.has_value());
+    EXPECT_EQ(avviso, "");
     EXPECT_EQ(letti->NumeroHotel, 2);
     EXPECT_EQ(letti->NumeroPreventivo, 17);
     EXPECT_EQ(letti->NomePreventivo, "Gruppo Rossi");
     EXPECT_EQ(letti->NumeroPrenotazione, 0);
     // Consumed: a later start on this workstation opens no quote again.
     EXPECT_FALSE(files::Exists("RIViziv3.txt"));
-    EXPECT_FALSE(LeggiFileAvvio().has_value());
+    EXPECT_FALSE(LeggiFileAvvio(avviso).has_value());
+    EXPECT_EQ(avviso, "");
 }
 
 TEST_F(Passaggi, StartFileNumbersMayHaveBlanksAndTheNameIsTakenWhole) {
     data.writeText("RIViziv3.txt", {"  2 albergo", " 0 ", "  nome con spazi ", " -125 "});
-    const auto letti = LeggiFileAvvio();
+    std::string avviso;
+    const auto letti = LeggiFileAvvio(avviso);
     ASSERT_TRUE(letti.has_value());
     EXPECT_EQ(letti->NumeroHotel, 2);
     EXPECT_EQ(letti->NumeroPreventivo, 0);
@@ -103,9 +107,60 @@ TEST_F(Passaggi, TheQuotesRoomLinesTravelAfterTheFourLines) {
     EXPECT_EQ(files::ReadLines("RIViziv3.txt"),
               (std::vector<std::string>{" 1 ", " 7 ", "BIANCHI", " 0 ", "DBL,,2,2,BB,STD,,EARLY,10/05/2025,13/05/2025,",
                                         "SGL,106,1,1,HB,,ALTA,,11/05/2025,12/05/2025,"}));
-    const auto letti = LeggiFileAvvio();
+    std::string avviso;
+    const auto letti = LeggiFileAvvio(avviso);
     ASSERT_TRUE(letti.has_value());
     EXPECT_EQ(letti->Camere, (std::vector<CameraPreventivo>{doppia, singola}));
+}
+
+// A file written for one copy ends with a line naming it, after the four
+// lines and the room lines; a room line is never taken for it, whatever its
+// room type starts with.
+TEST_F(Passaggi, TheLineNamingTheCopyFollowsTheRoomLinesAndIsNoRoom) {
+    CameraPreventivo doppia{"DBL", "", "BB", "STD", "", "", 2, 1, "10/05/2025", "13/05/2025"};
+    CameraPreventivo segnata = doppia;
+    segnata.tipoCamera = "#DB";
+    const struct {
+        const char* caso;
+        std::vector<CameraPreventivo> camere;
+        const char* scritto;  // the copy the file is written for, "" any
+        const char* copia;    // the copy reading it, "" a start of its own
+        bool letto;
+    } casi[] = {
+        {"for this copy", {doppia}, "9f3a", "9f3a", true},
+        {"for another copy", {doppia}, "9f3a", "9f3b", false},
+        {"for a copy, read by a start of its own", {doppia}, "9f3a", "", false},
+        {"four lines only, for this copy", {}, "9f3a", "9f3a", true},
+        {"a room type starting with the sign, no copy named", {segnata}, "", "", true},
+        {"a room type starting with the sign, for this copy", {segnata}, "9f3a", "9f3a", true},
+        {"a room type starting with the sign, for another copy", {segnata}, "9f3a", "", false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        ResetGlobals();
+        files::SetWorkstation({3, 0, ""});
+        ASSERT_TRUE(ScriviFileAvvio({1, 7, "BIANCHI", 0, c.camere}, "Preventivo", c.scritto));
+        const auto scritte = files::ReadLines("RIViziv3.txt").value_or(std::vector<std::string>{});
+        ASSERT_EQ(scritte.size(), 4 + c.camere.size() + (*c.scritto ? 1 : 0));
+        if (*c.scritto) {
+            EXPECT_EQ(scritte.back(), std::string("#") + c.scritto);
+        }
+        LeggiArgomentiAvvio(ArgomentiNuovaCopia(c.copia));
+        EXPECT_EQ(FileAvvioDiQuestaCopia(), c.letto);
+        std::string avviso;
+        const auto letti = LeggiFileAvvio(avviso);
+        EXPECT_EQ(letti.has_value(), c.letto);
+        if (letti) {
+            EXPECT_EQ(letti->Camere, c.camere);
+        }
+        // A copy started for a file it does not read is told.
+        EXPECT_EQ(avviso.empty(), c.letto || !*c.copia) << avviso;
+        EXPECT_EQ(files::Exists("RIViziv3.txt"), !c.letto);
+        if (!c.letto) {
+            EXPECT_EQ(files::ReadLines("RIViziv3.txt"), scritte) << "left as it was, for its copy";
+        }
+        files::Delete("RIViziv3.txt");
+    }
 }
 
 TEST_F(Passaggi, AStartFileThatCannotBeReadStopsTheStartAndIsRemoved) {
@@ -130,7 +185,8 @@ TEST_F(Passaggi, AStartFileThatCannotBeReadStopsTheStartAndIsRemoved) {
     for (const auto& c : casi) {
         data.writeText("RIViziv3.txt", c.righe);
         try {
-            LeggiFileAvvio();
+            std::string avviso;
+            LeggiFileAvvio(avviso);
             ADD_FAILURE() << c.messaggio;
         } catch (const ErroreAvvio& e) {
             EXPECT_EQ(std::string(e.what()).substr(0, std::string(c.messaggio).size()), c.messaggio);
@@ -142,8 +198,17 @@ TEST_F(Passaggi, AStartFileThatCannotBeReadStopsTheStartAndIsRemoved) {
 TEST_F(Passaggi, TheNewCopyIsOurOwnProgram) {
     forms::HeadlessDriver ui;
     EXPECT_TRUE(AvviaNuovaCopia());
-    ASSERT_EQ(ui.started().size(), 1u);
+    EXPECT_TRUE(AvviaNuovaCopia("9f3a"));
+    ASSERT_EQ(ui.started().size(), 2u);
     EXPECT_EQ(ui.started()[0].kind, process::RecordingLauncher::Kind::Self);
+    EXPECT_TRUE(ui.started()[0].args.empty());
+    // The copy started for a start file is given its mark, and reads it back.
+    EXPECT_EQ(ui.started()[1].kind, process::RecordingLauncher::Kind::Self);
+    EXPECT_EQ(ui.started()[1].args, (std::vector<std::string>{"--passaggio", "9f3a"}));
+    LeggiArgomentiAvvio({"--screenshot", "schermo.png", "--passaggio", "9f3a"});
+    EXPECT_EQ(G().ContrassegnoAvvio, "9f3a");
+    // Two hand-overs never share a mark.
+    EXPECT_NE(NuovoContrassegnoAvvio(), NuovoContrassegnoAvvio());
 
     ui.launcher().selfResult = false;
     ui.launcher().errorText = "Impossibile avviare una nuova copia del programma: Permesso negato.";

@@ -2,15 +2,19 @@
 #include "core/registrazione.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "core/copia_programma.h"
 #include "core/globals.h"
 #include "core/righe_prenotazione.h"
 #include "core/righe_stagione.h"
+#include "core/stagione.h"
 #include "core/testo.h"
 #include "platform/db/contatore_stagione.h"
 #include "platform/db/db.h"
 #include "platform/db/pg_attesa.h"
+#include "platform/db/schema.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 
@@ -44,6 +48,41 @@ long long NumeroPiuAlto(int16_t hotel, long long oltre) {
         if (estremi && !estremi->second.IsNull()) massimo = std::max(massimo, estremi->second.AsLong());
     return massimo;
 }
+
+// The counters file made again beside stored bookings (db::RebuiltFile): one
+// counter numbers a hotel's bookings in every season, so each hotel's stands
+// again at the highest number stored in any season the folder holds, the
+// current one and every archived one (StagioniArchiviate), in the tables it
+// numbers. A draw looks only at the season it writes into: left at 0, the
+// current season's next booking would take a number an archived season
+// holds. The row is the one the first draw would make: the hotel and its
+// counter. The scratch copy's hotel is no hotel.
+void RifaiContatori() {
+    std::map<int16_t, long long> piuAlti;
+    std::vector<std::string> stagioni{""};
+    for (std::string& s : StagioniArchiviate()) stagioni.push_back(std::move(s));
+    for (const std::string& stagione : stagioni)
+        for (const db::NumberedTable& t : db::NumberedTables("Contatori", "PrenotazioniHotel")) {
+            const std::string file = stagione + t.file;
+            if (!db::FileExists(file)) continue;
+            db::Recordset rs = db::OpenDatabase(file).OpenRecordset(
+                "SELECT NumeroHotel, Max(" + t.column + ") AS Alto FROM " + t.table + " WHERE NumeroHotel > ? AND " +
+                    "NumeroHotel < ? AND " + t.column + " > ? GROUP BY NumeroHotel",
+                {0, NumeroHotelBackup, 0});
+            for (; !rs.Eof(); rs.MoveNext()) {
+                long long& alto = piuAlti[static_cast<int16_t>(rs["NumeroHotel"].AsLong())];
+                alto = std::max(alto, rs["Alto"].AsLong());
+            }
+        }
+    db::Recordset c = db::OpenDatabase("Contatori.mdb").OpenRecordset("Contatori");
+    for (const auto& [hotel, alto] : piuAlti) {
+        c.AddNew();
+        c["NumeroHotel"] = hotel;
+        c["PrenotazioniHotel"] = alto;
+        c.Update();
+    }
+}
+const bool contatoriRifatti = (db::SetRebuild("Contatori.mdb", &RifaiContatori), true);
 
 }  // namespace
 

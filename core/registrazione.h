@@ -30,7 +30,9 @@ public:
 // stored for the hotel (header or room rows) in the season the booking is
 // written into (PrefissoStagione, the one the clerk opened): a counter
 // behind them (below 0 included), a missing row or a missing counters file
-// restart after the highest stored number, and the row follows. A number
+// restart after the highest stored number, and the row follows; a counters
+// file the start makes again holds each hotel's highest number of every
+// season, which the current season's draws climb over too. A number
 // above NumeroPrenotazioneMassimo is ContatoreEsaurito and leaves the counter
 // as it was.
 int32_t NuovoNumeroPrenotazione(int16_t hotel);

@@ -27,6 +27,11 @@ struct TabellaRighePrenotazione {
     // all of them): a deposit of another payer, a customer's segments and a
     // quote's own composition stay where they are when a card is dropped.
     const char* proprie = nullptr;
+    // The rows carry the booking's mark (core/righe_stagione.h) though the
+    // file is the season's: the table once lived in the file every season
+    // shares, and today's file may still hold an archived booking's rows
+    // under a number today's booking has too.
+    bool marcata = false;
 };
 
 // The header first, then the rooms; each in the order the hotel move carries them.
@@ -40,7 +45,7 @@ inline constexpr TabellaRighePrenotazione TabelleRighePrenotazione[] = {
     {"Arrangiamento", "Arrangiamento.mdb", "CodiceCliente", true, false},
     {"ARGB_Prenotazione", "ARGB_Prenotazione.mdb", "NumeroPrenotazione", true, true, true},
     {"Cambio_Prenotazione", "Cambio_Prenotazione.mdb", "NumeroPrenotazione", false, true},
-    {"Sottoconto_Prenotazione", "Sottoconto_Prenotazione.mdb", "NumeroPrenotazione", false, true},
+    {"Sottoconto_Prenotazione", "Sottoconto_Prenotazione.mdb", "NumeroPrenotazione", true, true, false, nullptr, true},
     {"Voucher_Prenotazione", "Voucher_Prenotazione.mdb", "NumeroPrenotazione", false, true},
     {"Note_Prenotazione_dett", "Note_Prenotazione_dett.mdb", "NumeroPrenotazione", false, true},
     {"TipiClienti", "TipiAssegnati.mdb", "NumeroPrenotazione", true, true, true, "CodiceCliente = 0"},

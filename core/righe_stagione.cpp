@@ -2,6 +2,7 @@
 
 #include "core/caricamento.h"
 #include "core/globals.h"
+#include "core/segmenti_clienti.h"
 #include "core/stagione.h"
 #include "platform/text/text.h"
 
@@ -53,6 +54,18 @@ std::string FileRighePrenotazione(std::string_view tabella) {
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione)
         if (tabella == t.tabella) return (t.stagione ? G().PrefissoStagione : std::string()) + t.file;
     return std::string(tabella) + ".mdb";
+}
+
+bool FileDellaStagione(std::string_view file) {
+    for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione)
+        if (t.stagione && text::EqualsNoCase(t.file, file)) return true;
+    for (const char* nome : NomiFileTipiAssegnati)
+        if (text::EqualsNoCase(nome, file)) return true;
+    return false;
+}
+
+std::string FileNellaStagione(std::string_view file, std::string_view prefisso) {
+    return (FileDellaStagione(file) ? std::string(prefisso) : std::string()) + std::string(file);
 }
 
 std::string FileArrangiamento() { return FileRighePrenotazione("Arrangiamento"); }
@@ -178,8 +191,9 @@ void SegnaRighe(const MarcaPrenotazione& m) {
     // Sent together where the folder's files live on one server.
     std::vector<db::DaEseguire> segna;
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione) {
-        if (!TabellaConMarca(t.tabella) || !db::FileExists(t.file)) continue;
-        segna.push_back({db::OpenDatabase(t.file),
+        const std::string file = FileRighePrenotazione(t.tabella);
+        if (!TabellaConMarca(t.tabella) || !db::FileExists(file)) continue;
+        segna.push_back({db::OpenDatabase(file),
                          std::string("UPDATE ") + t.tabella + " SET " + campo + " = ? WHERE NumeroHotel = ? AND " +
                              t.campoNumero + " = ? AND (" + campo + " Is Null OR " + campo + " = ?)",
                          {m.marca, m.hotel, m.numero, std::string()}});
@@ -194,8 +208,9 @@ std::string AvvisoRigheIndistinte(int16_t hotel, int32_t numero) {
     std::string tabelle;
     const std::string campo = CampoMarca;
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione) {
-        if (!TabellaConMarca(t.tabella) || !db::FileExists(t.file)) continue;
-        db::Recordset rs = db::OpenDatabase(t.file).OpenRecordset(
+        const std::string file = FileRighePrenotazione(t.tabella);
+        if (!TabellaConMarca(t.tabella) || !db::FileExists(file)) continue;
+        db::Recordset rs = db::OpenDatabase(file).OpenRecordset(
             std::string("SELECT NumeroHotel FROM ") + t.tabella + " WHERE NumeroHotel = ? AND " + t.campoNumero +
                 " = ? AND (" + campo + " Is Null OR " + campo + " = ?)",
             {hotel, numero, std::string()});

@@ -28,21 +28,29 @@
 namespace core {
 
 // The column of the mark, in every table of a booking's rows that all the
-// seasons share.
+// seasons share, and in those of the season's files declared marked.
 inline constexpr const char* CampoMarca = "Registrazione";
 inline constexpr int LarghezzaMarca = 12;
 
 // Whether the rows of `tabella` carry the mark: a table of a booking's rows
-// whose file every season shares.
+// whose file every season shares, or one of the season's files that once
+// was shared (TabellaRighePrenotazione::marcata).
 constexpr bool TabellaConMarca(std::string_view tabella) {
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione)
-        if (tabella == t.tabella) return !t.stagione;
+        if (tabella == t.tabella) return !t.stagione || t.marcata;
     return false;
 }
 
 // The file `tabella` of a booking's rows is read and written in for the
 // season open now (PrefissoStagione + its file where it is a season's).
 std::string FileRighePrenotazione(std::string_view tabella);
+// Whether declared database file `file` is one each season keeps of its
+// own, named with the season's prefix by every road that opens it: a file
+// the declaration of a booking's rows gives a season's, and the customers'
+// segments (core/segmenti_clienti.h). Any other is one file for every season.
+bool FileDellaStagione(std::string_view file);
+// Declared file `file` as the season of prefix `prefisso` names it.
+std::string FileNellaStagione(std::string_view file, std::string_view prefisso);
 // The booking's charge lines, in the season open now: what every sheet, its
 // put-back and the save read and write.
 std::string FileArrangiamento();

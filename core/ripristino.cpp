@@ -7,9 +7,9 @@
 #include <exception>
 #include <map>
 
-#include "core/copia.h"
 #include "core/globals.h"
 #include "core/modifica.h"
+#include "core/righe_stagione.h"
 #include "platform/db/collegamento.h"
 #include "platform/db/db.h"
 #include "platform/db/schema.h"
@@ -140,15 +140,12 @@ const std::vector<TabellaPerNumero>& TabellePerNumero() {
         };
         for (const std::string& file : db::DeclaredFiles()) {
             if (text::EqualsNoCase(file, FileRipristino)) continue;
-            const bool stagione = std::any_of(TabellePrenotazione.begin(), TabellePrenotazione.end(), [&](const auto& t) {
-                return t.Stagione && text::EqualsNoCase(t.File, file);
-            });
             for (const db::Table* t : db::DeclaredTables(file)) {
                 if (!haCampo(*t, "NumeroHotel")) continue;
                 if (haCampo(*t, "NumeroPrenotazione"))
-                    out.push_back({file, t->name, "NumeroPrenotazione", stagione});
+                    out.push_back({file, t->name, "NumeroPrenotazione"});
                 else if (text::EqualsNoCase(t->name, "Arrangiamento") && haCampo(*t, "CodiceCliente"))
-                    out.push_back({file, t->name, "CodiceCliente", stagione});
+                    out.push_back({file, t->name, "CodiceCliente"});
             }
         }
         return out;
@@ -353,7 +350,7 @@ using namespace ripristino;
 std::vector<std::string> FileDellaModifica() {
     std::vector<std::string> file{FileRipristino};
     for (const TabellaPerNumero& t : TabellePerNumero()) {
-        const std::string nome = t.stagione ? G().PrefissoStagione + t.file : t.file;
+        const std::string nome = FileNellaStagione(t.file, G().PrefissoStagione);
         if (std::none_of(file.begin(), file.end(), [&](const std::string& f) { return text::EqualsNoCase(f, nome); }))
             file.push_back(nome);
     }

@@ -36,10 +36,12 @@ void Aggiungi(std::vector<AmbitoCopia>& ambiti, std::string_view file, std::stri
               const db::Params& valori);
 
 // The per-booking tables: every declared table with the hotel and the booking
-// number, and the charge lines, which keep the booking in CodiceCliente.
+// number, and the charge lines, which keep the booking in CodiceCliente. Each
+// lies in `file` as the booking's season names it (core::FileNellaStagione):
+// a booking of an archived season has its own there, beside today's booking
+// of the same number.
 struct TabellaPerNumero {
     std::string file, tabella, campo;
-    bool stagione;
 };
 const std::vector<TabellaPerNumero>& TabellePerNumero();
 

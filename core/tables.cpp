@@ -81,8 +81,10 @@ const TableDecl Contatori{Table{
      {"ClientiIndesiderati", Long}, {"Preventivi", Long}},
     PrimaryKey{"NumeroHotel"},
     {}}};
-// Every draw climbs over the highest number stored (db::NumberedBy): a file
-// made again empty hands out no stored number.
+// Every draw climbs over the highest number stored (db::NumberedBy) where
+// its record goes; the booking counters, whose numbers every season holds,
+// are made again at the highest of all the seasons (core/registrazione.cpp):
+// a file made again hands out no stored number.
 const RebuiltFile FileContatori{
     "Contatori.mdb", "i numeri delle nuove prenotazioni, dei preventivi e delle schede partiranno dai più alti registrati"};
 // The page lengths and the suite's other counters number nothing this

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "platform/db/db.h"
@@ -132,6 +133,9 @@ bool ScritturaFinestra(const std::string& titolo, const std::function<void()>& s
     } catch (const PrenotazioneSuperata& e) {
         forms::MsgBox(e.what(), forms::vbExclamation, titolo);
         return false;
+    } catch (const PostazionePersa& e) {
+        forms::MsgBox(e.Description(), forms::vbCritical, titolo);
+        return false;
     }
 }
 
@@ -143,7 +147,11 @@ struct CambioDaFinestra::Impl {
 
 CambioDaFinestra::CambioDaFinestra(int16_t hotel, int32_t n, std::string_view operazione, LetturaPrenotazione* letta,
                                    std::string_view registro) {
-    if (n <= 0) return;
+    // An unsaved card's rows are this copy's while its slot is.
+    if (n <= 0) {
+        ControllaNumeroDiLavoro(n);
+        return;
+    }
     if (BloccoPrenotazioniPreso()) {
         if (letta)
             if (const std::string motivo = MotivoLetturaSuperata(*letta); !motivo.empty()) throw PrenotazioneSuperata(motivo);

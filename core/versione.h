@@ -37,7 +37,8 @@ std::string RinnovaVersione(int16_t hotel, int32_t n);
 // of this workstation's screen that was current stays current. Made within
 // a change of this process already under way, the window's rows are part of
 // that one. A working number (an unsaved booking) has no stamp: its rows are
-// written as they are.
+// written as they are, while this copy holds the number's slot
+// (ControllaNumeroDiLavoro: PostazionePersa otherwise, nothing written).
 //
 // A window writes from what it read: handed the reading its rows were read
 // under, the change first checks, under the lock, that the booking is still
@@ -111,8 +112,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Runs a window's write; when it is refused as PrenotazioneSuperata, says so
-// in a box titled `titolo` and gives false (nothing was written).
+// Runs a window's write; when it is refused as PrenotazioneSuperata, or as
+// PostazionePersa, says so in a box titled `titolo` and gives false (nothing
+// was written).
 bool ScritturaFinestra(const std::string& titolo, const std::function<void()>& scrivi);
 
 // Records what the screen has just loaded, with the stamp read before the

@@ -331,10 +331,12 @@ bool ArchClienti::CodiciRiferiti() {
               {1, core::NotaCliente, 0}) ||
         righe("ScoRep_Abituali.mdb", "SELECT * FROM ScoRepAbi WHERE CodiceCliente > ?", {0}))
         return true;
-    // Every season keeps its customers' segments in its own file.
-    for (const std::string& file : db::ListFiles("*" + core::FileTipiAssegnati("", 0)))
-        if (righe(file, "SELECT * FROM TipiClienti WHERE NumeroPrenotazione = ? and CodiceCliente > ?", {999999, 0}))
-            return true;
+    // Every season keeps its customers' segments in files of its own, the
+    // historical archive's customers' apart.
+    for (const char* nome : core::NomiFileTipiAssegnati)
+        for (const std::string& file : db::ListFiles("*" + std::string(nome)))
+            if (righe(file, "SELECT * FROM TipiClienti WHERE NumeroPrenotazione = ? and CodiceCliente > ?", {999999, 0}))
+                return true;
     for (const std::string& file : db::ListFiles("*Scheda_Prenotazione.mdb"))
         if (righe(file, "SELECT * FROM Scheda_Prenotazione WHERE CodiceCliente > ?", {0})) return true;
     for (const std::string& nome : files::List("Documenti\\C*.*"))

@@ -136,24 +136,33 @@ TEST_F(SegmentiStagione, AStoredCardsSegmentsChangeInTheSeasonOpen) {
 }
 
 // The renumbering of the codes is refused while any season's file holds a
-// customer's segments under a code; rows under a new card's working code
-// hold none.
+// customer's segments under a code, the historical archive's customers' file
+// of each season included; rows under a new card's working code hold none.
 TEST_F(SegmentiStagione, TheRenumberingLooksAtEverySeasonsSegments) {
     Contatore(8);
     Cliente(7, "CLIENTE 7");
-    data.add(File("2025", 7), "TipiClienti",
-             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 999999}, {"CodiceCliente", 7}, {"NSegmento", 1}, {"Sigla", "BUS"}});
     ArchClienti& f = Apri(7);
-    ui.expectMsgBox(forms::StartsWith("Rinumerazione impossibile"), "Rinumerazione Clienti", forms::vbOK,
-                    forms::vbExclamation);
-    f.Text1(1).pressKey(forms::vbKeyF10);
-    ui.verifyAllExpectationsMet();
+    for (const std::string& stagione : Stagioni)
+        for (const int32_t codice : {7, 1000003}) {
+            const std::string file = File(stagione, codice);
+            SCOPED_TRACE(file + " " + std::to_string(codice));
+            data.add(file, "TipiClienti",
+                     {{"NumeroHotel", 1}, {"NumeroPrenotazione", 999999}, {"CodiceCliente", codice}, {"NSegmento", 1},
+                      {"Sigla", "BUS"}});
+            ui.expectMsgBox(forms::StartsWith("Rinumerazione impossibile"), "Rinumerazione Clienti", forms::vbOK,
+                            forms::vbExclamation);
+            f.Text1(1).pressKey(forms::vbKeyF10);
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(data.count("ClientiAbituali.mdb", "ClientiAbituali", "Codice = 7 and CognomeNome = 'CLIENTE 7'"),
+                      1);
 
-    db::OpenDatabase(File("2025", 7)).Execute("UPDATE TipiClienti SET CodiceCliente = ?", {-1});
-    ui.expectMsgBox("Rinumerare tutti i codici dei Clienti?", "Rinumerazione Clienti", forms::vbNo,
-                    forms::vbQuestion | forms::vbDefaultButton2);
-    f.Text1(1).pressKey(forms::vbKeyF10);
-    ui.verifyAllExpectationsMet();
+            db::OpenDatabase(file).Execute("UPDATE TipiClienti SET CodiceCliente = ?", {-1});
+            ui.expectMsgBox("Rinumerare tutti i codici dei Clienti?", "Rinumerazione Clienti", forms::vbNo,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+            f.Text1(1).pressKey(forms::vbKeyF10);
+            ui.verifyAllExpectationsMet();
+            db::OpenDatabase(file).Execute("DELETE FROM TipiClienti WHERE CodiceCliente = ?", {-1});
+        }
 }
 
 // The booking screen, taking a regular customer, copies the customer's

@@ -40,6 +40,15 @@ std::vector<SoggiornoCambio> Leggi(const std::string& file, int16_t hotel, int32
     return v;
 }
 
+// The season whose room lines `file` is: the prefix before the lines' file
+// name (none: today's season).
+std::string StagioneDelleRighe(const std::string& file) {
+    constexpr std::string_view Nome = "Camere_Prenotazione.mdb";
+    if (file.size() >= Nome.size() && text::EqualsNoCase(std::string_view(file).substr(file.size() - Nome.size()), Nome))
+        return file.substr(0, file.size() - Nome.size());
+    return core::G().PrefissoStagione;
+}
+
 }  // namespace
 
 bool CiSonoCambi() { return db::FileExists(FileCambi); }
@@ -86,11 +95,15 @@ std::string LasciataDal(const std::string& camera, const std::string& arrivo, co
 }
 
 std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n) {
+    return CambiDellaPrenotazione(hotel, n, core::G().PrefissoStagione);
+}
+
+std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n, const std::string& prefisso) {
     std::vector<CambioRegistrato> v;
     if (!CiSonoCambi()) return v;
     // The booking's own changes: the file is every season's.
     db::Params p;
-    const std::string criterio = core::LeggiMarca(hotel, n, core::G().PrefissoStagione).Criterio(Tabella, "NumeroPrenotazione", p);
+    const std::string criterio = core::LeggiMarca(hotel, n, prefisso).Criterio(Tabella, "NumeroPrenotazione", p);
     db::Recordset rs = db::OpenDatabase(FileCambi).OpenRecordset(
         "SELECT DataCambio, NumeroCameraP, NumeroCameraD FROM Cambio_Prenotazione WHERE " + criterio +
             " ORDER BY DataCambio, NumeroCameraP",
@@ -104,7 +117,10 @@ std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n) {
 std::vector<std::pair<CambioRegistrato, std::optional<NottiCambio>>> NottiDeiCambi(int16_t hotel, int32_t n,
                                                                                   const std::string& file) {
     std::vector<std::pair<CambioRegistrato, std::optional<NottiCambio>>> v;
-    const std::vector<CambioRegistrato> cambi = CambiDellaPrenotazione(hotel, n);
+    // The changes of the booking whose lines the file holds: the board's
+    // (today's season) for the chart and the day detail, whatever season the
+    // clerk has open.
+    const std::vector<CambioRegistrato> cambi = CambiDellaPrenotazione(hotel, n, StagioneDelleRighe(file));
     for (const CambioRegistrato& c : cambi)
         v.emplace_back(c, NottiDelCambio(c, SoggiorniDelCambio(hotel, n, c.lasciata, file), cambi));
     return v;
@@ -229,8 +245,8 @@ namespace {
 // before that day's changes: by a line of the room over the night that no
 // change of `vivi` took them out of before it; by a change of `vivi` into the
 // room before the night, whose stay holds the night, that no later one took
-// them out of again; or by a line without a room number over the night,
-// whose guests may be in any room.
+// them out of again. A line without a room number puts nobody in any room:
+// its guests have none to be moved out of.
 bool OspitiNellaCamera(const std::string& camera, const std::string& data, const std::vector<SoggiornoCambio>& righe,
                        const std::vector<CambioRegistrato>& vivi) {
     // Taken out of the room on a day from `dal` (`incluso`: that day too) to the night asked.
@@ -241,8 +257,7 @@ bool OspitiNellaCamera(const std::string& camera, const std::string& data, const
     };
     for (const SoggiornoCambio& r : righe) {
         if (!(r.arrivo <= data && data < r.partenza)) continue;
-        if (text::Trim(r.camera).empty()) return true;
-        if (StessaCamera(r.camera, camera) && !usciti(r.arrivo, true)) return true;
+        if (!text::Trim(r.camera).empty() && StessaCamera(r.camera, camera) && !usciti(r.arrivo, true)) return true;
     }
     for (const CambioRegistrato& e : vivi) {
         if (!StessaCamera(e.presa, camera) || e.data >= data) continue;

@@ -55,8 +55,10 @@ std::optional<NottiCambio> NottiDelCambio(const CambioRegistrato& c, const std::
 // it among `cambi`; "" when no change leaves it in that stay.
 std::string LasciataDal(const std::string& camera, const std::string& arrivo, const std::string& partenza,
                         int32_t prenotazione, const std::vector<CambioRegistrato>& cambi);
-// Booking n's changes, by date.
+// Booking n's changes, by date: those of the season open now, or of the
+// season `prefisso`'s booking of the number.
 std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n);
+std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n, const std::string& prefisso);
 // Booking n's room lines in `file` (a season's room lines), each with its
 // room: the stays its changes can fall in.
 std::vector<SoggiornoCambio> RigheDellaPrenotazione(int16_t hotel, int32_t n, const std::string& file);
@@ -74,7 +76,7 @@ struct CambioCheNonSposta {
 // in (its line moved or shortened before it, or the room's stay that held
 // it dropped); and one out of a room the guests are not in on its date (the
 // link of a chain whose earlier link moves nobody). Read by date, each after
-// those before it; a line without a room number may hold its guests in any
+// those before it; a line without a room number holds its guests in no
 // room. By date.
 std::vector<CambioCheNonSposta> CambiCheNonSpostano(const std::vector<SoggiornoCambio>& righe,
                                                     const std::vector<CambioRegistrato>& cambi);

@@ -148,7 +148,7 @@ TEST_F(CameraLibera, ABookingsOwnChangesTakeTheRoomFromItsOtherParties) {
     const auto cambio = [&](const char* data_, const char* da, const char* a) {
         data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
                  {{"NumeroHotel", 1}, {"CodiceCliente", 0}, {"NumeroPrenotazione", 61}, {"DataCambio", data_},
-                  {"NumeroCameraP", da}, {"NumeroCameraD", a}});
+                  {"NumeroCameraP", da}, {"NumeroCameraD", a}, {"Registrazione", " "}});
     };
     cambio("20240512", "12", "16");  // line 12's guests to 16 from 12 May
     cambio("20240511", "14", "18");  // line 14's guests to 18 on 11 May, and back on 13 May

@@ -20,6 +20,25 @@
 
 namespace occupancy {
 
+namespace {
+
+// The booking's own rows (by its mark, in the files every season shares)
+// of each table keyed by a room line, open for `fa` to walk and change.
+template <typename Fa>
+void PerOgniTabellaCamera(int16_t hotel, int32_t prenotazione, Fa fa) {
+    const core::MarcaPrenotazione marca = core::MarcaDi(hotel, prenotazione);
+    for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga) {
+        if (t.chiave != core::ChiaveRiga::Camera) continue;
+        db::Database d = db::OpenDatabase(core::FileRighePrenotazione(t.tabella));
+        db::Params valori;
+        const std::string criterio = marca.Criterio(t.tabella, t.campoNumero, valori);
+        db::Recordset rs = d.OpenRecordset(std::string("Select * From ") + t.tabella + " Where " + criterio, valori);
+        fa(t, rs);
+    }
+}
+
+}  // namespace
+
 std::string ChiaveCamera(const std::string& camera, const std::string& tipoCamera, const std::string& righe) {
     return charges::ChiaveCamera(camera, text::Trim(tipoCamera), righe);
 }
@@ -161,13 +180,7 @@ void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerat
             rs.Update();
         }
     }
-    const core::MarcaPrenotazione marca = core::MarcaDi(hotel, prenotazione);
-    for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga) {
-        if (t.chiave != core::ChiaveRiga::Camera) continue;
-        db::Database d = db::OpenDatabase(core::FileRighePrenotazione(t.tabella));
-        db::Params valori;
-        const std::string criterio = marca.Criterio(t.tabella, t.campoNumero, valori);
-        db::Recordset rs = d.OpenRecordset(std::string("Select * From ") + t.tabella + " Where " + criterio, valori);
+    PerOgniTabellaCamera(hotel, prenotazione, [&](const core::TabellaRigheRiga& t, db::Recordset& rs) {
         // A row keyed by its room and day (a room change, a sub-account)
         // whose new key another row holds as the rows are read (rooms that
         // swap numbers) is taken out and written back once the others have
@@ -229,7 +242,7 @@ void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerat
             for (const auto& [campo, valore] : riga) rs[campo] = valore;
             rs.Update();
         }
-    }
+    });
     for (const CameraRinumerata& c : camere) {
         std::string camera = c.nuova;
         TipoListaClienti(camera, prenotazione);
@@ -275,18 +288,12 @@ void PulisciArrangiamento(int32_t prenotazione, const std::vector<std::string>& 
         if (!c.empty() && !numeri.count(c)) via.insert(c);
     }
     if (via.empty()) return;
-    const core::MarcaPrenotazione marca = core::MarcaDi(hotel, prenotazione);
-    for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga) {
-        if (t.chiave != core::ChiaveRiga::Camera) continue;
-        db::Database d = db::OpenDatabase(core::FileRighePrenotazione(t.tabella));
-        db::Params valori;
-        const std::string criterio = marca.Criterio(t.tabella, t.campoNumero, valori);
-        db::Recordset rs = d.OpenRecordset(std::string("Select * From ") + t.tabella + " Where " + criterio, valori);
+    PerOgniTabellaCamera(hotel, prenotazione, [&](const core::TabellaRigheRiga& t, db::Recordset& rs) {
         for (; !rs.Eof(); rs.MoveNext()) {
             if (!via.count(text::UCase(text::Trim(rs[t.campoCamera].AsString())))) continue;
             rs.Delete();
         }
-    }
+    });
 }
 
 }  // namespace occupancy

@@ -153,9 +153,12 @@ void Preventivi::Prenota() {
     // A new booking gets every room line of the quote, each with its codes.
     if (prenotazione == 0 && dati.NumeroPreventivo > 0)
         dati.Camere = core::CamerePreventivo(g.NumeroHotel, dati.NumeroPreventivo);
-    if (!core::ScriviFileAvvio(dati, "Preventivo")) return;
+    // The file is for the copy started here alone: another copy started on
+    // this workstation meanwhile would open this quote, and this one hotel 1.
+    const std::string copia = core::NuovoContrassegnoAvvio();
+    if (!core::ScriviFileAvvio(dati, "Preventivo", copia)) return;
     Unload();
-    core::AvviaNuovaCopia();
+    core::AvviaNuovaCopia(copia);
 }
 
 void Preventivi::RegistraRiga() {

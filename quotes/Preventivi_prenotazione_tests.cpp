@@ -3,6 +3,7 @@
 // given free rooms, and what the booking save stores.
 #include "core/copia_programma.h"
 #include "quotes/preventivi_test_fixture.h"
+#include "testsupport/server_tests.h"
 
 using namespace preventivi_test;
 
@@ -19,7 +20,7 @@ TEST_F(FinestraPreventivi, SideRowsOfTheUnsavedBookingNeverHoldTheHandOver) {
         {"none", [] {}},
         {"persons by age", [this] { data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}}); }},
         {"note", [this] { data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}}); }},
-        {"room change", [this] { data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}, {"NumeroCameraP", "12"}, {"DataCambio", "20250511"}}); }},
+        {"room change", [this] { data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", -3}, {"NumeroCameraP", "12"}, {"DataCambio", "20250511"}, {"Registrazione", " "}}); }},
         {"charge line", [this] { data.add("Arrangiamento.mdb", "Arrangiamento", {{"NumeroHotel", 1}, {"CodiceCliente", -3}, {"NumeroCamera", "*12"}}); }},
     };
     for (const Caso& c : casi) {
@@ -86,9 +87,7 @@ TEST_F(FinestraPreventivi, TheSecondCopysStartLeavesTheFirstCopysRowsAlone) {
         data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", numeroPrima}});
         data.add("Note_Prenotazione.mdb", "Note_Prenotazione", {{"NumeroHotel", 1}, {"NumeroPrenotazione", numeroPrima}});
 
-        core::ResetGlobals();
-        files::SetWorkstation({3, 0, ""});
-        auto& schermo = ui.start<booking_screen::RIVizivNDT>();
+        auto& schermo = SecondaCopia();
         EXPECT_NE(schermo.Text1(29).Text(), "0");
         EXPECT_EQ(G().CopiaPostazione, avviataDaUnaCopiaFinita ? 0 : 1);
         EXPECT_NE(core::NumeroDiLavoro(), numeroPrima);
@@ -119,7 +118,7 @@ TEST_F(PreventivoInPrenotazione, TheSecondScreenIsSetOffAndNamed) {
     seconda.Unload();
     primaCopia.reset();
 
-    auto& prima = SecondaCopia();  // alone on the workstation
+    auto& prima = CopiaPropria();  // alone on the workstation
     EXPECT_EQ(prima.Caption().find("Seconda"), std::string::npos) << prima.Caption();
     EXPECT_EQ(sinistra, prima.Left() + 600);
     EXPECT_EQ(alto, prima.Top() + 600);
@@ -250,9 +249,8 @@ TEST_F(PreventivoInPrenotazione, EveryRoomOfTheQuoteIsBookedWithItsOwnCodes) {
             EXPECT_EQ(r.at("OffertaS").AsString(), c.offerta);
         }
     }
-    EXPECT_EQ(files::ReadLines("RIViziv3.txt").value_or(Lines{}),
-              (Lines{" 1 ", " 1 ", "BIANCHI", " 0 ", "DBL,,2,1,BB,STD,,EARLY,10/05/2025,13/05/2025,",
-                     "SGL,,1,1,BB,,ALTA,,10/05/2025,13/05/2025,"}));
+    EXPECT_EQ(Passaggio(), (Lines{" 1 ", " 1 ", "BIANCHI", " 0 ", "DBL,,2,1,BB,STD,,EARLY,10/05/2025,13/05/2025,",
+                                  "SGL,,1,1,BB,,ALTA,,10/05/2025,13/05/2025,"}));
     ASSERT_EQ(ui.started().size(), 1u);
     EXPECT_EQ(ui.started()[0].kind, process::RecordingLauncher::Kind::Self);
 
@@ -356,6 +354,59 @@ TEST_F(PreventivoInPrenotazione, TheScreenStartedForAQuoteShowsTheQuoteAlone) {
     EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?",
                          {rossi[0].at("NumeroPrenotazione").AsLong()}),
               1);
+}
+
+// The quote's booking opens in the copy the quote window started for it, and
+// in that copy alone, while the clerk starts other copies on the
+// workstation: a copy of the clerk's own opens a new booking and leaves the
+// file to it. A second hand-over before that copy read the file takes the
+// file over: the first copy tells the clerk it did not open the quote, the
+// second opens it.
+class PassaggioAllaCopia : public PreventivoInPrenotazione {};
+RIVIZIV_SERVER_TESTS("PassaggioAllaCopia.*");
+
+TEST_F(PassaggioAllaCopia, TheQuoteOpensInTheCopyStartedForItAlone) {
+    Albergo(1, "M");
+    PreventivoPassato();
+    const auto primiArgomenti = ArgomentiCopia();
+    const Lines primoFile = files::ReadLines("RIViziv3.txt").value_or(Lines{});
+
+    auto& propria = CopiaPropria();
+    EXPECT_EQ(propria.Text1(29).Text(), "0");
+    EXPECT_EQ(propria.Text1(0).Text(), "");
+    EXPECT_EQ(files::ReadLines("RIViziv3.txt"), primoFile);
+    propria.Unload();
+
+    Apri([this](Preventivi& f) {
+        ui.expectInputBox("Inserire il nominativo da cercare", "Trova Preventivo", "");
+        f.Tasto(8).click();
+        f.List1(2).select(0);
+        Salva("ROSSI");
+        f.Tasto(4).click();
+    });
+    ASSERT_EQ(ui.started().size(), 2u);
+    EXPECT_EQ(Passaggio(), (Lines{" 1 ", " 1 ", "ROSSI", " 0 ", "DBL,105,2,1,BB,STD,,EARLY,10/05/2025,13/05/2025,"}));
+    EXPECT_NE(ArgomentiCopia(), primiArgomenti);
+    const Lines secondoFile = files::ReadLines("RIViziv3.txt").value_or(Lines{});
+
+    ui.expectMsgBox("Il file di passaggio RIViziv3.txt è stato scritto per un'altra copia del programma: il preventivo "
+                    "non è stato aperto.\r\nSi apre una nuova prenotazione dell'albergo n. 1: per aprire il "
+                    "preventivo, ripetere \"Prenot.\" dalla sua finestra.",
+                    "Avvio", vbOK, forms::vbExclamation);
+    auto& prima = Copia(primiArgomenti);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(prima.Text1(29).Text(), "0");
+    EXPECT_EQ(prima.Text1(0).Text(), "");
+    EXPECT_EQ(files::ReadLines("RIViziv3.txt"), secondoFile);
+    prima.Unload();
+
+    auto& seconda = SecondaCopia();
+    EXPECT_EQ(seconda.Text1(29).Text(), "1");
+    EXPECT_EQ(seconda.Text1(0).Text(), "ROSSI");
+    const std::pair<int, const char*> campi[] = {{15, "10/05/2025"}, {16, "13/05/2025"}, {18, "105"}, {7, "198,90"}};
+    for (auto [i, atteso] : campi) EXPECT_EQ(seconda.Text1(i).Text(), atteso) << "Text1(" << i << ")";
+    EXPECT_FALSE(files::Exists("RIViziv3.txt"));
+    ui.verifyAllExpectationsMet();
 }
 
 // A hand-over file of four lines, as a copy without room lines writes it,

@@ -55,15 +55,12 @@ TEST_F(FinestraPreventivi, TheRoadOfOneQuoteFromTheHubToTheNewBooking) {
     EXPECT_EQ(data.rows("Preventivi.mdb", "NomiPreventivi")[0]["Descrizione"].AsString(), " ");
     EXPECT_EQ(Righe(1), 10);
     // The working number of the unsaved booking is never handed on.
-    EXPECT_EQ(files::ReadLines("RIViziv3.txt").value_or(Lines{}),
-              (Lines{" 1 ", " 1 ", " ", " 0 ", "DBL,12,2,1,HB,,EST,,10/05/2025,15/05/2025,"}));
+    EXPECT_EQ(Passaggio(), (Lines{" 1 ", " 1 ", " ", " 0 ", "DBL,12,2,1,HB,,EST,,10/05/2025,15/05/2025,"}));
     ASSERT_EQ(ui.started().size(), 1u);
     EXPECT_EQ(ui.started()[0].kind, process::RecordingLauncher::Kind::Self);
 
     // The second copy: a fresh run on the same workstation fills a new booking from the quote.
-    core::ResetGlobals();
-    files::SetWorkstation({3, 0, ""});
-    auto& schermo = ui.start<booking_screen::RIVizivNDT>();
+    auto& schermo = SecondaCopia();
     EXPECT_EQ(schermo.Text1(29).Text(), "1");
     EXPECT_EQ(schermo.Text1(15).Text(), "10/05/2025");
     EXPECT_EQ(schermo.Text1(16).Text(), "15/05/2025");
@@ -262,12 +259,12 @@ TEST_F(FinestraPreventivi, AQuoteAlreadyBookedAsksBeforeASecondBooking) {
             f.Tasto(4).click();
             if (!c.scritto) f.Tasto(3).click();
         });
-        const Lines righe = files::ReadLines("RIViziv3.txt").value_or(Lines{});
         if (c.scritto) {
+            const Lines righe = Passaggio();
             ASSERT_EQ(righe.size(), 4u);
             EXPECT_EQ(righe[3], c.prenotazione);
         } else {
-            EXPECT_TRUE(righe.empty());
+            EXPECT_FALSE(files::Exists("RIViziv3.txt"));
         }
     }
     ui.verifyAllExpectationsMet();

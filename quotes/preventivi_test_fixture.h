@@ -15,6 +15,7 @@
 #include "booking_records/AltreInfoPreno.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "core/globals.h"
+#include "core/passaggi.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/files/lock.h"
@@ -85,6 +86,37 @@ protected:
         ui.expectInputBox("Inserire il nome da assegnare al preventivo", "Registra Preventivo", nome);
     }
     long Righe(int numero) { return data.count("Preventivi.mdb", "Preventivi", "Progressivo = ?", {numero}); }
+
+    // The arguments of the copy of the program the hand-over started last
+    // (none when it started none).
+    std::vector<std::string> ArgomentiCopia() const {
+        const auto avviate = ui.started();
+        for (auto c = avviate.rbegin(); c != avviate.rend(); ++c)
+            if (c->kind == process::RecordingLauncher::Kind::Self) return c->args;
+        return {};
+    }
+    // The start file the hand-over wrote, without its last line, which names
+    // the copy it started.
+    Lines Passaggio() const {
+        Lines righe = files::ReadLines("RIViziv3.txt").value_or(Lines{});
+        const auto argomenti = ArgomentiCopia();
+        EXPECT_EQ(argomenti.size(), 2u);
+        if (righe.empty() || argomenti.size() != 2) return righe;
+        EXPECT_EQ(argomenti[0], "--passaggio");
+        EXPECT_EQ(righe.back(), "#" + argomenti[1]);
+        righe.pop_back();
+        return righe;
+    }
+    // The copy the hand-over started opens the booking screen, with the
+    // arguments it was given; a copy the clerk starts, with none.
+    booking_screen::RIVizivNDT& SecondaCopia() { return Copia(ArgomentiCopia()); }
+    booking_screen::RIVizivNDT& CopiaPropria() { return Copia({}); }
+    booking_screen::RIVizivNDT& Copia(const std::vector<std::string>& argomenti) {
+        core::ResetGlobals();
+        files::SetWorkstation({3, 0, ""});
+        core::LeggiArgomentiAvvio(argomenti);
+        return ui.start<booking_screen::RIVizivNDT>();
+    }
 
     TestDataFolder data;
     forms::HeadlessDriver ui;
@@ -195,16 +227,8 @@ protected:
             EXPECT_EQ(r.at("Arrangiamento").AsString(), "BB");
             EXPECT_EQ(r.at("OffertaS").AsString(), "EARLY");
         }
-        EXPECT_EQ(files::ReadLines("RIViziv3.txt").value_or(Lines{}),
-                  (Lines{" 1 ", " 1 ", "ROSSI", " 0 ", "DBL,105,2,1,BB,STD,,EARLY,10/05/2025,13/05/2025,"}));
+        EXPECT_EQ(Passaggio(), (Lines{" 1 ", " 1 ", "ROSSI", " 0 ", "DBL,105,2,1,BB,STD,,EARLY,10/05/2025,13/05/2025,"}));
         ASSERT_EQ(ui.started().size(), 1u);
-    }
-
-    // The second copy opens the booking screen on the quote.
-    booking_screen::RIVizivNDT& SecondaCopia() {
-        core::ResetGlobals();
-        files::SetWorkstation({3, 0, ""});
-        return ui.start<booking_screen::RIVizivNDT>();
     }
 
     std::map<std::string, db::Value> Camera() {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/db/db.h"
@@ -79,6 +80,25 @@ public:
     bool Wait(int ms) {
         pollfd p{fd_[0], POLLIN, 0};
         return ::poll(&p, 1, ms) == 1 && Wait();
+    }
+    // A message that carries a short text (one write, so never mixed with
+    // another), and waiting for it.
+    void Send(const std::string& testo) {
+        if (testo.size() > 255) throw std::runtime_error("pipe message too long");
+        const std::string messaggio = static_cast<char>(testo.size()) + testo;
+        (void)!::write(fd_[1], messaggio.data(), messaggio.size());
+    }
+    bool Wait(int ms, std::string& testo) {
+        pollfd p{fd_[0], POLLIN, 0};
+        unsigned char n = 0;
+        if (::poll(&p, 1, ms) != 1 || ::read(fd_[0], &n, 1) != 1) return false;
+        testo.assign(n, '\0');
+        for (std::size_t letti = 0; letti < n;) {
+            const ssize_t r = ::read(fd_[0], testo.data() + letti, n - letti);
+            if (r <= 0) return false;
+            letti += static_cast<std::size_t>(r);
+        }
+        return true;
     }
 
 private:

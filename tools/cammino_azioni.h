@@ -185,9 +185,14 @@ protected:
             throw Fermata("\"&Prenot.\" started no copy of the program");
         }
 
+        // The copy started is given the arguments the window started it with.
+        std::vector<std::string> argomenti;
+        for (const auto& c : ui.started())
+            if (c.kind == process::RecordingLauncher::Kind::Self) argomenti = c.args;
         forms::App().DestroyForms();
         core::ResetGlobals();
         files::SetWorkstation({1, 0, ""});
+        core::LeggiArgomentiAvvio(argomenti);
         core::G().NumeroHotel = demo::Hotel;
         schermo = &ui.start<RIVizivNDT>();
         if (text::Trim(schermo->Text1(0).Text()) != a.nome)

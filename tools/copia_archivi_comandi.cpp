@@ -30,6 +30,7 @@
 #include "platform/db/pg_errori.h"
 #include "platform/db/pg_libreria.h"
 #include "platform/db/pg_sessione.h"
+#include "platform/db/ricostruzione.h"
 #include "platform/db/server.h"
 #include "platform/db/sqlite_backend.h"
 #include "platform/text/text.h"
@@ -192,11 +193,24 @@ private:
     int fd_ = -1;
 };
 
-void RifiutaSeInSospeso(Archivi& a) {
+// What the program left unfinished on a side is finished there by its next
+// start: a booking change (its recovery record), a file's rebuild from the
+// bookings (its mark). Copied from there, the other side would take it as
+// whole; copied over, the next start would finish it on what the copy
+// brought. Either side holding one refuses every copy, each way.
+void RifiutaSeNonConcluso(Archivi& a) {
     if (ModificaInSospeso(a))
         throw std::runtime_error("C'è una modifica di prenotazione non conclusa " + a.Dove() + " (file " + kFileRipristino +
                                  "): aprire una volta il programma su questi archivi, che la completa o la annulla, "
                                  "poi ripetere la copia.");
+    const std::vector<std::string> rifare = a.RicostruzioniInterrotte();
+    if (rifare.empty()) return;
+    std::vector<std::string> segni;
+    for (const std::string& f : rifare) segni.push_back(db::RebuildMark(f));
+    throw std::runtime_error(std::string(rifare.size() == 1 ? "La ricostruzione del file " : "La ricostruzione dei file ") +
+                             Elenco(rifare) + " dalle prenotazioni registrate non è conclusa " + a.Dove() + " (file " +
+                             Elenco(segni) + "): aprire una volta il programma su questi archivi, che la completa, "
+                             "poi ripetere la copia.");
 }
 
 void AvvisaSaltati(CartellaSqlite& c, std::ostream& err) {
@@ -260,7 +274,7 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     const std::vector<std::string> file = cartella.File();
     if (file.empty())
         throw std::runtime_error("Nella cartella " + text::FromUtf8(o.cartella.string()) + " non c'è nessun archivio (*.mdb) da copiare.");
-    RifiutaSeInSospeso(cartella);
+    RifiutaSeNonConcluso(cartella);
 
     db::pg::InstallaLibreria(c.get());
     db::pg::PreparaCatalogo(c.get());
@@ -279,6 +293,7 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
 
     // One transaction: the server keeps the copy only when it matches the folder.
     c.Esegui("BEGIN");
+    RifiutaSeNonConcluso(server);
     for (const std::string& f : presenti) db::pg::CancellaFile(c.get(), s.impostazione.prefisso, f);
     const Conteggio n = Copia(cartella, server, file, out);
     const long differenze = Confronta(cartella, server, err, &file);
@@ -370,7 +385,7 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
         throw std::runtime_error("Sul server non c'è nessun archivio" +
                                  (s.impostazione.prefisso.empty() ? std::string() : " con il prefisso " + s.impostazione.prefisso) +
                                  " da copiare.");
-    RifiutaSeInSospeso(server);
+    RifiutaSeNonConcluso(server);
 
     CartellaSqlite cartella(o.cartella);
     BloccoCartella blocco;
@@ -382,6 +397,8 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     if (const std::string interrotta = CopiaInterrotta(o.cartella); !interrotta.empty() && !o.sostituisci)
         throw std::runtime_error(interrotta);
     TogliCartelleNascoste(o.cartella);
+    RifiutaSeNonConcluso(cartella);
+    cartella.Chiudi();  // what the check read is held from now on, by the copy alone
     std::vector<std::string> presenti;
     for (const std::string& f : file)
         if (!cartella.Percorso(f).empty()) presenti.push_back(f);

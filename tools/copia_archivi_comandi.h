@@ -9,10 +9,11 @@
 // The server is the one CARTELLA's ServerDati.txt names (see
 // platform/db/server.h), or --server with --prefisso. A copy keeps every
 // row's identity and stored value; it refuses files the other side has
-// already unless --sostituisci, and a folder (or server) with a booking
-// change left unfinished. Files are replaced only while no workstation uses
-// them: none may have a file of the folder open, nor a session of the
-// program on the server's database. Both copies end with the comparison and
+// already unless --sostituisci, and, whichever way it copies, a folder or a
+// server holding what the program left unfinished there (a booking change,
+// a rebuild of a file from the bookings). Files are replaced only while
+// no workstation uses them: none may have a file of the folder open, nor a
+// session of the program on the server's database. Both copies end with the comparison and
 // take effect only when it finds no difference: the copy to the server is
 // one transaction, after which a folder whose own ServerDati.txt names the
 // server has its database files moved aside into a dated subfolder

@@ -17,6 +17,7 @@
 #include "platform/db/pg_catalogo.h"
 #include "platform/db/pg_errori.h"
 #include "platform/db/pg_sessione.h"
+#include "platform/db/ricostruzione.h"
 #include "platform/db/sqlite_backend.h"
 #include "platform/text/text.h"
 
@@ -507,6 +508,17 @@ const std::vector<std::string>& CartellaSqlite::Saltati() {
 bool CartellaSqlite::Esiste(const std::string& file) {
     Elenca();
     return std::any_of(file_.begin(), file_.end(), [&](const std::string& f) { return text::EqualsNoCase(f, file); });
+}
+
+std::vector<std::string> CartellaSqlite::RicostruzioniInterrotte() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& voce : std::filesystem::directory_iterator(cartella_, ec))
+        if (std::string file = db::RebuildMarkedBy(text::FromUtf8(voce.path().filename().string())); !file.empty())
+            out.push_back(std::move(file));
+    if (ec) throw std::runtime_error("Impossibile leggere la cartella " + text::FromUtf8(cartella_.string()) + ": " + ec.message());
+    Ordina(out);
+    return out;
 }
 
 std::vector<Tabella> CartellaSqlite::Tabelle(const std::string& file) {

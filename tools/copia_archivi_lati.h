@@ -94,6 +94,10 @@ public:
     // The logical files, sorted ignoring case.
     virtual std::vector<std::string> File() = 0;
     virtual bool Esiste(const std::string& file) = 0;
+    // The files whose rebuild from the bookings (platform/db/ricostruzione.h)
+    // was cut before its end, sorted ignoring case: whole or not, they are
+    // to be made again by the program's next start.
+    virtual std::vector<std::string> RicostruzioniInterrotte() = 0;
     // The file's tables in creation order; none when the file is missing.
     virtual std::vector<Tabella> Tabelle(const std::string& file) = 0;
     // The rows in row-identity order, values in the order of t.colonne.
@@ -123,6 +127,8 @@ public:
     const std::string& Dove() const override { return dove_; }
     std::vector<std::string> File() override;
     bool Esiste(const std::string& file) override;
+    // Named by the marks the rebuild leaves beside the files.
+    std::vector<std::string> RicostruzioniInterrotte() override;
     std::vector<Tabella> Tabelle(const std::string& file) override;
     std::unique_ptr<LettoreRighe> Leggi(const std::string& file, const Tabella& t) override;
     std::vector<Tabella> Prepara(const std::string& file, const std::vector<Tabella>& modello) override;
@@ -155,6 +161,9 @@ public:
     const std::string& Dove() const override { return dove_; }
     std::vector<std::string> File() override;
     bool Esiste(const std::string& file) override;
+    // None: the server makes a file again in one change, which a cut takes
+    // back whole (the file is then not there at all).
+    std::vector<std::string> RicostruzioniInterrotte() override { return {}; }
     std::vector<Tabella> Tabelle(const std::string& file) override;
     std::unique_ptr<LettoreRighe> Leggi(const std::string& file, const Tabella& t) override;
     std::vector<Tabella> Prepara(const std::string& file, const std::vector<Tabella>& modello) override;

@@ -277,6 +277,14 @@ protected:
         return out;
     }
 
+    // Every file under `cartella` with its bytes.
+    static std::map<std::string, std::string> Contenuto(const fs::path& cartella) {
+        std::map<std::string, std::string> m;
+        for (const auto& e : fs::recursive_directory_iterator(cartella))
+            m[e.path().string()] = e.is_regular_file() ? Leggi(e.path()) : "(cartella)";
+        return m;
+    }
+
     static inline std::string server_;
     PGconn* c_ = nullptr;
     std::string prefisso_;
@@ -406,13 +414,6 @@ protected:
         core::ResetGlobals();
         db::CloseAll();
         fs::current_path(data_->path());
-    }
-    // Every file under `cartella` with its bytes.
-    static std::map<std::string, std::string> Contenuto(const fs::path& cartella) {
-        std::map<std::string, std::string> m;
-        for (const auto& e : fs::recursive_directory_iterator(cartella))
-            m[e.path().string()] = e.is_regular_file() ? Leggi(e.path()) : "(cartella)";
-        return m;
     }
 };
 

@@ -450,6 +450,125 @@ TEST_F(CopiaArchivi, AFolderWithAnUnfinishedBookingChangeIsRefused) {
     EXPECT_THAT(Righe("SELECT nspname FROM pg_namespace WHERE starts_with(nspname, $1)", {prefisso_}), IsEmpty());
 }
 
+// What the program left unfinished on either side (a rebuild of the board
+// from the bookings cut by a kill, marked in the folder; a booking change
+// not completed, on the side copied over) refuses each road of the tool,
+// naming it, and changes nothing on either side; with nothing left
+// unfinished the same road goes through. The roads: a folder to the server
+// and back into a new folder, and each replacing the other side's files.
+TEST_F(CopiaArchivi, WorkLeftUnfinishedOnEitherSideRefusesEveryRoadOfTheCopy) {
+    enum class Strada { VersoServer, SostituisceServer, DaServer, SostituisceCartella };
+    enum class Lasciato { Niente, Ricostruzione, Modifica };
+    struct Caso {
+        Strada strada;
+        Lasciato lasciato;
+    };
+    std::vector<Caso> casi;
+    for (const Strada strada : {Strada::VersoServer, Strada::SostituisceServer, Strada::DaServer, Strada::SostituisceCartella})
+        for (const Lasciato lasciato : {Lasciato::Niente, Lasciato::Ricostruzione, Lasciato::Modifica}) {
+            // A change under way is found on the side copied over: a new folder, or a new prefix, has none.
+            const bool sostituisce = strada == Strada::SostituisceServer || strada == Strada::SostituisceCartella;
+            if (lasciato != Lasciato::Modifica || sostituisce) casi.push_back({strada, lasciato});
+        }
+    int n = 0;
+    for (const Caso& c : casi) {
+        const bool versoServer = c.strada == Strada::VersoServer || c.strada == Strada::SostituisceServer;
+        const bool sostituisce = c.strada == Strada::SostituisceServer || c.strada == Strada::SostituisceCartella;
+        SCOPED_TRACE(std::string(c.strada == Strada::VersoServer         ? "to the server"
+                                 : c.strada == Strada::SostituisceServer ? "replacing the server's files"
+                                 : c.strada == Strada::DaServer          ? "from the server into a new folder"
+                                                                         : "replacing the folder's files") +
+                     (c.lasciato == Lasciato::Niente          ? ", nothing left unfinished"
+                      : c.lasciato == Lasciato::Ricostruzione ? ", the board's rebuild cut"
+                                                              : ", a booking change not completed"));
+        const std::string prefisso = prefisso_ + "u" + std::to_string(++n) + "_";
+        const std::string scheda =
+            "\"" + db::pg::NomeSchema(prefisso, "Scheda_Prenotazione.mdb") + "\".\"Scheda_Prenotazione\"";
+        const auto opzioni = [&](std::vector<std::string> a) {
+            for (const std::string& o : {std::string("--server"), server_, std::string("--prefisso"), prefisso}) a.push_back(o);
+            if (sostituisce) a.push_back("--sostituisci");
+            return a;
+        };
+        // A folder of the data layer's files: a booking, the board (left
+        // empty by the cut rebuild), the recovery records.
+        const auto nellaCartella = [&](const fs::path& cartella, const std::function<void()>& f) {
+            fs::current_path(cartella);
+            db::CloseAll();
+            f();
+            db::CloseAll();
+            fs::current_path(data_->path());
+        };
+        const fs::path cartella = NuovaCartella();
+        nellaCartella(cartella, [&] {
+            data_->add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                       {{"NumeroHotel", 1}, {"NumeroPrenotazione", 1}, {"NomeCliente", "vecchio"}});
+            db::OpenDatabase("Disponibilita.mdb");
+            db::OpenDatabase("Ripristino.mdb");
+        });
+        const auto nome = [&](const fs::path& dove) {
+            std::string out;
+            nellaCartella(dove, [&] {
+                const auto r = data_->rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 1");
+                out = r.empty() ? "" : r[0].at("NomeCliente").AsString();
+            });
+            return out;
+        };
+        // Every road but the first finds the server holding the folder's copy.
+        if (c.strada != Strada::VersoServer) ASSERT_EQ(Programma({"verso-server", cartella.string(), "--server", server_,
+                                                                  "--prefisso", prefisso}, false).codice, 0);
+        // What each road would change: the folder's booking renamed before
+        // it replaces the server's; the server's before it replaces the folder's.
+        if (c.strada == Strada::SostituisceServer)
+            nellaCartella(cartella, [&] {
+                db::OpenDatabase("Scheda_Prenotazione.mdb")
+                    .Execute("UPDATE Scheda_Prenotazione SET NomeCliente = ? WHERE NumeroPrenotazione = ?", {"nuovo", 1});
+            });
+        if (c.strada == Strada::SostituisceCartella)
+            Righe("UPDATE " + scheda + " SET \"NomeCliente\" = 'nuovo' WHERE \"NumeroPrenotazione\" = 1");
+        const fs::path destinazione = c.strada == Strada::DaServer ? NuovaCartella() : cartella;
+        const fs::path laCartella = versoServer ? cartella : destinazione;
+
+        if (c.lasciato == Lasciato::Ricostruzione)
+            std::ofstream(laCartella / "Disponibilita.incompleto") << "Ricostruzione di Disponibilita.mdb in corso.\r\n";
+        if (c.lasciato == Lasciato::Modifica && versoServer) {
+            // The server's own, which the folder (without the file) would not replace.
+            fs::remove(cartella / "Ripristino.mdb");
+            Righe("INSERT INTO \"" + db::pg::NomeSchema(prefisso, "Ripristino.mdb") +
+                  "\".\"Modifiche\" (\"Operazione\", \"Postazione\") VALUES ('Registra', 1)");
+        }
+        if (c.lasciato == Lasciato::Modifica && !versoServer)
+            nellaCartella(cartella, [&] { data_->add("Ripristino.mdb", "Modifiche", {{"Operazione", "Registra"}, {"Postazione", 1}}); });
+
+        std::ofstream(laCartella / "RIViziv.lck", std::ios::app);  // the copy's lock, which it makes where missing
+        const std::map<std::string, std::string> primaCartella = Contenuto(laCartella);
+        const auto sulServer = [&] { return Righe("SELECT \"NomeCliente\" FROM " + scheda); };
+        const auto primaServer = c.strada == Strada::VersoServer ? decltype(sulServer()){} : sulServer();
+        const Esito e = Programma(opzioni({versoServer ? "verso-server" : "da-server", (versoServer ? cartella : destinazione).string()}), false);
+        if (c.lasciato == Lasciato::Niente) {
+            // Both sides hold what the copy carried.
+            const std::string atteso = sostituisce ? "nuovo" : "vecchio";
+            EXPECT_EQ(e.codice, 0) << e.out << e.err;
+            EXPECT_EQ(sulServer(), (std::vector<std::vector<std::string>>{{atteso}}));
+            EXPECT_EQ(nome(destinazione), atteso);
+            continue;
+        }
+        EXPECT_EQ(e.codice, 2) << e.out << e.err;
+        EXPECT_THAT(e.err, HasSubstr("aprire una volta il programma su questi archivi, che la completa"));
+        if (c.lasciato == Lasciato::Ricostruzione)
+            EXPECT_THAT(e.err, HasSubstr(U("La ricostruzione del file Disponibilita.mdb dalle prenotazioni registrate non è "
+                                           "conclusa nella cartella (file Disponibilita.incompleto)")));
+        else
+            EXPECT_THAT(e.err, HasSubstr(U(std::string("C'è una modifica di prenotazione non conclusa ") +
+                                           (versoServer ? "sul server" : "nella cartella") + " (file Ripristino.mdb)")));
+        // Nothing changed on either side.
+        EXPECT_EQ(Contenuto(laCartella), primaCartella);
+        if (c.strada == Strada::VersoServer)
+            EXPECT_THAT(Righe("SELECT nspname FROM pg_namespace WHERE starts_with(nspname, $1)", {prefisso}), IsEmpty());
+        else
+            EXPECT_EQ(sulServer(), primaServer);
+    }
+}
+
 }  // namespace
 
 // Needs no server: nobody answers at that address.
@@ -473,3 +592,47 @@ TEST(CopiaArchiviSenzaServer, AnUnreachableServerIsNamedAndTheFolderLeftAlone) {
         EXPECT_EQ(dopo, prima) << comando;
     }
 }
+
+namespace {
+
+// Two seasons' bookings of one number, each with its change of one room on
+// one day, told apart by their registration: the copy to the server keeps
+// both, the server's key takes a third booking's change of that room and day,
+// and the copy back holds all three, as the folder's key does.
+TEST_F(CopiaArchivi, ChangesOfOneNumberTwoSeasonsApartGoToTheServerAndBackUnderTheirOwnKey) {
+    const auto cambio = [&](const std::string& marca, const std::string& verso) {
+        data_->add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
+                   {{"NumeroHotel", 1}, {"NumeroPrenotazione", 2}, {"DataCambio", "20270128"}, {"NumeroCameraP", "214"},
+                    {"NumeroCameraD", verso}, {"Registrazione", marca}});
+    };
+    cambio("202601101200", "105");
+    cambio("202501101200", "101");
+    db::CloseAll();
+    ASSERT_EQ(Esegui({"verso-server", data_->path().string()}).codice, 0);
+    const std::string tabella = Tabella("Cambio_Prenotazione.mdb", "Cambio_Prenotazione");
+    EXPECT_EQ(Righe("SELECT \"Registrazione\", \"NumeroCameraD\" FROM " + tabella + " ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"202501101200", "101"}, {"202601101200", "105"}}));
+    Righe("INSERT INTO " + tabella +
+              " (\"NumeroHotel\", \"NumeroPrenotazione\", \"DataCambio\", \"NumeroCameraP\", \"NumeroCameraD\", "
+              "\"Registrazione\") VALUES (1, 2, '20270128', '214', '107', $1)",
+          {"202401101200"});
+    const fs::path dopo = NuovaCartella();
+    const Esito da = Esegui({"da-server", dopo.string()});
+    ASSERT_EQ(da.codice, 0) << da.out << da.err;
+    fs::current_path(dopo);
+    db::CloseAll();
+    std::vector<std::string> letti;
+    for (auto& r : data_->rows("Cambio_Prenotazione.mdb", "Cambio_Prenotazione"))
+        letti.push_back(r["Registrazione"].AsString() + " " + r["NumeroCameraD"].AsString());
+    std::sort(letti.begin(), letti.end());
+    EXPECT_EQ(letti, (std::vector<std::string>{"202401101200 107", "202501101200 101", "202601101200 105"}));
+    // And the copy back still takes a fourth booking's change of that room and day.
+    data_->add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
+               {{"NumeroHotel", 1}, {"NumeroPrenotazione", 2}, {"DataCambio", "20270128"}, {"NumeroCameraP", "214"},
+                {"NumeroCameraD", "108"}, {"Registrazione", "202301101200"}});
+    EXPECT_EQ(data_->count("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", "NumeroHotel = 1"), 4);
+    db::CloseAll();
+    fs::current_path(data_->path());
+}
+
+}  // namespace

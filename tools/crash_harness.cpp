@@ -3,7 +3,8 @@
 // crash_harness.sh for the loop that kills, checks and restarts.
 //
 //   crash_harness setup CARTELLA
-//   crash_harness work CARTELLA SEME DIARIO          PCLocal (and NTerm) from the environment
+//   crash_harness work CARTELLA SEME DIARIO [POSTO]  PCLocal (and NTerm) from the environment; POSTO
+//                                                    names the bookings of a copy among others
 //   crash_harness check CARTELLA DIARIO... [-- DIARIO...]
 //   crash_harness cleanup CARTELLA                   drops the folder's schemas on the server
 //
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <initializer_list>
 #include <iostream>
 #include <sstream>
@@ -31,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/righe_prenotazione.h"
 #include "platform/db/db.h"
 #include "platform/db/server.h"
 #include "platform/files/files.h"
@@ -44,7 +47,7 @@ namespace {
 
 using Campi = std::initializer_list<std::pair<const char*, db::Value>>;
 
-void Riga(const char* file, const char* tabella, Campi campi) {
+void Riga(const std::string& file, const char* tabella, Campi campi) {
     db::Recordset rs = db::OpenDatabase(file).OpenRecordset(tabella);
     rs.AddNew();
     for (const auto& [nome, valore] : campi) rs[nome] = valore;
@@ -129,7 +132,10 @@ int Pulisci(const std::string& cartella) {
 
 // Two hotels with the same six rooms, two types, their counters; no operator
 // prompt (every workstation's default operator is "Mario"); arrivals from a
-// month ahead over two months.
+// month ahead over two months. Last year's season is archived beside
+// today's (the start asks which season to open), with bookings numbered as
+// today's first ones will be: no workstation works on those, and the check
+// finds them as they were set up.
 int Prepara(const std::string& cartella) {
     std::error_code ec;
     std::filesystem::create_directories(cartella, ec);
@@ -143,7 +149,7 @@ int Prepara(const std::string& cartella) {
     for (const std::string& file : db::DeclaredFiles()) db::OpenDatabase(file);
     for (int hotel : {1, 2}) {
         Riga("AnagraficaHotels.mdb", "AnagraficaHotels",
-             {{"Numero", hotel}, {"RagioneSociale", hotel == 1 ? "HOTEL MARINA" : "HOTEL COLLINA"}, {"CodiceAssistenza", ""}});
+             {{"Numero", hotel}, {"RagioneSociale", hotel == 1 ? "HOTEL MARINA" : "HOTEL COLLINA"}, {"CodiceAssistenza", ")"}});
         Riga("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", hotel}, {"Sigla", "DBL"}, {"Tipologia", "C"}, {"Quantita", 4}});
         Riga("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", hotel}, {"Sigla", "SGL"}, {"Tipologia", "C"}, {"Quantita", 2}});
         for (const char* camera : Camere) {
@@ -158,9 +164,37 @@ int Prepara(const std::string& cartella) {
     for (int pc = 1; pc <= 9; ++pc) files::WriteLines("opg" + std::to_string(pc) + ".txt", {"Mario"});
     files::WriteLines("ModPrenoLista.txt", {"TELEFONO", "E-MAIL"});
     files::WriteLines("Parametri.txt", std::vector<std::string>(90, "N"));
+    const Giorno primo = Oggi() + std::chrono::days(30);
+    const std::string archiviata = std::to_string(int(std::chrono::year_month_day(Oggi()).year()) - 1);
+    for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+        if (t.stagione && !db::FileExists(archiviata + t.file)) db::CopyFile(t.file, archiviata + t.file);
+    std::vector<std::string> archivio;
+    for (int hotel : {1, 2})
+        for (int n = 1; n <= static_cast<int>(std::size(Camere)); ++n) {
+            const std::string camera = Camere[n - 1], persone = PersoneCamera(camera);
+            Stato s;
+            s.presente = true;
+            s.stagione = archiviata;
+            s.hotel = hotel;
+            s.numero = n;
+            s.tipo = "C";
+            s.camere = {{camera, Archivio(primo + std::chrono::days(5 * n)), Archivio(primo + std::chrono::days(5 * n + 3))}};
+            const std::string id = "A" + std::to_string(hotel) + "N" + std::to_string(n);
+            Riga(archiviata + "Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                 {{"NumeroHotel", hotel}, {"NumeroPrenotazione", n}, {"NomeCliente", "OSPITE " + id},
+                  {"DataRegistrazione", Archivio(Oggi() - std::chrono::days(365))}, {"TipoPrenotazione", "C"},
+                  {"NumeroPersone", std::stoi(persone)}});
+            Riga(archiviata + "Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", hotel}, {"NumeroPrenotazione", n}, {"DataArrivo", s.camere[0].dal},
+                  {"DataPartenza", s.camere[0].al}, {"TipoPrenotazione", "C"},
+                  {"TipoCamera", persone == "1" ? "SGL" : "DBL"}, {"QuantitàCamere", 1}, {"NumeroCamera", camera},
+                  {"Trattamento", "BB"}, {"NumeroPersone", std::stoi(persone)}});
+            archivio.push_back(id + " " + Scrivi(s));
+        }
+    files::WriteLines(FileArchivio, archivio);
     std::string camere;
     for (const char* c : Camere) camere += std::string(camere.empty() ? "" : " ") + c;
-    files::WriteLines(FileImpostazioni, {Archivio(Oggi() + std::chrono::days(30)), "60", camere, "2"});
+    files::WriteLines(FileImpostazioni, {Archivio(primo), "60", camere, "2", archiviata});
     // On a server the folder is copied there as a site's is: its setting
     // written, then the copy tool, which moves the files aside.
     if (const std::string server = ServerDiProva(); !server.empty()) {
@@ -208,14 +242,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);
     const char* uso =
         "uso: crash_harness setup CARTELLA\n"
-        "     crash_harness work CARTELLA SEME DIARIO\n"
+        "     crash_harness work CARTELLA SEME DIARIO [POSTO]\n"
         "     crash_harness check CARTELLA DIARIO... [-- DIARIO...]\n"
         "     crash_harness cleanup CARTELLA\n";
     try {
         if (a.size() == 2 && a[0] == "setup") return crash::Prepara(a[1]);
         if (a.size() == 2 && a[0] == "cleanup") return crash::Pulisci(a[1]);
-        if (a.size() == 4 && a[0] == "work")
-            return crash::Lavora(a[1], static_cast<unsigned>(std::stoul(a[2])), a[3]);
+        if ((a.size() == 4 || a.size() == 5) && a[0] == "work")
+            return crash::Lavora(a[1], static_cast<unsigned>(std::stoul(a[2])), a[3], a.size() == 5 ? std::stoi(a[4]) : 0);
         if (a.size() >= 3 && a[0] == "check") {
             std::vector<std::string> fermi, attivi;
             bool dopo = false;

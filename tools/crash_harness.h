@@ -6,19 +6,26 @@
 //
 // What a workstation was told lives in its journal, one line per event,
 // appended and synced before the program's answer is acknowledged:
-//   AVVIO <pid> <pc>                       the screen is up
+//   AVVIO <pid> <pc> <copia>               the screen is up, in that slot of the workstation
 //   INIZIO <seq> <op> <id> <state>         about to press the last button of an operation
-//   FATTO <seq> <id> <state>               the program reported it done ("Numero assegnato", the screen reset)
-//   RESTA <seq> <id>                       the program said nothing was changed
-//   FALLITA <seq> <id> <text>              the program reported a failure: old or new state
+//   FATTO <seq> <id> <state>               the program reported it done ("Numero assegnato", the
+//                                          screen reset, a move kept in the target hotel)
+// Every box the program shows while an operation is under way is journalled
+// for what it says, with its text; `causa` is "server" for a box that said,
+// where it belonged, that the data server went away or would not answer:
+//   RESTA <seq> <id> <causa> <text>        nothing was changed: the booking is as it was
+//   FALLITA <seq> <id> <causa> <text>      a failure: old or new state ("eccezione" and
+//                                          "senza-esito" when no box said it)
+//   AVVISO <seq> <id> <causa> <text>       a box that says nothing of the outcome
+// The last of them for an operation is what the program said of it.
 //   ESITO <seq> <id> <state>|?             written by the check for a dead workstation's open operation
 //   INATTESO <text>                        a box or dialog no rule expected
-//   SERVER <text>                          a box that said, where it belonged, that the data
-//                                          server went away or would not answer (a restart)
+//   SERVER <text>                          a server box outside an operation (a start, a search)
 //   ANOMALIA <text>                        the screen did something else than asked
 // A booking's identity is its customer name, "OSPITE " + id; a state is
-// "-" (no booking) or hotel/number/status/rooms, rooms "0" or
-// room@arrival@departure joined by "+", dates YYYYMMDD.
+// "-" (no booking) or [season:]hotel/number/status/rooms, the season's prefix
+// only for an archived season, rooms "0" or room@arrival@departure joined by
+// "+", dates YYYYMMDD.
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -45,11 +52,14 @@ struct Impostazioni {
     int giorni = 60;
     std::vector<std::string> camere;  // every hotel has these rooms
     int hotel = 2;
+    std::vector<std::string> archiviate;  // the archived seasons' prefixes, worked beside today's
 };
 Impostazioni LeggiImpostazioni();  // from the current folder
 inline const char* const FileImpostazioni = "crash_harness.txt";
 inline const char* const FileFerma = "crash_harness.ferma";    // workers stop when it appears
 inline const char* const FileRilievi = "crash_harness_rilievi.txt";
+// The archived season's bookings as set up: "<id> <state>" a line.
+inline const char* const FileArchivio = "crash_harness_archivio.txt";
 std::string PersoneCamera(const std::string& camera);  // "2" for a double, "1" for a single
 
 // ---- Booking states ----------------------------------------------------------------
@@ -60,6 +70,7 @@ struct Camera {
 
 struct Stato {
     bool presente = false;
+    std::string stagione;     // the archived season's prefix; empty for today's
     int hotel = 0;
     long numero = 0;          // 0: not known yet (a new booking's target)
     std::string tipo;         // status letter; "!" appended when the room rows disagree
@@ -109,6 +120,7 @@ public:
     std::map<std::string, Prenotazione> prenotazioni;
     long ultimaSeq = 0;
     int inattesi = 0, anomalie = 0, fatte = 0;
+    int restate = 0, fallite = 0;  // operations the program said changed nothing, or failed
     int avvisiServer = 0;  // boxes that said the data server went away or would not answer
 
 private:
@@ -116,10 +128,36 @@ private:
         std::string id;
         std::vector<Stato> prima;
         Stato dopo;
+        char detto = 0;  // 'R' or 'F': the last box said it stays, or failed
     };
+    void Detta(long seq, char come);
     std::map<long, Aperta> aperte_;
     std::vector<Stato> Attuali(const std::string& id) const;
 };
+
+// ---- Boxes --------------------------------------------------------------------------
+// What a box of the program says of the operation under way.
+enum class Detto {
+    Nulla,    // a question or a warning answered by rule: the operation goes on
+    Fatta,    // "Numero assegnato": stored, under the number it gives
+    Altrove,  // moved, and kept in the target hotel under the number it gives
+    Resta,    // nothing was changed: the booking is as it was
+    Incerta,  // failed part-way: as it was, or as asked
+    Ignota,   // no rule knows it
+};
+// The answer a user gives it: OK on a box that only informs; Yes or No
+// where it asks; the workstation's choice of the moment where the choice is
+// the run's; the most cautious answer offered to a box no rule knows.
+enum class Risposta { Ok, Si, No, Periodo, Definitiva, Prudente };
+struct Riquadro {
+    Detto detto;
+    Risposta risposta;
+};
+// The one table of the boxes the harness knows, read for what each says.
+Riquadro CosaDice(std::string_view testo, std::string_view titolo);
+// "... come n. 12 dell'hotel n. 2": the hotel and number a box says a moved
+// booking is stored under.
+std::optional<std::pair<int, long>> DoveDetta(std::string_view testo);
 
 // ---- The data server restarting -------------------------------------------------------
 // A failure that says the data server went away or does not answer now:
@@ -135,7 +173,9 @@ void AttendiServer();
 int Prepara(const std::string& cartella);
 // Drops the folder's schemas on the server (nothing to do on SQLite files).
 int Pulisci(const std::string& cartella);
-int Lavora(const std::string& cartella, unsigned seme, const std::string& diario);
+// `posto`: the workstation's or copy's number in the run, which names its
+// bookings (0: PCLocal).
+int Lavora(const std::string& cartella, unsigned seme, const std::string& diario, int posto);
 int Controlla(const std::string& cartella, const std::vector<std::string>& fermi,
               const std::vector<std::string>& attivi);
 

@@ -2,9 +2,10 @@
 # crash_harness.sh KILLS [WORKERS]
 #
 # Sets up a data folder, starts WORKERS workstations (default 2) saving,
-# changing, cancelling and moving bookings, and KILLS times kills one of them
-# with SIGKILL at a random moment, checks the folder, and starts it again; the
-# others keep working throughout. Ends with
+# changing, cancelling and moving bookings, in today's season and in an
+# archived one, and KILLS times kills one of them with SIGKILL at a random
+# moment, checks the folder, and starts it again; the others keep working
+# throughout. Ends with
 #   kills: N, inconsistencies: N, bookings lost: N
 # and exits 1 when either of the last two is not 0.
 #
@@ -14,6 +15,8 @@
 #                          when something was found or CRASH_HARNESS_KEEP=1
 #   CRASH_HARNESS_SEED     seed of the run (default: random), printed at the start
 #   CRASH_HARNESS_SLEEP_MIN_MS / _MAX_MS   the random wait before a kill (5 / 80)
+#   CRASH_HARNESS_COPIE    copies of the program on one workstation (default 1, at
+#                          most 3): the workers run as copies 1, 1, 2, 2... with 2
 #   RIVIZIV_TEST_BACKEND=server with RIVIZIV_TEST_SERVER (libpq connection string)
 #                          the folder's tables on that server, under a schema
 #                          prefix of the run's own; the schemas are dropped with
@@ -25,6 +28,9 @@ uso() { echo "uso: crash_harness.sh KILLS [WORKERS]" >&2; exit 2; }
 KILLS=$1
 WORKERS=${2:-2}
 [[ $WORKERS =~ ^[1-9]$ ]] || uso
+COPIE=${CRASH_HARNESS_COPIE:-1}
+[[ $COPIE =~ ^[1-3]$ ]] || uso
+POSTAZIONI=$(( (WORKERS + COPIE - 1) / COPIE ))
 
 BIN=${CRASH_HARNESS:-$(command -v crash_harness || true)}
 [[ -n $BIN && -x $BIN ]] || { echo "crash_harness non trovato: impostare CRASH_HARNESS" >&2; exit 2; }
@@ -40,19 +46,20 @@ else
     DIR=$(mktemp -d "${TMPDIR:-/tmp}/crash-harness-XXXXXX")
 fi
 DATI=$DIR/dati
-echo "crash harness: $KILLS kills, $WORKERS workstations, seed $SEED, folder $DIR"
+echo "crash harness: $KILLS kills, $WORKERS workers on $POSTAZIONI workstations, seed $SEED, folder $DIR"
 "$BIN" setup "$DATI" || exit 2
 
 declare -a PID
 diario() { echo "$DIR/diario$1.txt"; }
 avvii() { grep -c '^AVVIO ' "$(diario "$1")" 2>/dev/null || true; }
 
-# Starts workstation $1 and waits until its screen is up.
+# Starts worker $1 and waits until its screen is up: a copy of the program
+# on its workstation, beside the other copies there.
 avvia() {
     local pc=$1 prima
     prima=$(avvii "$pc")
-    PCLocal=$pc NTerm=$WORKERS "$BIN" work "$DATI" $(( (RANDOM << 15) | RANDOM )) "$(diario "$pc")" \
-        >>"$DIR/postazione$pc.log" 2>&1 &
+    PCLocal=$(( (pc - 1) / COPIE + 1 )) NTerm=$POSTAZIONI "$BIN" work "$DATI" $(( (RANDOM << 15) | RANDOM )) \
+        "$(diario "$pc")" "$pc" >>"$DIR/postazione$pc.log" 2>&1 &
     PID[pc]=$!
     # A start refused while the data server restarts is tried again by the
     # workstation itself: up to a minute.
@@ -132,6 +139,8 @@ echo "operations reported done: $(sed -n 's/.* fatte=\([0-9]*\).*/\1/p' <<<"$rie
      "unexpected boxes: $(sed -n 's/.* inattesi=\([0-9]*\).*/\1/p' <<<"$riepilogo")," \
      "screen anomalies: $(sed -n 's/.* anomalie=\([0-9]*\).*/\1/p' <<<"$riepilogo")," \
      "server restart boxes: $(sed -n 's/.* server=\([0-9]*\).*/\1/p' <<<"$riepilogo")"
+echo "operations refused (nothing changed): $(sed -n 's/.* restate=\([0-9]*\).*/\1/p' <<<"$riepilogo")," \
+     "failed (old or new): $(sed -n 's/.* fallite=\([0-9]*\).*/\1/p' <<<"$riepilogo")"
 echo "kills: $KILLS, inconsistencies: $INCOERENZE, bookings lost: $PERSE"
 
 if [[ $INCOERENZE -gt 0 || $PERSE -gt 0 || $ERRORI -gt 0 ]]; then

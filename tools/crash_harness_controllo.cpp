@@ -32,46 +32,61 @@ constexpr int AttesaBlocco = 120000;  // ms: a save of the workstation still run
 constexpr const char* PrefissoNome = "OSPITE ";
 constexpr int TentativiServer = 60;  // one a second: a restart of the server takes a few
 
-struct Testata {
+// A booking's key: its number is its hotel's within its season only.
+struct Chiave {
+    std::string stagione;  // "" today's
     int hotel = 0;
     long numero = 0;
+    friend auto operator<=>(const Chiave&, const Chiave&) = default;
+};
+std::string Scrivi(const Chiave& k) {
+    return (k.stagione.empty() ? "" : k.stagione + ":") + std::to_string(k.hotel) + "/" + std::to_string(k.numero);
+}
+
+struct Testata {
+    Chiave chiave;
     std::string nome, tipo;
 };
 struct RigaCamera {
-    int hotel = 0;
-    long numero = 0;
+    Chiave chiave;
     Camera camera;
     std::string tipo;
 };
 
-// The bookings as the data folder holds them now.
+// The bookings as the data folder holds them now, today's season's and each
+// archived one's.
 struct Dati {
     std::vector<Testata> testate;
     std::vector<RigaCamera> camere;
-    std::map<std::pair<int, long>, std::vector<const RigaCamera*>> camerePer;
+    std::map<Chiave, std::vector<const RigaCamera*>> camerePer;
 
-    void Leggi() {
-        db::Recordset t = db::OpenDatabase("Scheda_Prenotazione.mdb")
-                              .OpenRecordset("SELECT NumeroHotel, NumeroPrenotazione, NomeCliente, TipoPrenotazione "
-                                             "FROM Scheda_Prenotazione");
-        for (; !t.Eof(); t.MoveNext())
-            testate.push_back({static_cast<int>(t["NumeroHotel"].AsLong()), static_cast<long>(t["NumeroPrenotazione"].AsLong()),
-                               Trim(t["NomeCliente"].AsString()), Trim(t["TipoPrenotazione"].AsString())});
-        db::Recordset c = db::OpenDatabase("Camere_Prenotazione.mdb")
-                              .OpenRecordset("SELECT NumeroHotel, NumeroPrenotazione, NumeroCamera, DataArrivo, "
-                                             "DataPartenza, TipoPrenotazione FROM Camere_Prenotazione");
-        for (; !c.Eof(); c.MoveNext())
-            camere.push_back({static_cast<int>(c["NumeroHotel"].AsLong()), static_cast<long>(c["NumeroPrenotazione"].AsLong()),
-                              {Trim(c["NumeroCamera"].AsString()), Trim(c["DataArrivo"].AsString()),
-                               Trim(c["DataPartenza"].AsString())},
-                              Trim(c["TipoPrenotazione"].AsString())});
-        for (const RigaCamera& r : camere) camerePer[{r.hotel, r.numero}].push_back(&r);
+    void Leggi(const std::vector<std::string>& stagioni) {
+        for (const std::string& stagione : stagioni) {
+            db::Recordset t = db::OpenDatabase(stagione + "Scheda_Prenotazione.mdb")
+                                  .OpenRecordset("SELECT NumeroHotel, NumeroPrenotazione, NomeCliente, TipoPrenotazione "
+                                                 "FROM Scheda_Prenotazione");
+            for (; !t.Eof(); t.MoveNext())
+                testate.push_back({{stagione, static_cast<int>(t["NumeroHotel"].AsLong()),
+                                    static_cast<long>(t["NumeroPrenotazione"].AsLong())},
+                                   Trim(t["NomeCliente"].AsString()),
+                                   Trim(t["TipoPrenotazione"].AsString())});
+            db::Recordset c = db::OpenDatabase(stagione + "Camere_Prenotazione.mdb")
+                                  .OpenRecordset("SELECT NumeroHotel, NumeroPrenotazione, NumeroCamera, DataArrivo, "
+                                                 "DataPartenza, TipoPrenotazione FROM Camere_Prenotazione");
+            for (; !c.Eof(); c.MoveNext())
+                camere.push_back({{stagione, static_cast<int>(c["NumeroHotel"].AsLong()),
+                                   static_cast<long>(c["NumeroPrenotazione"].AsLong())},
+                                  {Trim(c["NumeroCamera"].AsString()), Trim(c["DataArrivo"].AsString()),
+                                   Trim(c["DataPartenza"].AsString())},
+                                  Trim(c["TipoPrenotazione"].AsString())});
+        }
+        for (const RigaCamera& r : camere) camerePer[r.chiave].push_back(&r);
     }
 
     std::vector<const Testata*> DelCliente(const std::string& nome) const {
         std::vector<const Testata*> out;
         for (const Testata& t : testate)
-            if (t.nome == nome && t.hotel != core::NumeroHotelBackup) out.push_back(&t);
+            if (t.nome == nome && t.chiave.hotel != core::NumeroHotelBackup) out.push_back(&t);
         return out;
     }
 
@@ -83,11 +98,12 @@ struct Dati {
         if (trovate.size() > 1) return std::nullopt;
         const Testata& t = *trovate[0];
         s.presente = true;
-        s.hotel = t.hotel;
-        s.numero = t.numero;
+        s.stagione = t.chiave.stagione;
+        s.hotel = t.chiave.hotel;
+        s.numero = t.chiave.numero;
         s.tipo = t.tipo;
         bool discordi = false;
-        if (const auto it = camerePer.find({t.hotel, t.numero}); it != camerePer.end())
+        if (const auto it = camerePer.find(t.chiave); it != camerePer.end())
             for (const RigaCamera* r : it->second) {
                 s.camere.push_back(r->camera);
                 discordi = discordi || r->tipo != t.tipo;
@@ -101,10 +117,11 @@ struct Dati {
     // may rightly leave out. Confirmed, optioned, awaiting the deposit, drawn
     // from an allotment and allotment blocks hold their rooms; the others
     // (waiting list, enquiry, cancelled, with a penalty) none.
-    bool Occupata(int hotel, const Camera& c, long salvo) const {
+    bool Occupata(const Chiave& salvo, const Camera& c) const {
         const auto tiene = [](const std::string& t) { return t == "C" || t == "O" || t == "T" || t == "D" || t == "R"; };
         for (const RigaCamera& r : camere)
-            if (r.hotel == hotel && r.numero != salvo && r.camera.numero == c.numero && tiene(r.tipo) &&
+            if (r.chiave.stagione == salvo.stagione && r.chiave.hotel == salvo.hotel && r.chiave != salvo &&
+                r.camera.numero == c.numero && tiene(r.tipo) &&
                 r.camera.dal < c.al && r.camera.al > c.dal)
                 return true;
         return false;
@@ -114,7 +131,7 @@ struct Dati {
 bool Corrisponde(const Stato& atteso, const Stato& reale, const Dati& dati) {
     if (atteso.presente != reale.presente) return false;
     if (!atteso.presente) return true;
-    if (atteso.hotel != reale.hotel || atteso.tipo != reale.tipo) return false;
+    if (atteso.stagione != reale.stagione || atteso.hotel != reale.hotel || atteso.tipo != reale.tipo) return false;
     if (atteso.numero != 0 && atteso.numero != reale.numero) return false;
     if (!atteso.obiettivo) return atteso.camere == reale.camere;
     // Every room stored was asked for; every room asked for and missing is
@@ -125,7 +142,7 @@ bool Corrisponde(const Stato& atteso, const Stato& reale, const Dati& dati) {
     if (!std::includes(atteso.camere.begin(), atteso.camere.end(), reale.camere.begin(), reale.camere.end()))
         return false;
     return std::all_of(mancanti.begin(), mancanti.end(),
-                       [&](const Camera& c) { return dati.Occupata(reale.hotel, c, reale.numero); });
+                       [&](const Camera& c) { return dati.Occupata({reale.stagione, reale.hotel, reale.numero}, c); });
 }
 
 struct Rilievo {
@@ -152,10 +169,11 @@ public:
                                     });
                     if (!ok) Differenza(id, p, reale);
                     // A booking whose every room was refused, as its accepted state says.
-                    if (ok && reale->presente && reale->camere.empty()) senzaCamere_.insert({reale->hotel, reale->numero});
+                    if (ok && reale->presente && reale->camere.empty())
+                        senzaCamere_.insert({reale->stagione, reale->hotel, reale->numero});
                     if (p.ammessi.size() == 1 && p.ammessi[0].presente && !p.ammessi[0].obiettivo) {
                         const Stato& a = p.ammessi[0];
-                        assegnati_[{a.hotel, a.numero}].push_back(id);
+                        assegnati_[{a.stagione, a.hotel, a.numero}].push_back(id);
                     }
                 }
                 // A dead workstation's open operation is settled now, as the data show it.
@@ -169,39 +187,41 @@ public:
             if (ids.size() > 1) {
                 std::string elenco;
                 for (const std::string& id : ids) elenco += " " + id;
-                Aggiungi("assegnato2:" + Chiave(chiave), "il numero " + Chiave(chiave) + " fu dato a più prenotazioni:" + elenco);
+                Aggiungi("assegnato2:" + Scrivi(chiave), "il numero " + Scrivi(chiave) + " fu dato a più prenotazioni:" + elenco);
             }
             for (const Testata& t : dati.testate)
-                if (t.hotel == chiave.first && t.numero == chiave.second && t.nome != PrefissoNome + ids[0])
-                    Aggiungi("sopra:" + Chiave(chiave) + ":" + ids[0],
-                             "sul numero " + Chiave(chiave) + " di " + ids[0] + " sta la prenotazione " +
+                if (t.chiave == chiave && t.nome != PrefissoNome + ids[0])
+                    Aggiungi("sopra:" + Scrivi(chiave) + ":" + ids[0],
+                             "sul numero " + Scrivi(chiave) + " di " + ids[0] + " sta la prenotazione " +
                                  t.nome);
         }
     }
 
-    void Tabelle() {
-        std::map<std::pair<int, long>, int> testate;
+    void Tabelle(const std::vector<std::string>& stagioni) {
+        std::map<Chiave, int> testate;
         for (const Testata& t : dati.testate) {
-            if (t.hotel == core::NumeroHotelBackup) continue;
-            const std::pair<int, long> k{t.hotel, t.numero};
-            if (++testate[k] == 2) Aggiungi("doppio:" + Chiave(k), "la prenotazione " + Chiave(k) + " compare più volte");
-            if (t.numero <= 0) Aggiungi("numero:" + Chiave(k), "testata con numero non valido " + Chiave(k));
+            const Chiave& k = t.chiave;
+            if (k.hotel == core::NumeroHotelBackup) continue;
+            if (++testate[k] == 2) Aggiungi("doppio:" + Scrivi(k), "la prenotazione " + Scrivi(k) + " compare più volte");
+            if (k.numero <= 0) Aggiungi("numero:" + Scrivi(k), "testata con numero non valido " + Scrivi(k));
             if (!dati.camerePer.contains(k) && !senzaCamere_.contains(k))
-                Aggiungi("senzacamere:" + Chiave(k), "la prenotazione " + Chiave(k) + " (" + t.nome +
+                Aggiungi("senzacamere:" + Scrivi(k), "la prenotazione " + Scrivi(k) + " (" + t.nome +
                                                        ") non ha righe camera");
             const bool nostra = t.nome.rfind(PrefissoNome, 0) == 0 && nostri_.contains(t.nome.substr(7));
             if (!nostra)
-                Aggiungi("nessuno:" + Chiave(k), "la prenotazione " + Chiave(k) + " (" + t.nome +
+                Aggiungi("nessuno:" + Scrivi(k), "la prenotazione " + Scrivi(k) + " (" + t.nome +
                                                    ") non fu registrata da nessuna postazione");
         }
         for (const auto& [k, righe] : dati.camerePer)
-            if (k.first != core::NumeroHotelBackup && k.second > 0 && !testate.contains(k))
-                Aggiungi("senzatestata:" + Chiave(k), std::to_string(righe.size()) + " righe camera della prenotazione " +
-                                                       Chiave(k) + " senza testata");
-        // The next number drawn must not land on a stored booking.
+            if (k.hotel != core::NumeroHotelBackup && k.numero > 0 && !testate.contains(k))
+                Aggiungi("senzatestata:" + Scrivi(k), std::to_string(righe.size()) + " righe camera della prenotazione " +
+                                                       Scrivi(k) + " senza testata");
+        // The next number drawn must not land on a stored booking of
+        // today's season: the counters are its.
         std::map<int, long> massimo;
         for (const Testata& t : dati.testate)
-            if (t.hotel != core::NumeroHotelBackup) massimo[t.hotel] = std::max(massimo[t.hotel], t.numero);
+            if (t.chiave.stagione.empty() && t.chiave.hotel != core::NumeroHotelBackup)
+                massimo[t.chiave.hotel] = std::max(massimo[t.chiave.hotel], t.chiave.numero);
         db::Recordset c = db::OpenDatabase("Contatori.mdb").OpenRecordset("SELECT NumeroHotel, PrenotazioniHotel FROM Contatori");
         std::map<int, long> contatori;
         for (; !c.Eof(); c.MoveNext())
@@ -211,18 +231,21 @@ public:
                 Aggiungi("contatore:" + std::to_string(hotel), "il contatore dell'hotel " + std::to_string(hotel) + " è a " +
                                                                   std::to_string(contatori[hotel]) +
                                                                   " ma la prenotazione " + std::to_string(n) + " esiste");
-        // No scratch copy outlives the change that took it.
-        for (const core::TabellaPrenotazione& t : core::TabellePrenotazione) {
-            db::Recordset rs = db::OpenDatabase(core::FileTabellaPrenotazione(t))
-                                   .OpenRecordset(std::string("SELECT NumeroPrenotazione FROM ") + t.Tabella +
-                                                      " WHERE NumeroHotel = ?",
-                                                  {core::NumeroHotelBackup});
-            std::map<long, int> perNumero;
-            for (; !rs.Eof(); rs.MoveNext()) ++perNumero[static_cast<long>(rs["NumeroPrenotazione"].AsLong())];
-            for (const auto& [n, righe] : perNumero)
-                Aggiungi(std::string("copia:") + t.Tabella + ":" + std::to_string(n),
-                         std::to_string(righe) + " righe di copia (hotel 9999) della prenotazione " +
-                             std::to_string(n) + " rimaste in " + t.Tabella);
+        // No scratch copy outlives the change that took it, in any season.
+        for (const std::string& stagione : stagioni) {
+            for (const core::TabellaPrenotazione& t : core::TabellePrenotazione) {
+                if (!stagione.empty() && !t.Stagione) continue;  // a file every season shares: read once
+                db::Recordset rs = db::OpenDatabase(t.Stagione ? stagione + t.File : std::string(t.File))
+                                       .OpenRecordset(std::string("SELECT NumeroPrenotazione FROM ") + t.Tabella +
+                                                          " WHERE NumeroHotel = ?",
+                                                      {core::NumeroHotelBackup});
+                std::map<long, int> perNumero;
+                for (; !rs.Eof(); rs.MoveNext()) ++perNumero[static_cast<long>(rs["NumeroPrenotazione"].AsLong())];
+                for (const auto& [n, righe] : perNumero)
+                    Aggiungi("copia:" + stagione + t.Tabella + ":" + std::to_string(n),
+                             std::to_string(righe) + " righe di copia (hotel 9999) della prenotazione " +
+                                 std::to_string(n) + " rimaste in " + stagione + t.Tabella);
+            }
         }
         if (db::FileExists("Ripristino.mdb")) {
             const long long n = db::OpenDatabase("Ripristino.mdb").OpenRecordset("Modifiche").RecordCount();
@@ -254,7 +277,7 @@ public:
     }
 
     // Prints the report; returns the findings, new and old.
-    int Rapporto(int inattesi, int anomalie, int fatte, int avvisiServer) {
+    int Rapporto(int inattesi, int anomalie, int fatte, int restate, int fallite, int avvisiServer) {
         std::set<std::string> visti;
         {
             std::ifstream f(FileRilievi);
@@ -278,15 +301,14 @@ public:
         if (gia > 0) std::cout << gia << text::ToUtf8(" rilievi già segnalati nei controlli precedenti") << "\n";
         std::cout << "RIEPILOGO rilievi=" << questa.size() << " nuovi=" << nuovi << " perse=" << perse
                   << " perse_nuove=" << perseNuove << " inattesi=" << inattesi << " anomalie=" << anomalie
-                  << " fatte=" << fatte << " server=" << avvisiServer << "\n";
+                  << " fatte=" << fatte << " restate=" << restate << " fallite=" << fallite
+                  << " server=" << avvisiServer << "\n";
         return static_cast<int>(questa.size());
     }
 
     Dati dati;
 
 private:
-    static std::string Chiave(std::pair<int, long> k) { return std::to_string(k.first) + "/" + std::to_string(k.second); }
-
     void Differenza(const std::string& id, const Prenotazione& p, const std::optional<Stato>& reale) {
         std::string attesi;
         bool tuttePresenti = true;
@@ -305,8 +327,8 @@ private:
 
     std::vector<Rilievo> rilievi_;
     std::set<std::string> nostri_;
-    std::map<std::pair<int, long>, std::vector<std::string>> assegnati_;
-    std::set<std::pair<int, long>> senzaCamere_;  // saved with every room refused, as reported
+    std::map<Chiave, std::vector<std::string>> assegnati_;
+    std::set<Chiave> senzaCamere_;  // saved with every room refused, as reported
 };
 
 }  // namespace
@@ -352,7 +374,15 @@ int Controlla(const std::string& cartella, const std::vector<std::string>& fermi
         // What each workstation was told, read under the lock: a running one is
         // between two changes now.
         std::map<std::string, Registro> registri;
-        int inattesi = 0, anomalie = 0, fatte = 0, avvisiServer = 0;
+        int inattesi = 0, anomalie = 0, fatte = 0, restate = 0, fallite = 0, avvisiServer = 0;
+        // The archived season's bookings were set up, and no one works on them.
+        Registro& archivio = registri[FileArchivio];
+        fermo[FileArchivio] = false;
+        for (const std::string& riga : files::ReadLines(FileArchivio).value_or(std::vector<std::string>{})) {
+            const auto p = Parole(riga);
+            if (const auto s = p.size() == 2 ? LeggiStato(p[1]) : std::nullopt)
+                archivio.prenotazioni[p[0]].ammessi = {*s};
+        }
         for (const std::string& p : percorsi) {
             Registro& r = registri[p];
             for (const std::string& riga : LeggiDiario(p)) r.Applica(riga);
@@ -360,15 +390,20 @@ int Controlla(const std::string& cartella, const std::vector<std::string>& fermi
             inattesi += r.inattesi;
             anomalie += r.anomalie;
             fatte += r.fatte;
+            restate += r.restate;
+            fallite += r.fallite;
             avvisiServer += r.avvisiServer;
         }
         Controllo controllo;
         if (senzaRecupero) controllo.Aggiungi("recupero", *senzaRecupero);
         try {
-            controllo.dati.Leggi();
+            const Impostazioni imp = LeggiImpostazioni();
+            std::vector<std::string> stagioni{""};
+            stagioni.insert(stagioni.end(), imp.archiviate.begin(), imp.archiviate.end());
+            controllo.dati.Leggi(stagioni);
             controllo.Prenotazioni(registri, fermo);
-            controllo.Tabelle();
-            controllo.Occupazione(LeggiImpostazioni());
+            controllo.Tabelle(stagioni);
+            controllo.Occupazione(imp);
             if (!senzaRecupero && !blocco.Confermato() && !ultima) {
                 AttendiServer();
                 continue;
@@ -380,7 +415,7 @@ int Controlla(const std::string& cartella, const std::vector<std::string>& fermi
             }
             controllo.Aggiungi("errore", std::string("il controllo non riesce a leggere i dati: ") + e.what());
         }
-        return controllo.Rapporto(inattesi, anomalie, fatte, avvisiServer) > 0 ? 1 : 0;
+        return controllo.Rapporto(inattesi, anomalie, fatte, restate, fallite, avvisiServer) > 0 ? 1 : 0;
     }
 }
 

@@ -56,6 +56,7 @@ Impostazioni LeggiImpostazioni() {
     i.giorni = std::stoi(text::Trim((*righe)[1]));
     i.camere = Parole((*righe)[2]);
     if (righe->size() > 3) i.hotel = std::stoi(text::Trim((*righe)[3]));
+    if (righe->size() > 4) i.archiviate = Parole((*righe)[4]);
     return i;
 }
 
@@ -65,7 +66,7 @@ std::string Scrivi(const Stato& s) {
     if (!s.presente) return "-";
     std::string camere;
     for (const Camera& c : s.camere) camere += (camere.empty() ? "" : "+") + c.numero + "@" + c.dal + "@" + c.al;
-    return std::to_string(s.hotel) + "/" + std::to_string(s.numero) + "/" + (s.tipo.empty() ? "?" : s.tipo) + "/" +
+    return (s.stagione.empty() ? "" : s.stagione + ":") + std::to_string(s.hotel) + "/" + std::to_string(s.numero) + "/" + (s.tipo.empty() ? "?" : s.tipo) + "/" +
            (camere.empty() ? "0" : camere);
 }
 
@@ -85,6 +86,11 @@ std::vector<std::string> Dividi(std::string_view s, char sep) {
 std::optional<Stato> LeggiStato(std::string_view testo) {
     Stato s;
     if (testo == "-") return s;
+    if (const size_t due = testo.find(':'); due != std::string_view::npos) {
+        s.stagione = testo.substr(0, due);
+        if (s.stagione.empty()) return std::nullopt;
+        testo.remove_prefix(due + 1);
+    }
     const auto parti = Dividi(testo, '/');
     if (parti.size() != 4) return std::nullopt;
     try {
@@ -195,6 +201,10 @@ void Registro::Applica(const std::string& riga) {
             const auto s = LeggiStato(stato);
             if (stato != "?" && !s) return;
             Prenotazione& b = prenotazioni[p[2]];
+            if (const auto a = aperte_.find(seq()); tipo == "FATTO" && a != aperte_.end()) {
+                if (a->second.detto == 'R') --restate;
+                if (a->second.detto == 'F') --fallite;
+            }
             aperte_.erase(seq());
             if (b.aperta == seq()) b.aperta = 0;
             b.incerta = false;
@@ -203,17 +213,9 @@ void Registro::Applica(const std::string& riga) {
             if (s) b.ammessi.push_back(*s);
             if (tipo == "FATTO") ++fatte;
             ultimaSeq = std::max(ultimaSeq, seq());
-        } else if (tipo == "RESTA" && p.size() >= 3) {
-            aperte_.erase(seq());
-        } else if (tipo == "FALLITA" && p.size() >= 3) {
-            const auto it = aperte_.find(seq());
-            if (it == aperte_.end()) return;
-            Prenotazione& b = prenotazioni[it->second.id];
-            b.ammessi = it->second.prima;
-            b.ammessi.push_back(it->second.dopo);
-            b.incerta = true;
-            b.aperta = seq();
-            aperte_.erase(it);
+        } else if ((tipo == "RESTA" || tipo == "FALLITA" || tipo == "AVVISO") && p.size() >= 3) {
+            if (p.size() > 3 && p[3] == "server") ++avvisiServer;
+            if (tipo != "AVVISO") Detta(seq(), tipo == "RESTA" ? 'R' : 'F');
         } else if (tipo == "INATTESO") {
             ++inattesi;
         } else if (tipo == "SERVER") {
@@ -226,8 +228,31 @@ void Registro::Applica(const std::string& riga) {
     }
 }
 
+// A box said what became of an open operation: the booking as it was, or
+// as it was or asked. The operation stays open to the boxes that follow,
+// the last of which is what the program said of it.
+void Registro::Detta(long seq, char come) {
+    const auto it = aperte_.find(seq);
+    if (it == aperte_.end()) return;
+    Aperta& a = it->second;
+    Prenotazione& b = prenotazioni[a.id];
+    if (a.detto == 'R') --restate;
+    if (a.detto == 'F') --fallite;
+    a.detto = come;
+    b.ammessi = a.prima;
+    b.incerta = come == 'F';
+    b.aperta = come == 'F' ? seq : 0;
+    if (come == 'F') {
+        b.ammessi.push_back(a.dopo);
+        ++fallite;
+    } else {
+        ++restate;
+    }
+}
+
 void Registro::Chiudi() {
     for (auto& [s, a] : aperte_) {
+        if (a.detto) continue;
         Prenotazione& b = prenotazioni[a.id];
         b.ammessi = a.prima;
         b.ammessi.push_back(a.dopo);
@@ -250,40 +275,6 @@ bool ServerAssente(const std::exception& e) {
     // The booking lock's own connection, refused while the server restarts.
     const auto* d = dynamic_cast<const db::Error*>(&e);
     return d && d->Number() == 3260 && d->Description().find("server dei dati") != std::string::npos;
-}
-
-bool AvvisoServer(std::string_view testo) {
-    static constexpr std::string_view Dove[] = {
-        "",  // the screen's own box: the lost connection alone
-        "Impossibile avviare il programma:",
-        "Impossibile leggere l'elenco delle prenotazioni:",
-        "Impossibile eliminare i dati della prenotazione non registrata:",
-        "L'errore (",
-        "La registrazione non è riuscita:",
-        "La cancellazione non è riuscita:",
-        "Trasferimento non riuscito (",
-        "Impossibile riportare la prenotazione",
-    };
-    static constexpr std::string_view Server[] = {
-        "Il collegamento al server dei dati indicato nel file ServerDati.txt si è interrotto",
-        "Collegamento al server dei dati del file ServerDati.txt non riuscito",
-        "Impossibile collegarsi al server dei dati indicato nel file ServerDati.txt",
-        // The booking lock's session ended with the server, or that of a
-        // workstation killed while it held it not yet ended there.
-        "Il blocco dell'archivio prenotazioni è andato perso",
-        "una modifica di chi lo teneva prima non è ancora conclusa sul server dei dati",
-    };
-    for (std::string_view dove : Dove) {
-        if (testo.substr(0, dove.size()) != dove) continue;
-        std::string_view resto = testo.substr(dove.size());
-        if (dove.empty()) {
-            if (resto.substr(0, Server[0].size()) == Server[0]) return true;
-            continue;
-        }
-        for (std::string_view s : Server)
-            if (resto.find(s) != std::string_view::npos) return true;
-    }
-    return false;
 }
 
 void AttendiServer() { std::this_thread::sleep_for(std::chrono::seconds(1)); }

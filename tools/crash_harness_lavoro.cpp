@@ -40,23 +40,7 @@ using booking_screen::RIVizivNDT;
 using core::G;
 using text::Trim;
 
-bool Inizia(const std::string& testo, std::string_view prefisso) { return testo.rfind(prefisso, 0) == 0; }
-
 constexpr int TentativiServer = 30;  // one a second: a restart of the server takes a few
-
-// The boxes that tell an operation did not take place, and those that tell
-// it failed part-way.
-constexpr const char* NienteFatto[] = {
-    "Un'altra postazione sta registrando una prenotazione.",
-    "La prenotazione non è stata registrata e rimane nell'hotel",
-    "Nome Cliente, N.Persone e Camere da prenotare",
-    "Nessuna prenotazione attiva!",
-    "Trasferimento non riuscito (errore 3197 - la camera n. ",  // the room is taken in the target hotel
-};
-constexpr const char* Fallimenti[] = {
-    "L'errore (", "La registrazione non è riuscita", "La cancellazione non è riuscita", "Trasferimento non riuscito",
-    "Impossibile riportare la prenotazione",
-};
 
 // The answers a user gives, box by box; what no rule knows is logged as
 // unexpected and gets the most cautious answer the box offers.
@@ -64,40 +48,35 @@ class Postazione : public forms::Driver {
 public:
     explicit Postazione(Diario& diario) : diario_(diario) {}
 
-    std::function<void(const std::string&)> numeroAssegnato;
+    // Set while an operation is under way: each box journalled for what it says.
+    std::function<void(const std::string& testo, const std::string& titolo, Detto detto, bool server)> riquadro;
     std::map<std::string, std::function<void(forms::Form&)>> dialoghi;
     int rispostaPeriodo = forms::vbNo;
     int rispostaDefinitiva = forms::vbNo;
-    std::vector<std::string> mostrati;  // the boxes of the operation under way
+    std::string stagione;               // the season a start opens: "" today's, or an archived one's prefix
+    int stagioniChieste = 0;            // the season's question asked at this start, so far
     int avvisiServer = 0;               // boxes that said the data server is away, so far
 
     int MsgBox(const std::string& testo, int tasti, const std::string& titolo) override {
-        mostrati.push_back(testo);
-        const int scelta = tasti & 7;
-        const auto e = [&](std::string_view p) { return Inizia(testo, p); };
-        if (e("Numero assegnato : ")) {
-            if (numeroAssegnato) numeroAssegnato(testo);
-            return forms::vbOK;
-        }
-        if (e("La camera non è disponibile!")) return scelta == forms::vbYesNo ? forms::vbNo : forms::vbOK;
-        if (e("La camera n. ") || e("La camera è già stata assegnata!") ||
-            (e("Attenzione! ") && titolo == "Operazione non completa"))
-            return forms::vbOK;
-        if (e("ATTENZIONE, numero persone totale") || e("ATTENZIONE, i periodi assegnati") ||
-            e("ATTENZIONE!\r\nConfermando questa operazione") || e("Confermi la cancellazione?"))
-            return forms::vbYes;
-        if (e("Cambio il periodo per tutte le camere")) return rispostaPeriodo;
-        if (e("Cancellazione definitiva?")) return rispostaDefinitiva;
-        for (const char* p : NienteFatto)
-            if (e(p)) return forms::vbOK;
-        if (AvvisoServer(testo)) {
-            ++avvisiServer;
+        const Riquadro r = CosaDice(testo, titolo);
+        const bool server = AvvisoServer(testo);
+        if (server) ++avvisiServer;
+        if (riquadro)
+            riquadro(testo, titolo, r.detto, server);
+        else if (server)
             Annota("SERVER", "MsgBox", testo, titolo);
-        } else {
+        else if (r.detto == Detto::Ignota)
             Inatteso("MsgBox", testo, titolo);
+        const int scelta = tasti & 7;
+        const auto siNo = [scelta](int si, int altrimenti) { return scelta == forms::vbYesNo ? si : altrimenti; };
+        switch (r.risposta) {
+        case Risposta::Ok: return forms::vbOK;
+        case Risposta::Si: return siNo(forms::vbYes, forms::vbOK);
+        case Risposta::No: return siNo(forms::vbNo, forms::vbOK);
+        case Risposta::Periodo: return rispostaPeriodo;
+        case Risposta::Definitiva: return rispostaDefinitiva;
+        case Risposta::Prudente: break;
         }
-        // A save broken half-way offers to put the booking back: a user says yes.
-        if (e("L'errore (") && scelta == forms::vbYesNo) return forms::vbYes;
         switch (scelta) {
         case forms::vbOKOnly: return forms::vbOK;
         case forms::vbYesNo: return forms::vbNo;
@@ -107,7 +86,11 @@ public:
     }
     bool InputBox(const std::string& testo, const std::string& titolo, const std::string&,
                   std::string& risposta) override {
-        mostrati.push_back(testo);
+        // Asked again: the season is not among those offered.
+        if (testo.rfind("Elenco Stagioni Archiviate", 0) == 0 && stagioniChieste++ == 0) {
+            risposta = stagione;
+            return !stagione.empty();
+        }
         if (testo == "Inserire il motivo della cancellazione!") {
             risposta = "rinuncia del cliente";
             return true;
@@ -159,8 +142,10 @@ std::string DaVideo(const std::string& d) {
 
 class Lavoro {
 public:
-    Lavoro(Diario& diario, Registro& registro, Postazione& postazione, unsigned seme, Impostazioni impostazioni)
-        : diario_(diario), registro_(registro), ui_(postazione), caso_(seme), imp_(std::move(impostazioni)) {}
+    Lavoro(Diario& diario, Registro& registro, Postazione& postazione, unsigned seme, Impostazioni impostazioni,
+           int posto)
+        : diario_(diario), registro_(registro), ui_(postazione), caso_(seme), imp_(std::move(impostazioni)),
+          posto_(posto) {}
 
     int Esegui() {
         const int limite = std::getenv("CRASH_HARNESS_MAX_SECONDS") ? std::atoi(std::getenv("CRASH_HARNESS_MAX_SECONDS"))
@@ -169,14 +154,15 @@ public:
         const auto inizio = std::chrono::steady_clock::now();
         ui_.dialoghi["ListaClientiPreno"] = [](forms::Form& f) { f.close(); };
         Apri();
-        Annota("AVVIO " + std::to_string(getpid()) + " " + std::to_string(files::PCLocal()));
+        Annota("AVVIO " + std::to_string(getpid()) + " " + std::to_string(files::PCLocal()) + " " +
+               std::to_string(G().CopiaPostazione));
         while (!files::Exists(FileFerma) && getppid() == genitore &&
                std::chrono::steady_clock::now() - inizio < std::chrono::seconds(limite)) {
             try {
                 Passo();
             } catch (const std::exception& e) {
                 Annota(std::string("ANOMALIA eccezione: ") + e.what());
-                if (corrente_ && !corrente_->fatta) Annota(Fallita("eccezione"));
+                if (corrente_ && !corrente_->fatta) Annota(Fallita("eccezione", e.what()));
                 corrente_.reset();
                 Riapri();
             }
@@ -193,6 +179,7 @@ private:
         std::string id;
         Stato obiettivo;
         bool fatta = false;
+        bool detta = false;  // a box said it stays, or failed
     };
 
     // ---- One random operation ------------------------------------------------------
@@ -211,10 +198,16 @@ private:
 
     void Nuova() {
         // Now and then the program is started for the other hotel, as the
-        // suite starts it.
-        if (Tra(0, 3) == 0) InHotel(G().NumeroHotel == 1 ? 2 : 1);
+        // suite starts it, or on another season.
+        const int hotel = Tra(0, 3) == 0 ? (G().NumeroHotel == 1 ? 2 : 1) : G().NumeroHotel;
+        std::string stagione = G().PrefissoStagione;
+        if (!imp_.archiviate.empty() && Tra(0, 4) == 0) {
+            const int k = Tra(0, static_cast<int>(imp_.archiviate.size()));
+            stagione = k == 0 ? "" : imp_.archiviate[static_cast<size_t>(k - 1)];
+        }
+        InSede(hotel, stagione);
         const long seq = registro_.ultimaSeq + 1;
-        const std::string id = "P" + std::to_string(files::PCLocal()) + "N" + std::to_string(seq);
+        const std::string id = "P" + std::to_string(posto_) + "N" + std::to_string(seq);
         Invio(0, "OSPITE " + id);
         const int quante = Tra(0, 9) < 7 ? 1 : 2;
         const Giorno dal = imp_.primoArrivo + std::chrono::days(Tra(0, imp_.giorni - 1));
@@ -237,6 +230,7 @@ private:
         Stato s;
         s.presente = true;
         s.hotel = G().NumeroHotel;
+        s.stagione = G().PrefissoStagione;
         s.tipo = "C";
         s.camere = CamereSulloSchermo();
         Registra(seq, "NUOVA", id, s, [&] { schermo_->Tasto(0).click(); });
@@ -289,7 +283,7 @@ private:
         Registra(registro_.ultimaSeq + 1, "CANCELLA", id, s, [&] {
             schermo_->Tasto(1).click();
             // No box closes a cancellation: the new empty booking on the screen does.
-            if (!corrente_->fatta && !Fallimento() && G().NumeroPrenotazione <= 0 &&
+            if (!corrente_->fatta && !corrente_->detta && G().NumeroPrenotazione <= 0 &&
                 schermo_->List1(2).ListCount() == 0) {
                 Annota("FATTO " + std::to_string(corrente_->seq) + " " + id + " " + Scrivi(s));
                 corrente_->fatta = true;
@@ -319,21 +313,53 @@ private:
                   const std::function<void()>& premi) {
         corrente_ = Operazione{seq, id, obiettivo, false};
         Annota("INIZIO " + std::to_string(seq) + " " + op + " " + id + " " + Scrivi(obiettivo));
-        ui_.mostrati.clear();
-        const int avvisiPrima = ui_.avvisiServer;
-        ui_.numeroAssegnato = [this](const std::string& testo) { NumeroAssegnato(testo); };
+        ui_.riquadro = [this](const std::string& testo, const std::string& titolo, Detto detto, bool server) {
+            Riquadro(testo, titolo, detto, server);
+        };
         premi();
-        ui_.numeroAssegnato = nullptr;
-        if (corrente_->fatta) return;
-        if (Fallimento()) return Annota(Fallita("errore"));
-        // Cut by the server going away: said, and stored or not as the
-        // server had it when the connection went.
-        if (ui_.avvisiServer > avvisiPrima) return Annota(Fallita("server"));
-        for (const std::string& m : ui_.mostrati)
-            for (const char* p : NienteFatto)
-                if (Inizia(m, p)) return Annota("RESTA " + std::to_string(seq) + " " + id);
+        ui_.riquadro = nullptr;
+        if (corrente_->fatta || corrente_->detta) return;
         Annota("ANOMALIA " + op + " di " + id + " finita senza esito");
-        Annota(Fallita("senza esito"));
+        Annota(Fallita("senza-esito", ""));
+    }
+
+    // A box of the operation under way, journalled for what it says before
+    // it is answered.
+    void Riquadro(const std::string& testo, const std::string& titolo, Detto detto, bool server) {
+        const std::string riga = " " + std::to_string(corrente_->seq) + " " + corrente_->id + " " +
+                                 (server ? "server " : "riquadro ") + testo;
+        // The move's closing save: the booking has left its hotel already,
+        // and what the save says of itself is no word on where it is; the
+        // move's own box follows, once the way back is taken or refused.
+        if (detto == Detto::Resta && schermo_ && schermo_->ChiusuraSpostamento) detto = Detto::Incerta;
+        switch (detto) {
+        case Detto::Fatta: return NumeroAssegnato(testo);
+        case Detto::Altrove: return Trasferita(testo);
+        case Detto::Resta:
+        case Detto::Incerta:
+            if (corrente_->fatta) break;  // said after the change was reported stored
+            corrente_->detta = true;
+            return Annota((detto == Detto::Resta ? "RESTA" : "FALLITA") + riga);
+        case Detto::Nulla: return Annota("AVVISO" + riga);
+        case Detto::Ignota: return ui_.Inatteso("MsgBox", testo, titolo);
+        }
+        Annota("ANOMALIA dopo l'esito di " + corrente_->id + ": " + testo);
+    }
+
+    // A move stored whose way back was refused or not taken: the booking
+    // under the number the box gives, in the target hotel.
+    void Trasferita(const std::string& testo) {
+        const auto dove = DoveDetta(testo);
+        if (!dove) {
+            corrente_->detta = true;
+            return Annota(Fallita("riquadro", testo));
+        }
+        Stato s = corrente_->obiettivo;
+        s.obiettivo = false;
+        s.hotel = dove->first;
+        s.numero = dove->second;
+        Annota("FATTO " + std::to_string(corrente_->seq) + " " + corrente_->id + " " + Scrivi(s));
+        corrente_->fatta = true;
     }
 
     // "Numero assegnato : N", maybe with the rooms left out: the booking as
@@ -351,6 +377,8 @@ private:
             Annota("ANOMALIA " + corrente_->id + " registrata nell'hotel " + std::to_string(G().NumeroHotel) +
                    " invece del " + std::to_string(s.hotel));
         s.hotel = G().NumeroHotel;
+        if (G().PrefissoStagione != s.stagione)
+            Annota("ANOMALIA " + corrente_->id + " registrata nella stagione \"" + G().PrefissoStagione + "\"");
         if (corrente_->obiettivo.numero != 0 && corrente_->obiettivo.numero != s.numero)
             Annota("ANOMALIA " + corrente_->id + " cambiata sotto il numero " + std::to_string(s.numero) +
                    " invece del " + std::to_string(corrente_->obiettivo.numero));
@@ -370,14 +398,8 @@ private:
         corrente_->fatta = true;
     }
 
-    bool Fallimento() const {
-        for (const std::string& m : ui_.mostrati)
-            for (const char* p : Fallimenti)
-                if (Inizia(m, p)) return true;
-        return false;
-    }
-    std::string Fallita(const std::string& perche) const {
-        return "FALLITA " + std::to_string(corrente_->seq) + " " + corrente_->id + " " + perche;
+    std::string Fallita(const std::string& causa, const std::string& testo) const {
+        return "FALLITA " + std::to_string(corrente_->seq) + " " + corrente_->id + " " + causa + " " + testo;
     }
 
     // ---- The screen ----------------------------------------------------------------
@@ -388,6 +410,7 @@ private:
         for (int prova = 1;; ++prova) {
             if (passaggio) passaggio();
             const int visti = ui_.avvisiServer;
+            ui_.stagioniChieste = 0;
             auto& s = forms::App().Get<RIVizivNDT>();
             forms::App().SetMainForm(&s);
             s.Show(forms::vbModeless);
@@ -413,14 +436,17 @@ private:
         schermo_ = nullptr;
         Apri(passaggio);
     }
-    // The program started for hotel h, through the start file the suite writes.
-    void InHotel(int h) {
-        if (G().NumeroHotel == h) return;
+    // The program started for hotel h, through the start file the suite
+    // writes, on season `stagione` as the start's question is answered.
+    void InSede(int h, const std::string& stagione) {
+        if (G().NumeroHotel == h && G().PrefissoStagione == stagione) return;
+        ui_.stagione = stagione;
         // A start refused takes the file with it: the suite writes it again
         // when the user starts the program from it once more.
         Riapri([h] { core::ScriviFileAvvio(core::DatiAvvio{static_cast<int16_t>(h), 0, "", 0, {}}, "Avvio"); });
-        if (G().NumeroHotel != h) Annota("ANOMALIA avviato per l'hotel " + std::to_string(h) + ", aperto il " +
-                                         std::to_string(G().NumeroHotel));
+        if (G().NumeroHotel != h || G().PrefissoStagione != stagione)
+            Annota("ANOMALIA avviato per l'hotel " + std::to_string(h) + " stagione \"" + stagione + "\", aperto il " +
+                   std::to_string(G().NumeroHotel) + " stagione \"" + G().PrefissoStagione + "\"");
     }
     bool Pulito() const {
         return schermo_ && schermo_->IsLoaded() && G().NumeroPrenotazione <= 0 &&
@@ -466,7 +492,7 @@ private:
     // A search or a load the server's going away cut short is said, and
     // leaves the card new: the user searches again once the server answers.
     bool Carica(const std::string& id, const Stato& s) {
-        InHotel(s.hotel);
+        InSede(s.hotel, s.stagione);
         for (int prova = 1;; ++prova) {
             const int visti = ui_.avvisiServer;
             const auto riprova = [&] {
@@ -542,13 +568,14 @@ private:
     Postazione& ui_;
     std::mt19937 caso_;
     Impostazioni imp_;
+    int posto_;  // this workstation's or copy's number in the run: its bookings' names
     RIVizivNDT* schermo_ = nullptr;
     std::optional<Operazione> corrente_;
 };
 
 }  // namespace
 
-int Lavora(const std::string& cartella, unsigned seme, const std::string& diario) {
+int Lavora(const std::string& cartella, unsigned seme, const std::string& diario, int posto) {
     const std::string percorso = std::filesystem::absolute(diario).string();
     std::error_code ec;
     std::filesystem::current_path(cartella, ec);
@@ -574,7 +601,7 @@ int Lavora(const std::string& cartella, unsigned seme, const std::string& diario
     process::SetLauncher(&programmi);
     int esito = 0;
     try {
-        esito = Lavoro(d, registro, ui, seme, LeggiImpostazioni()).Esegui();
+        esito = Lavoro(d, registro, ui, seme, LeggiImpostazioni(), posto > 0 ? posto : files::PCLocal()).Esegui();
     } catch (const std::exception& e) {
         std::cerr << "postazione " << files::PCLocal() << ": " << text::ToUtf8(e.what()) << "\n";
         esito = 1;

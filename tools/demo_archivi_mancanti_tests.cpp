@@ -1,12 +1,11 @@
 // The demo folder with one of its files gone, beside its stored bookings and
 // beside none: the start makes empty only what no booking needs, makes
 // again what the bookings give back (the board by the recount, the counters
-// by the draws, which climb over every stored number), and refuses the rest
-// naming it; on an archived season as on the current one. On the server the
-// start also asks each right the program's work needs, and names the one
-// missing.
+// at every season's highest numbers and by the draws, which climb over every
+// stored number), and refuses the rest naming it; on an archived season as
+// on the current one. On the server the start also asks each right the
+// program's work needs, and names the one missing.
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -36,6 +35,7 @@
 #include "tools/demo_fixture.h"
 
 #include "testsupport/processes.h"
+#include "testsupport/ruolo_server.h"
 #include "testsupport/server_tests.h"
 
 RIVIZIV_SERVER_TESTS("DemoArchiviMancanti.*");
@@ -63,6 +63,29 @@ protected:
     void Chiudi() {
         forms::App().DestroyForms();
         db::CloseAll();
+    }
+    // The start's refusal of a server's user without a right on a file's table.
+    static std::string TestoDiritto(const std::string& file, const std::string& tabella, const std::string& diritto) {
+        const std::string come = diritto == "SELECT" ? " non può essere letto da questa postazione: l'utente del "
+                                                       "server dei dati non ha il permesso di leggere la tabella "
+                                                     : " non può essere scritto da questa postazione: l'utente del "
+                                                       "server dei dati non ha il permesso di scrivere nella tabella ";
+        return "Impossibile avviare il programma:\r\nIl file " + file + come + tabella +
+               (diritto == "SELECT" ? "" : " (" + diritto + ")") +
+               " (chiedere all'amministratore del server di concedergli il permesso " + diritto + " sulla tabella " +
+               tabella + "). Il file non è stato modificato.";
+    }
+    // The box of a start that made `file` again (a pattern): each named, as
+    // left cut by a rebuild (`interrotta`) or as missing, with what it could
+    // not count again, and where to take that from.
+    static std::string BoxRifatti(const std::vector<std::string>& file, bool interrotta) {
+        std::string attesa = "^";
+        for (const std::string& f : file)
+            attesa += "(?=[\\s\\S]*Il file " + f +
+                      (interrotta ? " era rimasto a metà della sua ricostruzione, interrotta: è stato creato di nuovo, e "
+                                  : " non c'era tra gli archivi dei dati: è stato creato di nuovo, e ") +
+                      ")(?=[\\s\\S]*\r\n- " + f + ": )";
+        return attesa + "Il file [\\s\\S]*\r\nDalle prenotazioni non si può contare di nuovo:[\\s\\S]*\r\nRiprenderlo [\\s\\S]*$";
     }
     // The database files of the folder, where its data are.
     static std::vector<std::string> FileDelDemo() {
@@ -124,6 +147,27 @@ protected:
         }
         return n;
     }
+    // Each hotel's highest booking number stored in the current season and
+    // in archived season 2025, headers and rooms alike.
+    std::map<long long, long long> PiuAltiDelleStagioni() {
+        std::map<long long, long long> alti;
+        for (const std::string stagione : {"", "2025"})
+            for (const std::string tabella : {"Scheda_Prenotazione", "Camere_Prenotazione"}) {
+                if (!db::FileExists(stagione + tabella + ".mdb")) continue;
+                for (auto& r : data.rows(stagione + tabella + ".mdb", tabella, "NumeroPrenotazione > ?", {0})) {
+                    long long& alto = alti[r.at("NumeroHotel").AsLong()];
+                    alto = std::max(alto, r.at("NumeroPrenotazione").AsLong());
+                }
+            }
+        return alti;
+    }
+    // Each hotel's booking counter.
+    std::map<long long, long long> ContatoriPrenotazioni() {
+        std::map<long long, long long> contatori;
+        for (auto& r : data.rows("Contatori.mdb", "Contatori"))
+            contatori[r.at("NumeroHotel").AsLong()] = r.at("PrenotazioniHotel").AsLong();
+        return contatori;
+    }
     // The stored bookings gone from every file of a booking's own rows.
     static void SenzaPrenotazioni() {
         for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
@@ -146,9 +190,10 @@ protected:
 
     // A new booking typed on the card (a double on bed and breakfast for
     // three low-season nights) and saved: the number it is given.
-    void NuovaPrenotazione(RIVizivNDT& s, int32_t numero, bool operatore = true) {
+    void NuovaPrenotazione(RIVizivNDT& s, int32_t numero, bool operatore = true,
+                           const std::string& nome = "ZANETTI LUCIA") {
         s.Text1(0).focus();
-        s.Text1(0).type("ZANETTI LUCIA\r");
+        s.Text1(0).type(nome + "\r");
         s.Text1(4).SetText("2");
         s.Text1(27).focus();
         s.Text1(27).SetText("");
@@ -169,11 +214,14 @@ protected:
 
 // Every file of the demo folder missing, one at a time, beside the stored
 // bookings and beside none. Beside none, the start makes every file the
-// program keeps empty without a box. Beside them, it makes empty without a
+// program keeps empty without a box, but the counters: the demo's cards
+// keep the codes they drew, so the file was there and is made again, and
+// said, as beside bookings. Beside them, it makes empty without a
 // box a file no booking needs (events, departments, due dates, customer
 // types, invoicing company); it makes the board and the type counters again
-// by the recount, and the counters empty (every draw climbs over what is
-// stored), saying so once; any other the bookings need (their own rows,
+// by the recount, and the counters with each hotel's booking counter at its
+// highest number of every season (every draw climbs over what is stored),
+// saying so once; any other the bookings need (their own rows,
 // the log, the registers, the codes) is refused naming it and the file
 // that shows bookings stored, and nothing is made. A file another program
 // keeps, or one a folder may lack, is never made.
@@ -185,6 +233,7 @@ TEST_F(DemoArchiviMancanti, EachMissingFileIsMadeEmptyMadeAgainOrRefusedAsTheSto
     // none yet), which the clerk can open and save into as well; then in
     // neither, the archived season's files there but empty.
     const std::vector<std::string> stagione = CopiaInStagione2025();
+    ASSERT_GT(data.count("ClientiAbituali.mdb", "ClientiAbituali", "Codice > 0"), 0);
     enum class Dove { Correnti, SoloArchiviate, Nessuna };
     enum class Esito { NonFatto, Vuoto, Rifatto, Rifiutato };
     for (const Dove dove : {Dove::Correnti, Dove::SoloArchiviate, Dove::Nessuna}) {
@@ -196,10 +245,12 @@ TEST_F(DemoArchiviMancanti, EachMissingFileIsMadeEmptyMadeAgainOrRefusedAsTheSto
                               : dove == Dove::SoloArchiviate ? " beside an archived season's bookings alone"
                                                              : " beside no booking"));
             const bool proprio = !db::IsReadOnlyFile(f) && !db::IsOptionalFile(f);
-            const Esito esito = !proprio                                    ? Esito::NonFatto
-                                : !prenotazioni || db::IsLackableFile(f) ? Esito::Vuoto
-                                : db::IsRebuiltFile(f)                     ? Esito::Rifatto
-                                                                           : Esito::Rifiutato;
+            const Esito esito = !proprio                                                  ? Esito::NonFatto
+                                : db::IsLackableFile(f)                                  ? Esito::Vuoto
+                                : !prenotazioni && text::EqualsNoCase(f, "Contatori.mdb") ? Esito::Rifatto
+                                : !prenotazioni                                          ? Esito::Vuoto
+                                : db::IsRebuiltFile(f)                                   ? Esito::Rifatto
+                                                                                         : Esito::Rifiutato;
             Togli(f);
             if (esito == Esito::Rifiutato)
                 ui.expectMsgBox(forms::StartsWith("Impossibile avviare il programma:\r\nIl file " + f +
@@ -219,6 +270,9 @@ TEST_F(DemoArchiviMancanti, EachMissingFileIsMadeEmptyMadeAgainOrRefusedAsTheSto
                 // The board and the counters as the demo's saves left them.
                 EXPECT_GT(RigheDi(Accantonato(f)), 0);
                 EXPECT_EQ(Tabellone(f), Tabellone(Accantonato(f)));
+            } else if (esito == Esito::Rifatto && text::EqualsNoCase(f, "Contatori.mdb")) {
+                // Each hotel's booking counter at its highest number of every season.
+                EXPECT_EQ(ContatoriPrenotazioni(), PiuAltiDelleStagioni());
             } else if (db::FileExists(f) && !(esito == Esito::Rifatto && text::EqualsNoCase(f, "Disponibilita.mdb"))) {
                 EXPECT_EQ(RigheDi(f), 0);
             }
@@ -262,7 +316,7 @@ TEST_F(DemoArchiviMancanti, AFileWithoutAByteBesideStoredBookingsIsRefusedAndLef
     }
 }
 
-// The counters made again empty beside the stored bookings and two stored
+// The counters made again beside the stored bookings and two stored
 // quotes: the first booking saved takes the number after the highest
 // stored, and the next quote saved the number after the stored quotes,
 // whose names and day lines stay as they were.
@@ -306,6 +360,67 @@ TEST_F(DemoArchiviMancanti, ANewBookingAndANewQuoteClimbOverTheStoredOnesWhenThe
                              {demo::Hotel, q, "QUOTA " + std::to_string(q)}),
                   1);
         EXPECT_EQ(data.count("Preventivi.mdb", "Preventivi", "NumeroHotel = ? and Progressivo = ?", {demo::Hotel, q}), 2);
+    }
+}
+
+// The counters made again beside bookings stored in an archived season:
+// one counter numbers every season's bookings, so each hotel's counter
+// stands again at the highest number of every season, and the first booking
+// of the current season takes the number after it, none that the archived
+// season holds. Whichever season holds the highest number, and when the
+// archived season alone holds bookings.
+TEST_F(DemoArchiviMancanti, ANewBookingClimbsOverEverySeasonsNumbersWhenTheCountersAreMadeAgain) {
+    enum class Piu { Corrente, Archiviata, SoloArchiviata };
+    const struct {
+        const char* nome;
+        Piu piu;
+    } casi[] = {{"today's highest above the archived season's", Piu::Corrente},
+                {"the archived season's highest above today's", Piu::Archiviata},
+                {"bookings in the archived season alone", Piu::SoloArchiviata}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const std::string& f : db::ListFiles("2025*.mdb")) db::DeleteFile(f);
+        CopiaInStagione2025();
+        long long archiviato = 0;
+        for (auto& r : data.rows("2025Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ?", {demo::Hotel}))
+            archiviato = std::max(archiviato, r.at("NumeroPrenotazione").AsLong());
+        ASSERT_GT(archiviato, 3);
+        for (const char* tabella : {"Scheda_Prenotazione", "Camere_Prenotazione"}) {
+            db::Database d = db::OpenDatabase(std::string("2025") + tabella + ".mdb");
+            const std::string numero = std::string("UPDATE ") + tabella + " SET NumeroPrenotazione = ? WHERE "
+                                                                          "NumeroHotel = ? AND NumeroPrenotazione = ?";
+            if (c.piu == Piu::Corrente)
+                d.Execute(std::string("DELETE FROM ") + tabella + " WHERE NumeroPrenotazione > ?", {3});
+            else
+                d.Execute(numero, {archiviato + 40, demo::Hotel, archiviato});
+        }
+        db::CloseAll();
+        if (c.piu == Piu::SoloArchiviata) SenzaPrenotazioni();
+        const std::map<long long, long long> alti = PiuAltiDelleStagioni();
+        ASSERT_EQ(alti.count(demo::Hotel), 1u);
+        long long corrente = 0;
+        for (auto& r : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ?", {demo::Hotel}))
+            corrente = std::max(corrente, r.at("NumeroPrenotazione").AsLong());
+        ASSERT_EQ(alti.at(demo::Hotel) == corrente, c.piu == Piu::Corrente);
+
+        Togli("Contatori.mdb");
+        ui.expectMsgBox(forms::StartsWith("Il file Contatori.mdb non c'era tra gli archivi dei dati: è stato creato di "
+                                          "nuovo, e i numeri delle nuove prenotazioni, dei preventivi e delle schede "
+                                          "partiranno dai più alti registrati."),
+                        "Avvio", forms::vbOK, forms::vbInformation);
+        RIVizivNDT& s = Avvia();
+        ui.verifyAllExpectationsMet();
+        ASSERT_FALSE(s.WasUnloaded());
+        EXPECT_EQ(ContatoriPrenotazioni(), alti);
+        // A guest of the case's own: no earlier case's booking is this one's double.
+        const std::string ospite = "ZANETTI " + std::string(1, static_cast<char>('A' + (&c - casi)));
+        NuovaPrenotazione(s, static_cast<int32_t>(alti.at(demo::Hotel) + 1), true, ospite);
+        Chiudi();
+        EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                             "NumeroHotel = ? and NumeroPrenotazione = ? and NomeCliente = ?",
+                             {demo::Hotel, alti.at(demo::Hotel) + 1, ospite}),
+                  1);
+        Rimetti("Contatori.mdb");
     }
 }
 
@@ -389,13 +504,7 @@ TEST_F(DemoArchiviMancanti, ARebuildCutByAKillIsMadeAgainByTheNextStart) {
             }
         }
         // One box names every file made again, and what each could not count again.
-        std::string attesa = "^";
-        for (const std::string& f : c.file)
-            attesa += "(?=[\\s\\S]*Il file " + f +
-                      (server ? " non c'era tra gli archivi dei dati: è stato creato di nuovo, e "
-                              : " era rimasto a metà della sua ricostruzione, interrotta: è stato creato di nuovo, e ") +
-                      ")(?=[\\s\\S]*\r\n- " + f + ": )";
-        attesa += "Il file [\\s\\S]*\r\nRiprenderlo [\\s\\S]*$";
+        const std::string attesa = BoxRifatti(c.file, !server);
         ui.expectMsgBox(forms::MatchesRegex(attesa), "Avvio", forms::vbOK, forms::vbInformation);
         RIVizivNDT& s = Avvia();
         ui.verifyAllExpectationsMet();
@@ -404,7 +513,7 @@ TEST_F(DemoArchiviMancanti, ARebuildCutByAKillIsMadeAgainByTheNextStart) {
         for (const std::string& f : c.file) {
             EXPECT_FALSE(db::RebuildUnfinished(f)) << f;
             if (f == "Disponibilita.mdb") EXPECT_EQ(Tabellone(f), Tabellone(Accantonato(f)));
-            else EXPECT_EQ(RigheDi(f), 0);
+            else EXPECT_EQ(ContatoriPrenotazioni(), PiuAltiDelleStagioni());
         }
         // Whole now: the next start says nothing.
         RIVizivNDT& ancora = Avvia();
@@ -450,6 +559,71 @@ TEST_F(DemoArchiviMancanti, TheBoxOfARebuildNamesEachCountItCouldNotMakeAgain) {
         }
         Chiudi();
         Rimetti(c.file);
+    }
+}
+
+// What a start made again and could not count again is said by every start
+// until the clerk has read it once, the folder whole: a start killed on its
+// box (or while it makes the files again) leaves it to the next. Beside
+// stored bookings, and beside none where the counters had drawn the codes
+// of stored cards; read once, no start says it again.
+TEST_F(DemoArchiviMancanti, WhatARebuildCouldNotCountAgainIsSaidUntilTheClerkHasReadIt) {
+    const bool server = !TestServerBackend().empty();
+    const struct {
+        std::vector<std::string> file;
+        bool prenotazioni;
+        bool tagliata;  // the first start killed while it made them again
+    } casi[] = {{{"Disponibilita.mdb"}, true, false},
+                {{"Contatori.mdb"}, true, false},
+                {{"Contatori.mdb", "Disponibilita.mdb"}, true, true},
+                // (the bookings gone for good from here on)
+                {{"Contatori.mdb"}, false, false},
+                {{"Contatori.mdb"}, false, true}};
+    for (const auto& c : casi) {
+        std::string nomi;
+        for (const std::string& f : c.file) nomi += f + " ";
+        SCOPED_TRACE(nomi + (c.prenotazioni ? "beside stored bookings" : "beside no booking") +
+                     (c.tagliata ? ", the first start killed while it made them" : ""));
+        if (!c.prenotazioni) SenzaPrenotazioni();
+        for (const std::string& f : c.file) Togli(f);
+        // The box: each file made again, and what each could not count again.
+        const bool interrotta = c.tagliata && !server;  // on the server a cut leaves the file absent, no mark
+        const std::string attesa = BoxRifatti(c.file, interrotta);
+        const auto uccisa = [&](const std::function<void()>& prima) {
+            const int esito = InChild([&] {
+                db::CloseAll();
+                prima();
+                Avvia();
+                return 0;  // not killed
+            });
+            EXPECT_EQ(esito, -1);
+            db::CloseAll();
+        };
+        if (c.tagliata)
+            uccisa([] { core::AzioneAlPasso("ricostruito", [] { ::kill(::getpid(), SIGKILL); }); });
+        // Killed while the box is shown: the files are whole, the clerk read nothing.
+        uccisa([&] {
+            ui.expectMsgBox(forms::MatchesRegex(attesa), "Avvio", forms::vbOK, forms::vbInformation,
+                            [] { ::kill(::getpid(), SIGKILL); });
+        });
+        for (const std::string& f : c.file) {
+            EXPECT_TRUE(db::FileExists(f)) << f;
+            EXPECT_FALSE(db::RebuildUnfinished(f)) << f;
+        }
+        // Said again, and read.
+        ui.expectMsgBox(forms::MatchesRegex(attesa), "Avvio", forms::vbOK, forms::vbInformation);
+        RIVizivNDT& s = Avvia();
+        ui.verifyAllExpectationsMet();
+        EXPECT_FALSE(s.WasUnloaded());
+        Chiudi();
+        // Read once: never said again.
+        for (int avvio = 0; avvio < 2; ++avvio) {
+            RIVizivNDT& ancora = Avvia();
+            ui.verifyAllExpectationsMet();
+            EXPECT_FALSE(ancora.WasUnloaded());
+            Chiudi();
+        }
+        for (const std::string& f : c.file) Rimetti(f);
     }
 }
 
@@ -625,38 +799,9 @@ TEST_F(DemoArchiviMancanti, AnArchivedSeasonsBookingSavedOrCancelledLeavesTheBoo
 TEST_F(DemoArchiviMancanti, OnTheServerEachRightTakenFromATableIsNamedAtTheStart) {
     const std::string server = TestServerBackend();
     if (server.empty()) GTEST_SKIP() << "a server's rights";
-    PGconn* c = PQconnectdb(server.c_str());
-    ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
-    const auto sql = [&](const std::string& testo) {
-        PGresult* r = PQexec(c, testo.c_str());
-        EXPECT_TRUE(PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK)
-            << testo << ": " << PQresultErrorMessage(r);
-        PQclear(r);
-    };
-    const auto ident = [&](const std::string& nome) {
-        char* q = PQescapeIdentifier(c, nome.c_str(), nome.size());
-        std::string out = q;
-        PQfreemem(q);
-        return out;
-    };
-    const std::string ruolo = "riviziv_diritti_" + std::to_string(::getpid());
-    sql("CREATE ROLE " + ident(ruolo) + " LOGIN");
-    struct Pulizia {
-        std::string server, drop;
-        ~Pulizia() {
-            PGconn* c = PQconnectdb(server.c_str());
-            PQclear(PQexec(c, drop.c_str()));
-            PQfinish(c);
-        }
-    } pulizia{server, "DROP OWNED BY " + ident(ruolo) + "; DROP ROLE " + ident(ruolo)};
-    const auto concedi = [&](const std::string& schema) {
-        sql("GRANT USAGE ON SCHEMA " + ident(schema) + " TO " + ident(ruolo));
-        sql("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + ident(schema) + " TO " + ident(ruolo));
-        sql("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA " + ident(schema) + " TO " + ident(ruolo));
-    };
-    concedi("jet");
-    for (const std::string& f : FileDelDemo()) concedi(db::pg::NomeSchema(data.serverPrefix(), f));
-    data.writeText(db::kFileServer, {server + " user=" + ruolo, data.serverPrefix()});
+    RuoloServer ruolo(server, data.serverPrefix());
+    ruolo.Concedi(FileDelDemo());
+    data.writeText(db::kFileServer, {ruolo.Connessione(), data.serverPrefix()});
     // Every right given: the start goes on.
     RIVizivNDT& tutti = Avvia();
     ui.verifyAllExpectationsMet();
@@ -667,27 +812,90 @@ TEST_F(DemoArchiviMancanti, OnTheServerEachRightTakenFromATableIsNamedAtTheStart
         const char* tabella;
     } tabelle[] = {{"Storico.mdb", "Storico"}, {"Camere_Prenotazione.mdb", "Camere_Prenotazione"}, {"Contatori.mdb", "Contatori"}};
     for (const auto& t : tabelle) {
-        const std::string qualificata = ident(db::pg::NomeSchema(data.serverPrefix(), t.file)) + "." + ident(t.tabella);
         for (const std::string diritto : {"SELECT", "INSERT", "UPDATE", "DELETE"}) {
             SCOPED_TRACE(std::string(t.tabella) + " without " + diritto);
-            sql("REVOKE " + diritto + " ON " + qualificata + " FROM " + ident(ruolo));
-            const std::string come = diritto == "SELECT" ? " non può essere letto da questa postazione: l'utente del "
-                                                           "server dei dati non ha il permesso di leggere la tabella "
-                                                         : " non può essere scritto da questa postazione: l'utente del "
-                                                           "server dei dati non ha il permesso di scrivere nella tabella ";
-            ui.expectMsgBox(std::string("Impossibile avviare il programma:\r\nIl file ") + t.file + come + t.tabella +
-                                (diritto == "SELECT" ? "" : " (" + diritto + ")") +
-                                " (chiedere all'amministratore del server di concedergli il permesso " + diritto +
-                                " sulla tabella " + t.tabella + "). Il file non è stato modificato.",
-                            "Avvio", forms::vbOK, forms::vbCritical);
+            ruolo.Revoca(diritto, t.file, t.tabella);
+            ui.expectMsgBox(TestoDiritto(t.file, t.tabella, diritto), "Avvio", forms::vbOK, forms::vbCritical);
             RIVizivNDT& s = Avvia();
             ui.verifyAllExpectationsMet();
             EXPECT_TRUE(s.WasUnloaded());
             Chiudi();
-            sql("GRANT " + diritto + " ON " + qualificata + " TO " + ident(ruolo));
+            ruolo.Concedi(diritto, t.file, t.tabella);
         }
     }
-    PQfinish(c);
+}
+
+// On the server, an archived season's files are asked every right the
+// season's work needs on them once the season is chosen at the start, as the
+// current season's are: a right taken from one of its own files (its
+// bookings' notes, deposits, charge lines, segments, or the file's schema)
+// stops the start on that season naming the file, where the start would go
+// on and the first card cleared or the first save fail; the start on the
+// current season, which opens none of them, goes on.
+TEST_F(DemoArchiviMancanti, OnTheServerEachRightTakenFromAnArchivedSeasonsFileIsNamedWhenTheSeasonIsChosen) {
+    const std::string server = TestServerBackend();
+    if (server.empty()) GTEST_SKIP() << "a server's rights";
+    db::OpenDatabase("AnagraficaHotels.mdb")
+        .Execute("UPDATE AnagraficaHotels SET CodiceAssistenza = ? WHERE Numero = ?", {")", 1});
+    std::vector<std::string> stagione = CopiaInStagione2025();
+    // A historical customer's segments, of the season too.
+    ASSERT_TRUE(db::FileExists("TipiAssegnatiStorico.mdb"));
+    db::CopyFile("TipiAssegnatiStorico.mdb", "2025TipiAssegnatiStorico.mdb");
+    stagione.push_back("2025TipiAssegnatiStorico.mdb");
+    db::CloseAll();
+    RuoloServer ruolo(server, data.serverPrefix());
+    ruolo.Concedi(FileDelDemo());
+    ruolo.Concedi(stagione);
+    data.writeText(db::kFileServer, {ruolo.Connessione(), data.serverPrefix()});
+    // The start, `scelta` answered for the season; then the refusal, when given.
+    const auto avvia = [&](const std::string& scelta, const std::string& rifiuto = "") -> RIVizivNDT& {
+        ui.expectInputBox(forms::StartsWith("Elenco Stagioni Archiviate"), "Stampa Prenotazioni", scelta);
+        if (!rifiuto.empty()) ui.expectMsgBox(rifiuto, "Avvio", forms::vbOK, forms::vbCritical);
+        return Avvia();
+    };
+    // Every right given: the start on the season goes on.
+    RIVizivNDT& tutti = avvia("2025");
+    ui.verifyAllExpectationsMet();
+    EXPECT_FALSE(tutti.WasUnloaded());
+    EXPECT_EQ(core::G().PrefissoStagione, "2025");
+    Chiudi();
+    const struct {
+        const char* file;
+        const char* tabella;
+        const char* diritto;  // "USAGE": the file's schema
+    } casi[] = {
+        {"2025Note_Prenotazione.mdb", "Note_Prenotazione", "DELETE"},
+        {"2025Note_Prenotazione.mdb", "Modalita_Prenotazione", "SELECT"},
+        {"2025Caparre_Prenotazione.mdb", "Caparre_Prenotazione", "UPDATE"},
+        {"2025Arrangiamento.mdb", "Arrangiamento", "INSERT"},
+        {"2025TipiAssegnati.mdb", "TipiClienti", "DELETE"},
+        {"2025TipiAssegnatiStorico.mdb", "TipiClienti", "INSERT"},
+        {"2025Files_Prenotazione.mdb", "Files_Prenotazione", "USAGE"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.tabella + " without " + c.diritto);
+        const bool uso = std::string(c.diritto) == "USAGE";
+        if (uso) ruolo.RevocaUso(c.file);
+        else ruolo.Revoca(c.diritto, c.file, c.tabella);
+        // The current season chosen ("Annulla"): none of its files is opened.
+        RIVizivNDT& corrente = avvia("");
+        ui.verifyAllExpectationsMet();
+        EXPECT_FALSE(corrente.WasUnloaded());
+        EXPECT_EQ(core::G().PrefissoStagione, "");
+        Chiudi();
+        const std::string schema = ruolo.Schema(c.file);
+        RIVizivNDT& s = avvia("2025", uso ? "Impossibile avviare il programma:\r\nIl file " + std::string(c.file) +
+                                                " non può essere letto da questa postazione: l'utente del server dei "
+                                                "dati non ha il permesso USAGE sullo schema " + schema +
+                                                " (chiedere all'amministratore del server di concedergli il permesso "
+                                                "USAGE sullo schema " + schema + "). Il file non è stato modificato."
+                                          : TestoDiritto(c.file, c.tabella, c.diritto));
+        ui.verifyAllExpectationsMet();
+        EXPECT_TRUE(s.WasUnloaded());
+        Chiudi();
+        if (uso) ruolo.ConcediUso(c.file);
+        else ruolo.Concedi(c.diritto, c.file, c.tabella);
+    }
 }
 
 // Every counter the program draws from climbs over the highest number

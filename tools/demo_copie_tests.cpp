@@ -8,21 +8,30 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "availability/DettaglioDispo.h"
 #include "core/copia_programma.h"
 #include "core/globals.h"
+#include "core/passaggi.h"
 #include "core/righe_prenotazione.h"
+#include "core/rimozione.h"
+#include "guests/PPPasti.h"
 #include "platform/db/pg_blocchi.h"
 #include "platform/db/pg_errori.h"
+#include "platform/db/pg_sessione.h"
 #include "platform/files/lock.h"
 #include "platform/forms/headless.h"
 #include "platform/process/process.h"
+#include "platform/text/text.h"
 #include "quotes/Preventivi.h"
 #include "testsupport/riavvio.h"
 #include "testsupport/server_tests.h"
@@ -49,6 +58,17 @@ protected:
             if (k > 0) dove += std::string(t.tabella) + ":" + std::to_string(k) + " ";
         }
         return dove;
+    }
+    // Every row of the table under number `n` in field `campo`, field by field.
+    std::string Contenuto(const char* file, const char* tabella, const char* campo, int32_t n) {
+        std::string testo;
+        if (!db::FileExists(file)) return testo;
+        for (const auto& riga : data.rows(file, tabella, std::string("NumeroHotel = ? and ") + campo + " = ?",
+                                          {demo::Hotel, n})) {
+            for (const auto& [nome, valore] : riga) testo += nome + "=" + valore.AsString() + ";";
+            testo += "\n";
+        }
+        return testo;
     }
     long Conta(const char* file, const char* tabella, int32_t n) {
         return data.count(file, tabella, "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n});
@@ -105,6 +125,24 @@ protected:
         s.Tasto(0).click();
         ui.verifyAllExpectationsMet();
         return Numero(nome);
+    }
+
+    // A case's two guests, "<prefisso> A" and "<prefisso> B" with the case's
+    // letter, and their low-season stays, each after the earlier cases' own
+    // so that no case's room is one an earlier case took.
+    struct Turno {
+        sys_days primoA, primoB;
+        std::string nomeA, nomeB;
+    };
+    Turno ProssimoTurno(const std::string& prefisso) {
+        Turno t;
+        t.primoA = Bassa(dopo_, 10);
+        t.primoB = Bassa(static_cast<int>((t.primoA - demo::Oggi()).count()) + 20, 10);
+        dopo_ = static_cast<int>((t.primoB - demo::Oggi()).count()) + 30;
+        t.nomeA = prefisso + " A" + sigla_;
+        t.nomeB = prefisso + " B" + sigla_;
+        ++sigla_;
+        return t;
     }
 
     // The road that starts the second copy, from the first copy's screen.
@@ -164,6 +202,10 @@ protected:
         }
         ui.verifyAllExpectationsMet();
     }
+
+private:
+    int dopo_ = 40;
+    char sigla_ = 'A';
 };
 
 TEST_F(DemoCopie, EachCopyOnAWorkstationKeepsItsOwnCardsRows) {
@@ -173,15 +215,9 @@ TEST_F(DemoCopie, EachCopyOnAWorkstationKeepsItsOwnCardsRows) {
     } strade[] = {{"the chart's new booking", Strada::Grafico},
                   {"a line of the day detail", Strada::Dettaglio},
                   {"a quote's booking", Strada::Preventivo}};
-    int dopo = 40;
-    char sigla = 'A';
     for (const auto& caso : strade) {
         SCOPED_TRACE(caso.nome);
-        const sys_days primoA = Bassa(dopo, 10);
-        const sys_days primoB = Bassa(static_cast<int>((primoA - demo::Oggi()).count()) + 20, 10);
-        dopo = static_cast<int>((primoB - demo::Oggi()).count()) + 30;
-        const std::string nomeA = std::string("COPIA A") + sigla, nomeB = std::string("COPIA B") + sigla;
-        ++sigla;
+        const auto [primoA, primoB, nomeA, nomeB] = ProssimoTurno("COPIA");
         const int32_t lavoroA = core::NumeroDiLavoro(1, 0), lavoroB = core::NumeroDiLavoro(1, 1);
         Pipe avviata, finita;
 
@@ -197,9 +233,13 @@ TEST_F(DemoCopie, EachCopyOnAWorkstationKeepsItsOwnCardsRows) {
             const long eta = Conta("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", lavoroA);
 
             Avvia(s, caso.strada, primoB);
-            ASSERT_EQ(ui.started().size(), 1u);
-            EXPECT_EQ(ui.started()[0].kind, process::RecordingLauncher::Kind::Self);
-            avviata.Send();
+            const std::vector<process::RecordingLauncher::Call> avviate = ui.started();
+            ASSERT_EQ(avviate.size(), 1u);
+            EXPECT_EQ(avviate[0].kind, process::RecordingLauncher::Kind::Self);
+            // The second copy is started with these arguments.
+            std::string argomenti;
+            for (const std::string& a : avviate[0].args) argomenti += a + "\n";
+            avviata.Send(argomenti);
             ASSERT_TRUE(finita.Wait(120000));
             EXPECT_EQ(Righe(lavoroA), righe) << "the second copy's start, save, new card and exit leave them";
 
@@ -221,7 +261,12 @@ TEST_F(DemoCopie, EachCopyOnAWorkstationKeepsItsOwnCardsRows) {
         });
 
         const pid_t copiaB = Copia([&] {
-            ASSERT_TRUE(avviata.Wait(120000));
+            std::string argomenti;
+            ASSERT_TRUE(avviata.Wait(120000, argomenti));
+            std::vector<std::string> avvio;
+            for (std::size_t i = 0, a; (a = argomenti.find('\n', i)) != std::string::npos; i = a + 1)
+                avvio.push_back(argomenti.substr(i, a - i));
+            core::LeggiArgomentiAvvio(avvio);
             auto& s = ui.start<RIVizivNDT>();
             ui.verifyAllExpectationsMet();
             EXPECT_EQ(core::G().CopiaPostazione, 1);
@@ -270,13 +315,13 @@ TEST_F(DemoCopie, EachCopyOnAWorkstationKeepsItsOwnCardsRows) {
 // may end while the copy runs: a restart of the server (every session of the
 // copy ended), or the slot's session alone ended by an administrator. A
 // copy started after that never shares the first copy's working number:
-// either the first copy took its slot back before (the second takes another
-// slot, and each save takes its own rows), or the second took it first
-// (its start clears the rows under the number, which are its own from then
-// on: the first copy refuses its save, and leaves with "&Esci" without
-// clearing them). The second copy taking the slot first is played by a
-// session of the test that waits for it as the ended session lets it go:
-// the first copy's watcher then never wins the race.
+// whether the first copy took its slot back before, or another session took
+// its lock first (played by a session of the test that waits for it as the
+// ended session lets it go: the first copy's watcher then never wins the
+// race), the second takes another slot, the first copy still running; its
+// save takes its own rows. The first copy, its slot lost, refuses its save
+// and leaves with "&Esci" without clearing its rows, which the next copy to
+// take the slot clears.
 TEST_F(DemoCopie, ACopyWhoseServerSessionEndedNeverSharesItsNumberWithACopyStartedThen) {
     if (TestServerBackend().empty()) GTEST_SKIP() << "a server's session";
     const struct {
@@ -287,15 +332,9 @@ TEST_F(DemoCopie, ACopyWhoseServerSessionEndedNeverSharesItsNumberWithACopyStart
                 {"slot's session ended, taken by another first", false, true},
                 {"server restarted, taken back first", true, false},
                 {"server restarted, taken by another first", true, true}};
-    int dopo = 40;
-    char sigla = 'A';
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        const sys_days primoA = Bassa(dopo, 10);
-        const sys_days primoB = Bassa(static_cast<int>((primoA - demo::Oggi()).count()) + 20, 10);
-        dopo = static_cast<int>((primoB - demo::Oggi()).count()) + 30;
-        const std::string nomeA = std::string("SESSIONE A") + sigla, nomeB = std::string("SESSIONE B") + sigla;
-        ++sigla;
+        const auto [primoA, primoB, nomeA, nomeB] = ProssimoTurno("SESSIONE");
         const int32_t lavoro = core::NumeroDiLavoro(1, 0);
         const std::string persa = "La copia n. 1 del programma della postazione n. 1 ha perso il suo posto: ";
         Pipe scritta, finisci, finita, presa, trovata, registrata, chiusa;
@@ -344,8 +383,8 @@ TEST_F(DemoCopie, ACopyWhoseServerSessionEndedNeverSharesItsNumberWithACopyStart
                 ui.verifyAllExpectationsMet();
                 return;
             }
-            // The slot is another's: the save takes none of the rows under
-            // the number, and says why.
+            // The slot is lost: the save takes none of the rows under the
+            // number, and says why.
             ASSERT_TRUE(presa.Wait(120000));
             Invio(s.Text1(4), "2");
             Invio(s.Text1(27), demo::Calendario);
@@ -355,20 +394,19 @@ TEST_F(DemoCopie, ACopyWhoseServerSessionEndedNeverSharesItsNumberWithACopyStart
             ui.verifyAllExpectationsMet();
             trovata.Send();
             ASSERT_TRUE(registrata.Wait(120000));
-            // The second copy's card, under the number now: saved by neither
-            // the save nor cleared by the exit of this copy.
-            const std::string seconda = Righe(lavoro);
-            ASSERT_NE(seconda, "");
+            // This copy's card, left by the second copy's start and save:
+            // saved by neither the save nor cleared by the exit of this copy.
+            EXPECT_EQ(Righe(lavoro), righe);
             ui.expectMsgBox(forms::StartsWith(persa), "Registra Prenotazione", forms::vbOK, forms::vbCritical);
             s.Tasto(0).click();
             ui.verifyAllExpectationsMet();
             EXPECT_EQ(Numero(nomeA), 0);
-            EXPECT_EQ(Righe(lavoro), seconda);
+            EXPECT_EQ(Righe(lavoro), righe);
             ui.expectMsgBox(forms::StartsWith(persa), "Esci", forms::vbOK, forms::vbCritical);
             s.Tasto(4).click();  // "&Esci"
             ui.verifyAllExpectationsMet();
             EXPECT_TRUE(s.WasUnloaded());
-            EXPECT_EQ(Righe(lavoro), seconda);
+            EXPECT_EQ(Righe(lavoro), righe);
             chiusa.Send();
         });
 
@@ -407,20 +445,20 @@ TEST_F(DemoCopie, ACopyWhoseServerSessionEndedNeverSharesItsNumberWithACopyStart
         const pid_t copiaB = Copia([&] {
             auto& s = ui.start<RIVizivNDT>();
             ui.verifyAllExpectationsMet();
-            EXPECT_EQ(core::G().CopiaPostazione, caso.altri ? 0 : 1);
+            // The first copy runs: its slot is its own, lock or not.
+            EXPECT_EQ(core::G().CopiaPostazione, 1);
             const int32_t mio = core::NumeroDiLavoro();
             if (caso.altri) {
-                // The slot's rows were left by a copy that no longer holds it: cleared.
-                EXPECT_EQ(Righe(lavoro), "");
+                EXPECT_NE(Righe(lavoro), "") << "the first copy's card, at this copy's start";
                 Piano(s, primoB, primoB + days{3});
-                ASSERT_NE(Righe(lavoro), "");
+                ASSERT_NE(Righe(mio), "");
                 registrata.Send();
                 ASSERT_TRUE(chiusa.Wait(120000));
-                const long pasti = Conta("PPasti.mdb", "PPasti", lavoro);
+                const long pasti = Conta("PPasti.mdb", "PPasti", mio);
                 const int32_t n = Registra(s, nomeB, primoB);
                 ASSERT_GT(n, 0);
                 EXPECT_EQ(Conta("PPasti.mdb", "PPasti", n), pasti) << "this copy's plan, all of it";
-                EXPECT_EQ(Righe(lavoro), "");
+                EXPECT_EQ(Righe(mio), "");
             } else {
                 EXPECT_NE(Righe(lavoro), "") << "the first copy's card, at this copy's start";
                 const int32_t n = Registra(s, nomeB, primoB);
@@ -437,8 +475,263 @@ TEST_F(DemoCopie, ACopyWhoseServerSessionEndedNeverSharesItsNumberWithACopyStart
 
         EXPECT_TRUE(Finita(copiaA));
         EXPECT_TRUE(Finita(copiaB));
+        if (caso.altri) {
+            // The first copy's card, left with the slot it lost: the next
+            // copy to take the slot clears it.
+            EXPECT_NE(Righe(lavoro), "");
+            const pid_t copiaC = Copia([&] {
+                auto& s = ui.start<RIVizivNDT>();
+                ui.verifyAllExpectationsMet();
+                EXPECT_EQ(core::G().CopiaPostazione, 0);
+                EXPECT_EQ(Righe(lavoro), "");
+                s.Tasto(4).click();  // "&Esci"
+                ui.verifyAllExpectationsMet();
+            });
+            EXPECT_TRUE(Finita(copiaC));
+        }
         EXPECT_EQ(Righe(lavoro), "");
         EXPECT_EQ(Righe(core::NumeroDiLavoro(1, 1)), "");
+    }
+}
+
+// A copy whose server session has ended still runs, and its slot is its
+// own: a copy started before its watcher takes the lock back (the first copy
+// is stopped meanwhile, so that its watcher never wins the race) takes
+// another slot, and the first copy's save takes its card whole. A copy that
+// took the slot all the same meanwhile (one that could not tell the first
+// copy runs, played by a session of the test) names itself as the slot's
+// holder, clears the rows under the number and lets the slot go: the first
+// copy gets the lock back, and is told all the same, at its save and at its
+// "&Esci", saving and clearing nothing.
+TEST_F(DemoCopie, ASlotWhoseCopyStillRunsIsNotTakenAndOneTakenMeanwhileIsSaid) {
+    if (TestServerBackend().empty()) GTEST_SKIP() << "a server's session";
+    const struct {
+        const char* nome;
+        bool riavvio;  // every session of the first copy ended, as a restart does
+        bool presa;    // another run takes the slot and lets it go before the first copy takes it back
+    } casi[] = {{"slot's session ended, a copy started meanwhile", false, false},
+                {"slot's session ended, the slot taken and let go meanwhile", false, true},
+                {"server restarted, a copy started meanwhile", true, false},
+                {"server restarted, the slot taken and let go meanwhile", true, true}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const auto [primoA, primoB, nomeA, nomeB] = ProssimoTurno("FERMA");
+        const int32_t lavoro = core::NumeroDiLavoro(1, 0);
+        const std::string persa = "La copia n. 1 del programma della postazione n. 1 ha perso il suo posto: ";
+        const std::filesystem::path sessioni = data.path() / "sessioni-prova.txt";
+        Pipe scritta, continua;
+
+        const pid_t copiaA = Copia([&] {
+            auto& s = ui.start<RIVizivNDT>();
+            ui.verifyAllExpectationsMet();
+            ASSERT_EQ(core::NumeroDiLavoro(), lavoro);
+            Invio(s.Text1(0), nomeA);
+            Piano(s, primoA, primoA + days{3});
+            Persone(s);
+            const long pasti = Conta("PPasti.mdb", "PPasti", lavoro);
+            const long eta = Conta("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", lavoro);
+            ASSERT_GT(pasti, 0);
+            ASSERT_GT(eta, 0);
+            {
+                // This copy's sessions, for the test to end as a restart does.
+                std::ofstream f(sessioni);
+                for (int pid : db::pg::PidSessioniDati()) f << pid << "\n";
+                f << db::pg::PidConnessioneBlocchi() << "\n";
+            }
+            scritta.Send();
+            ASSERT_TRUE(continua.Wait(120000));
+            if (caso.riavvio) {
+                // The first read after the restart meets the data session's
+                // end (said to the clerk as on every road); the next reconnects.
+                try {
+                    Conta("PPasti.mdb", "PPasti", lavoro);
+                } catch (const db::Error& e) {
+                    EXPECT_EQ(e.Number(), db::pg::kErroreServer) << e.Description();
+                }
+            }
+            Invio(s.Text1(4), "2");
+            Invio(s.Text1(27), demo::Calendario);
+            RigaCamera(s, primoA, 3, "DBL", "BB");
+            if (caso.presa) {
+                ui.expectMsgBox(forms::StartsWith(persa), "Registra Prenotazione", forms::vbOK, forms::vbCritical);
+                s.Tasto(0).click();
+                ui.verifyAllExpectationsMet();
+                EXPECT_EQ(Numero(nomeA), 0);
+                ui.expectMsgBox(forms::StartsWith(persa), "Esci", forms::vbOK, forms::vbCritical);
+                s.Tasto(4).click();  // "&Esci"
+                ui.verifyAllExpectationsMet();
+                EXPECT_TRUE(s.WasUnloaded());
+                return;
+            }
+            Operatore();
+            ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+            s.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            const int32_t n = Numero(nomeA);
+            ASSERT_GT(n, 0);
+            EXPECT_EQ(Conta("PPasti.mdb", "PPasti", n), pasti) << "the plan typed before the session ended, all of it";
+            EXPECT_EQ(Conta("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", n), eta);
+            EXPECT_EQ(Righe(lavoro), "");
+            s.Tasto(4).click();  // "&Esci"
+            ui.verifyAllExpectationsMet();
+        });
+
+        ASSERT_TRUE(Attendi(scritta, copiaA));
+        const std::string righe = Righe(lavoro);
+        ASSERT_NE(righe, "");
+        ASSERT_EQ(::kill(copiaA, SIGSTOP), 0);
+        std::vector<int> finite{SessioneDelPosto(0)};
+        if (caso.riavvio) {
+            std::ifstream f(sessioni);
+            for (int pid; f >> pid;) finite.push_back(pid);
+        }
+        for (int pid : finite)
+            if (pid != 0) {
+                EXPECT_TRUE(EndServerSession(TestServerBackend(), pid)) << pid;
+            }
+        for (int i = 0; i < 3000 && SessioneDelPosto(0) != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(SessioneDelPosto(0), 0) << "the first copy's lock is free";
+
+        if (!caso.presa) {
+            const pid_t copiaB = Copia([&] {
+                auto& s = ui.start<RIVizivNDT>();
+                ui.verifyAllExpectationsMet();
+                EXPECT_EQ(core::G().CopiaPostazione, 1);
+                EXPECT_EQ(Righe(lavoro), righe) << "the first copy's card, at this copy's start";
+                const int32_t mio = core::NumeroDiLavoro();
+                Piano(s, primoB, primoB + days{3});
+                const long pasti = Conta("PPasti.mdb", "PPasti", mio);
+                ASSERT_GT(pasti, 0);
+                const int32_t n = Registra(s, nomeB, primoB);
+                ASSERT_GT(n, 0);
+                EXPECT_EQ(Conta("PPasti.mdb", "PPasti", n), pasti) << "this copy's plan, and none of the first's";
+                EXPECT_EQ(Righe(mio), "");
+                s.Tasto(4).click();  // "&Esci"
+                ui.verifyAllExpectationsMet();
+            });
+            EXPECT_TRUE(Finita(copiaB));
+            EXPECT_EQ(Righe(lavoro), righe);
+        } else {
+            PGconn* altro = PQconnectdb(TestServerBackend().c_str());
+            ASSERT_EQ(PQstatus(altro), CONNECTION_OK);
+            const std::string classe = std::to_string(db::pg::kClasseBlocchi);
+            const std::string chiave =
+                std::to_string(db::pg::ChiaveBlocco(data.serverPrefix(), core::NomeBloccoCopia(1, 0)));
+            const char* valori[] = {classe.c_str(), chiave.c_str()};
+            PGresult* r = PQexecParams(altro, "SELECT pg_try_advisory_lock($1::int4, $2::int4)", 2, nullptr, valori,
+                                       nullptr, nullptr, 0);
+            ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQerrorMessage(altro);
+            EXPECT_EQ(std::string(PQgetvalue(r, 0, 0)), "t");
+            PQclear(r);
+            ASSERT_TRUE(core::SegnaPosto(1, 0));
+            core::CancellaResiduoPreno(lavoro, false);
+            core::LasciaPosto(1, 0);
+            PQfinish(altro);
+            EXPECT_EQ(Righe(lavoro), "");
+        }
+        ASSERT_EQ(::kill(copiaA, SIGCONT), 0);
+        continua.Send();
+        EXPECT_TRUE(Finita(copiaA));
+        EXPECT_EQ(Righe(lavoro), "");
+        EXPECT_EQ(Righe(core::NumeroDiLavoro(1, 1)), "");
+    }
+}
+
+// A copy whose slot another run took meanwhile (it named itself the slot's
+// holder, and has ended since: the lock is this copy's again) writes nothing
+// under the working number from any window that writes there, and says so as
+// the save does.
+TEST_F(DemoCopie, EveryWindowOfACopyWhoseSlotAnotherRunTookWritesNothingUnderItsNumber) {
+    using forms::Form;
+    const int32_t lavoro = core::NumeroDiLavoro(1, 0);
+    const std::string persa = "La copia n. 1 del programma della postazione n. 1 ha perso il suo posto: ";
+    const auto rifiutata = [&](const char* titolo, const std::function<void()>& scrivi) {
+        ui.expectMsgBox(forms::StartsWith(persa), titolo, forms::vbOK, forms::vbCritical);
+        scrivi();
+        ui.verifyAllExpectationsMet();
+    };
+    const sys_days arrivo = Bassa(40, 10);
+    const struct Finestra {
+        const char* nome;
+        const char* file;
+        const char* tabella;
+        const char* campo;
+        std::function<void(RIVizivNDT&)> scrivi;
+    } finestre[] = {
+        {"the meal plan (F1 in \"Ora Arrivo\")", "PPasti.mdb", "PPasti", "NumeroPrenotazione",
+         [&](RIVizivNDT& s) {
+             ui.expectDialog("PPPasti", [&](Form& f) {
+                 auto& p = static_cast<guests::PPPasti&>(f);
+                 Invio(p.Text1(0), demo::Ggmmaaaa(arrivo));
+                 Invio(p.Text1(1), demo::Ggmmaaaa(arrivo + days{2}));
+                 ASSERT_GT(p.List1->ListCount(), 0);
+                 rifiutata("Piano Pasti", [&] { p.T(0).click(); });
+                 p.T(2).click();
+             });
+             s.Text1(8).focus();
+             s.Text1(8).pressKey(forms::vbKeyF1);
+         }},
+        {"the split of persons by age (\"+\" in \"Pers\")", "ARGB_Prenotazione.mdb", "ARGB_Prenotazione",
+         "NumeroPrenotazione",
+         [&](RIVizivNDT& s) {
+             s.Text1(18).SetText("");
+             s.Text1(19).SetText("DBL");
+             s.Text1(20).focus();
+             s.Text1(20).SetText("2");
+             s.Text1(20).SetSelStart(1);
+             ui.expectDialog("ARBG", [&](Form& f) {
+                 f["Text1"](0).focus();
+                 f["Text1"](0).SetText("");
+                 f["Text1"](0).type("1\r");
+                 rifiutata("Persone per Eta", [&] { f["T"](0).click(); });
+             });
+             s.Text1(20).type("+");
+         }},
+        {"a dated note", "Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett", "NumeroPrenotazione",
+         [&](RIVizivNDT& s) {
+             s.Text1(41).SetText("CULLA");
+             rifiutata("Note", [&] { s.Tasto(16).click(); });
+         }},
+        {"the arrangement sheet (F1 in \"Arrang.\")", "Arrangiamento.mdb", "Arrangiamento", "CodiceCliente",
+         [&](RIVizivNDT& s) {
+             ui.expectDialog("ArranPreno", [&](Form& f) {
+                 rifiutata("Arrangiamento", [&] {
+                     f["Text1"](2).focus();
+                     f["Text1"](2).pressEnter();
+                 });
+                 f["Tasto"](2).click();
+             });
+             Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
+             Invio(s.Text1(31), "3");
+             Invio(s.Text1(17), "1");
+             Invio(s.Text1(18), "");
+             Invio(s.Text1(19), "DBL");
+             Invio(s.Text1(20), "2");
+             s.Text1(21).focus();
+             s.Text1(21).SetText("BB");
+             s.Text1(21).pressKey(forms::vbKeyF1);
+         }},
+    };
+    for (const Finestra& f : finestre) {
+        SCOPED_TRACE(f.nome);
+        RIVizivNDT& s = CopiaAvviata();
+        ui.verifyAllExpectationsMet();
+        ASSERT_EQ(core::NumeroDiLavoro(), lavoro);
+        Invio(s.Text1(0), "COPIA SENZA POSTO");
+        // The run that took the slot meanwhile: this process's pid, of a
+        // start long gone.
+        process::Task altra = process::ThisProcess();
+        ++altra.start;
+        data.writeText(core::NomeFileCopia(1, 0), {std::to_string(altra.pid) + " " + std::to_string(altra.start)});
+        const std::string prima = Contenuto(f.file, f.tabella, f.campo, lavoro);
+        f.scrivi(s);
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Contenuto(f.file, f.tabella, f.campo, lavoro), prima);
+        ui.expectMsgBox(forms::StartsWith(persa), "Esci", forms::vbOK, forms::vbCritical);
+        s.Tasto(4).click();  // "&Esci"
+        ui.verifyAllExpectationsMet();
+        EXPECT_TRUE(s.WasUnloaded());
     }
 }
 

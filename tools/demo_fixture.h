@@ -22,6 +22,7 @@
 #include "core/Operatore.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/passaggi.h"
 #include "core/righe_prenotazione.h"
 #include "deposits/CaparrePreno.h"
 #include "guests/PPPasti.h"
@@ -182,10 +183,15 @@ protected:
     }
     // The copy of the program a window started ("&Prenot."): this one's
     // windows closed, and its booking screen started afresh on the folder.
+    // It is given the arguments the window started it with.
     RIVizivNDT& CopiaAvviata() {
+        std::vector<std::string> argomenti;
+        for (const auto& c : ui.started())
+            if (c.kind == process::RecordingLauncher::Kind::Self) argomenti = c.args;
         forms::App().DestroyForms();
         core::ResetGlobals();
         files::SetWorkstation({1, 0, ""});
+        core::LeggiArgomentiAvvio(argomenti);
         core::G().NumeroHotel = demo::Hotel;
         return ui.start<RIVizivNDT>();
     }

@@ -216,17 +216,24 @@ Database OpenEmptyAsNew(std::string_view fileName) {
 }
 
 namespace {
-// The mark of a rebuild under way: a text file of the folder, never a
-// database name ("Disponibilita.mdb" -> "Disponibilita.incompleto").
-std::string MarkOfRebuild(std::string_view fileName) {
-    std::string base(fileName);
-    if (base.size() > 4 && text::EqualsNoCase(base.substr(base.size() - 4), ".mdb")) base.resize(base.size() - 4);
-    return base + ".incompleto";
-}
+constexpr std::string_view kSuffissoMarca = ".incompleto";
 }  // namespace
 
+std::string RebuildMark(std::string_view fileName) {
+    std::string base(fileName);
+    if (base.size() > 4 && text::EqualsNoCase(base.substr(base.size() - 4), ".mdb")) base.resize(base.size() - 4);
+    return base + std::string(kSuffissoMarca);
+}
+
+std::string RebuildMarkedBy(std::string_view name) {
+    if (name.size() <= kSuffissoMarca.size() ||
+        !text::EqualsNoCase(name.substr(name.size() - kSuffissoMarca.size()), kSuffissoMarca))
+        return {};
+    return std::string(name.substr(0, name.size() - kSuffissoMarca.size())) + ".mdb";
+}
+
 bool RebuildUnfinished(std::string_view fileName) {
-    return !AtomicAcrossFiles() && files::Exists(MarkOfRebuild(fileName));
+    return !AtomicAcrossFiles() && files::Exists(RebuildMark(fileName));
 }
 
 void RebuildWhole(std::string_view fileName, const std::function<void()>& build) {
@@ -250,7 +257,7 @@ void RebuildWhole(const std::vector<RebuildStep>& rebuilds) {
     // until the last has ended.
     for (const auto& rebuild : rebuilds) {
         const std::string& fileName = rebuild.first;
-        const std::string mark = MarkOfRebuild(fileName);
+        const std::string mark = RebuildMark(fileName);
         if (!files::Exists(mark) && !files::WriteAll(mark, "Ricostruzione di " + fileName + " in corso.\r\n"))
             throw Error(3051, "Impossibile scrivere il file " + mark + " nella cartella dei dati: il file " + fileName +
                                   " non è stato creato di nuovo.");
@@ -270,7 +277,7 @@ void RebuildWhole(const std::vector<RebuildStep>& rebuilds) {
             throw;
         }
     }
-    for (const auto& rebuild : rebuilds) files::Delete(MarkOfRebuild(rebuild.first));
+    for (const auto& rebuild : rebuilds) files::Delete(RebuildMark(rebuild.first));
 }
 
 void CloseAll() {

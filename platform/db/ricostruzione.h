@@ -41,5 +41,10 @@ void RebuildWhole(const std::vector<RebuildStep>& files);
 // Whether a rebuild of the file was cut before its end: the file, there or
 // not, is to be made again. Never where one transaction holds every file.
 bool RebuildUnfinished(std::string_view fileName);
+// The mark a rebuild of the file keeps in the folder until its end (a text
+// file, never a database name: "Disponibilita.mdb" -> "Disponibilita.incompleto"),
+// and the file a name of the folder marks so ("" for a name that is no mark).
+std::string RebuildMark(std::string_view fileName);
+std::string RebuildMarkedBy(std::string_view name);
 
 }  // namespace db

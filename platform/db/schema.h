@@ -153,8 +153,10 @@ std::vector<NumberedTable> NumberedTables(std::string_view counterTable, std::st
 
 // A file the program keeps whose every row can be made again from the
 // stored bookings (the planning board and type counters by the recount; the
-// counters, which every draw brings up over the stored numbers, by nothing
-// more), registered beside its tables with the words that say how:
+// counters by the highest numbers stored, of every season where a counter
+// numbers every season's records, and by every draw, which climbs over those
+// stored where it writes), registered beside its tables with the words that
+// say how:
 //   static const db::RebuiltFile file{"Disponibilita.mdb", "il planning ... è stato ricontato"};
 // Beside stored bookings the start makes a missing one empty, runs what
 // makes it again (SetRebuild, set by the subsystem that knows how) and says

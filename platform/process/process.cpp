@@ -215,9 +215,14 @@ bool RealLauncher::StartProgram(std::string_view name, const std::vector<std::st
     return StartTask(name, args, task, error);
 }
 
-bool RealLauncher::TaskRunning(const Task& task) {
-    return !task.empty() && task.start != 0 && StartTime(task.pid) == task.start;
+Task ThisProcess() {
+    const long pid = ::getpid();
+    return {pid, StartTime(pid)};
 }
+
+bool Running(const Task& task) { return !task.empty() && task.start != 0 && StartTime(task.pid) == task.start; }
+
+bool RealLauncher::TaskRunning(const Task& task) { return Running(task); }
 
 // Desktops differ in how a window is raised; where xdotool is at hand it
 // raises the task's windows, elsewhere nothing can be done.

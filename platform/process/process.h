@@ -15,7 +15,14 @@ struct Task {
     long pid = 0;
     unsigned long long start = 0;  // the process's start time, in clock ticks since boot
     bool empty() const { return pid == 0; }
+    friend bool operator==(const Task&, const Task&) = default;
 };
+
+// This process, as a Task.
+Task ThisProcess();
+// Whether that very process still runs on this machine (whatever launcher is
+// installed): a process ended, or ended and not yet reaped, does not.
+bool Running(const Task& task);
 
 class Launcher {
 public:

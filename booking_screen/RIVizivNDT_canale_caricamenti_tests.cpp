@@ -1,0 +1,236 @@
+// The channel's room-change file of a save compares the booking with the
+// rooms its own load found: another workstation, a second copy on the same
+// workstation, or this screen loading another booking meanwhile never takes
+// the rooms a save dropped out of its file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "booking_records/CosaCercare.h"
+#include "booking_screen/postazioni_test_fixture.h"
+#include "core/testo.h"
+#include "testsupport/server_tests.h"
+
+RIVIZIV_SERVER_TESTS("*/CanaleCaricamenti.*");
+
+namespace {
+
+using namespace postazioni_prova;
+
+// Where the other load comes from.
+enum class Altro { Postazione, Copia, Trova };
+// What the save of booking 42 changes.
+enum class Modifica { Tolta, Cambiata, Spostata };
+
+const char* Nome(Altro a) {
+    switch (a) {
+        case Altro::Postazione: return "AnotherWorkstation";
+        case Altro::Copia: return "ASecondCopy";
+        default: return "TheSameScreen";
+    }
+}
+const char* Nome(Modifica m) {
+    switch (m) {
+        case Modifica::Tolta: return "RoomDropped";
+        case Modifica::Cambiata: return "RoomChanged";
+        default: return "StayMoved";
+    }
+}
+
+void PrintTo(Altro a, std::ostream* os) { *os << Nome(a); }
+void PrintTo(Modifica m, std::ostream* os) { *os << Nome(m); }
+
+// "&Trova" by number among every status, and the booking picked.
+void TrovaNumero(forms::HeadlessDriver& ui, RIVizivNDT& s, int32_t n) {
+    ui.expectDialog("CosaCercare", [n](forms::Form& f) {
+        auto& d = static_cast<booking_records::CosaCercare&>(f);
+        d.Text1(3).type(std::to_string(n));
+        d.Combo1->select(8);  // "Tutte"
+        d.Tasto(0).click();
+    });
+    s.Tasto(3).click();
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(s.List1(0).ListCount(), 1);
+    s.List1(0).select(0);
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(core::G().NumeroPrenotazione, n);
+}
+
+// The line of `camera` in the booked-rooms list, -1 none.
+int Riga(RIVizivNDT& s, const std::string& camera) {
+    for (int i = 0; i < s.List1(2).ListCount(); ++i)
+        if (text::Trim(RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera) == camera) return i;
+    return -1;
+}
+
+// The line of `via` picked, then the line of `resta`: the first is dropped,
+// the second confirmed again as it was.
+void Togli(forms::HeadlessDriver& ui, RIVizivNDT& s, const std::string& via, const std::string& resta) {
+    s.List1(2).select(Riga(s, via));
+    ui.expectMsgBox("Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?",
+                    "Selezione camere", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    s.List1(2).select(Riga(s, resta));
+    ui.verifyAllExpectationsMet();
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    s.Text1(4).SetText("2");
+}
+
+// Booking 42 (ROSSI, rooms 101 and 102) and booking 43 (BIANCHI, rooms 201
+// and 202), every room with the channel's reference, 1-3 June; then the
+// channel's room-change file switched on.
+class CanaleCaricamenti : public Postazioni, public ::testing::WithParamInterface<std::tuple<Altro, Modifica>> {
+protected:
+    CanaleCaricamenti() {
+        core::ResetGlobals();
+        for (const char* camera : {"102", "103", "201", "202"})
+            data.add("NumeriCamere.mdb", "NumeriCamere",
+                     {{"NumeroHotel", 1}, {"NumeroCamera", camera}, {"TipoCamera", "DBL"}, {"PostiLetto", 2},
+                      {"Agibile", "S"}});
+        files::SetWorkstation({1, 0, ""});
+        {
+            forms::HeadlessDriver ui;
+            RIVizivNDT& s = ui.start<RIVizivNDT>();
+            Trova(ui, s);
+            s.List1(2).select(0);
+            s.Text1(35).SetText("RIF-A1");
+            s.Tasto(10).click();
+            RigaCamera(s, "102", "01/06/2024", "03/06/2024", "RIF-A2");
+            s.Text1(4).SetText("4");
+            Registra(ui, s, 42);
+            s.Text1(0).type("bianchi");
+            s.Text1(4).type("4");
+            s.Text1(10).type("010624");
+            RigaCamera(s, "201", "01/06/2024", "03/06/2024", "RIF-B1");
+            RigaCamera(s, "202", "01/06/2024", "03/06/2024", "RIF-B2");
+            Registra(ui, s, 43);
+            s.Tasto(4).click();  // "&Esci"
+            ui.verifyAllExpectationsMet();
+        }
+        // No process started next inherits a slot of this one.
+        core::ResetGlobals();
+        data.writeParametri({{core::ParametroCanaleTebaide, "S"}});
+    }
+
+    // The room-change files written, oldest first, as their lines.
+    std::vector<std::vector<std::string>> FileCanale() {
+        std::vector<std::string> nomi = files::List("WBValuesRooms*.txt");
+        std::sort(nomi.begin(), nomi.end());
+        std::vector<std::vector<std::string>> v;
+        for (const std::string& n : nomi) v.push_back(*files::ReadLines(n));
+        return v;
+    }
+};
+
+// Booking 42 loaded; another load of booking 43 (on another workstation, a
+// second copy of the program on this one, or this very screen, which then
+// finds booking 42 again); booking 42 changed and saved: its file tells the
+// rooms it has and the room it no longer has. Booking 43 saved after it
+// with a room dropped tells its own rooms, none of booking 42's.
+TEST_P(CanaleCaricamenti, ASaveComparesTheBookingWithTheRoomsItsOwnLoadFound) {
+    const auto [altro, modifica] = GetParam();
+    Pipe caricata, altra, salvata;
+
+    // Booking 43 loaded where the other load is, and later saved there
+    // without room 202.
+    const auto carica43 = [](forms::HeadlessDriver& ui, RIVizivNDT& s) { TrovaNumero(ui, s, 43); };
+    const auto registra43 = [](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        ASSERT_EQ(core::G().NumeroPrenotazione, 43);
+        Togli(ui, s, "202", "201");
+        Registra(ui, s, 43);
+    };
+
+    const pid_t a = Postazione(1, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        EXPECT_EQ(core::G().CopiaPostazione, 0);
+        TrovaNumero(ui, s, 42);
+        if (altro == Altro::Trova) {
+            carica43(ui, s);
+            TrovaNumero(ui, s, 42);
+        } else {
+            caricata.Send();
+            ASSERT_TRUE(altra.Wait(120000));
+        }
+        switch (modifica) {
+            case Modifica::Tolta:
+                Togli(ui, s, "101", "102");
+                break;
+            case Modifica::Cambiata:
+                s.List1(2).select(Riga(s, "101"));
+                s.Text1(18).SetText("103");
+                s.Tasto(10).click();
+                break;
+            case Modifica::Spostata:
+                s.List1(2).select(Riga(s, "101"));
+                s.Text1(15).SetText("04/06/2024");
+                s.Text1(16).SetText("06/06/2024");
+                ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni",
+                                forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
+                s.Tasto(10).click();
+                break;
+        }
+        ui.verifyAllExpectationsMet();
+        if (modifica == Modifica::Spostata)
+            ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
+                            forms::vbExclamation | forms::vbDefaultButton2);
+        Registra(ui, s, 42);
+        if (altro == Altro::Trova) {
+            carica43(ui, s);
+            registra43(ui, s);
+        } else {
+            salvata.Send();
+        }
+        s.Tasto(4).click();  // "&Esci"
+        ui.verifyAllExpectationsMet();
+    });
+    // The other workstation or copy starts once booking 42 is loaded: a
+    // second copy finds the first one running.
+    pid_t b = 0;
+    if (altro != Altro::Trova) {
+        ASSERT_TRUE(Attendi(caricata, a)) << "booking 42 was not loaded";
+        b = Postazione(altro == Altro::Copia ? 1 : 2, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+            EXPECT_EQ(core::G().CopiaPostazione, altro == Altro::Copia ? 1 : 0);
+            carica43(ui, s);
+            altra.Send();
+            ASSERT_TRUE(salvata.Wait(120000));
+            registra43(ui, s);
+            s.Tasto(4).click();  // "&Esci"
+            ui.verifyAllExpectationsMet();
+        });
+    }
+    EXPECT_TRUE(Finita(a));
+    if (b) {
+        EXPECT_TRUE(Finita(b));
+    }
+
+    const std::string stanza = "01/06/2024,03/06/2024,";
+    std::vector<std::string> righe42;
+    switch (modifica) {
+        case Modifica::Tolta:
+            righe42 = {stanza + "102,42,P,Mod,RIF-A2,", stanza + "101,42,P,Canc,RIF-A1,"};
+            break;
+        case Modifica::Cambiata:
+            righe42 = {stanza + "102,42,P,Mod,RIF-A2,", stanza + "103,42,P,Mod,RIF-A1,",
+                       stanza + "101,42,P,Canc,RIF-A1,"};
+            break;
+        case Modifica::Spostata:
+            righe42 = {stanza + "102,42,P,Mod,RIF-A2,", "04/06/2024,06/06/2024,101,42,P,Mod,RIF-A1,"};
+            break;
+    }
+    EXPECT_EQ(FileCanale(), (std::vector<std::vector<std::string>>{
+                                righe42, {stanza + "201,43,P,Mod,RIF-B1,", stanza + "202,43,P,Canc,RIF-B2,"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Caricamenti, CanaleCaricamenti,
+                         ::testing::Combine(::testing::Values(Altro::Postazione, Altro::Copia, Altro::Trova),
+                                            ::testing::Values(Modifica::Tolta, Modifica::Cambiata,
+                                                              Modifica::Spostata)),
+                         [](const auto& info) {
+                             return std::string(Nome(std::get<0>(info.param))) + "_" +
+                                    Nome(std::get<1>(info.param));
+                         });
+
+}  // namespace
