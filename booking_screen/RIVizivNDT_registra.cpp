@@ -242,12 +242,9 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     int32_t n = r.iniziale;
     if (nuova) {
         modifica.Prenotazione(hotel, occupancy::NumeroProvvisorio());
-        // 7: a new booking draws its number; one a stored booking has is refused.
+        // 7: a new booking draws its number, never one a stored booking has.
         n = core::NuovoNumeroPrenotazione(hotel);
         modifica.NumeroNuovo(hotel, n);
-        if (core::PrenotazioneRegistrata(hotel, n))
-            throw db::Error(3022, "Il numero " + Numero(n) +
-                                      " dato dal contatore è già di una prenotazione registrata: nessuna modifica è stata fatta.");
     } else {
         modifica.Prenotazione(hotel, n);
     }

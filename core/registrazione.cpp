@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "core/copia_programma.h"
@@ -96,6 +97,12 @@ int32_t NuovoNumeroPrenotazione(int16_t hotel) {
     // A number for a booking still to be written: no change of the save's.
     const db::pg::ScritturaAccessoria accessoria;
     db::Database d = db::OpenDatabase("Contatori.mdb");
+    // Where the counter stands as it should (a number from 0 up, the next
+    // one within the board's), the draw is one statement; every other case,
+    // and every refusal, takes the road below.
+    if (const std::optional<long long> n = db::DrawCounterAtOnce(d, "Contatori", "PrenotazioniHotel", "NumeroHotel = ?",
+                                                                 {hotel}, G().PrefissoStagione, NumeroPrenotazioneMassimo))
+        return static_cast<int32_t>(*n);
     // The transaction holds the counters file: no other workstation draws
     // between the counter being brought up to the stored bookings and the draw.
     db::Transaction tr(d);
@@ -144,6 +151,11 @@ int32_t NuovoNumeroPrenotazione(int16_t hotel) {
     if (numero > NumeroPrenotazioneMassimo) throw ContatoreEsaurito(hotel, numero);
     if (numero < 1) throw db::Error(6, "Overflow");
     tr.Commit();
+    // The one-statement draw read the stored numbers under the counter's
+    // lock; this road read them in steps, and is checked once more.
+    if (PrenotazioneRegistrata(hotel, static_cast<int32_t>(numero)))
+        throw db::Error(3022, "Il numero " + std::to_string(numero) +
+                                  " dato dal contatore è già di una prenotazione registrata: nessuna modifica è stata fatta.");
     return static_cast<int32_t>(numero);
 }
 

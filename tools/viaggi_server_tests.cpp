@@ -78,7 +78,7 @@ TEST_F(ViaggiServer, EachFrontDeskWaitCostsTheRoundTripsItIsHeldAt) {
     // Stays after the folder's last departure: every room is free there.
     const int dopo = riepilogo.giorni + 5;
     const Operazione operazioni[] = {
-        {"SalvaNuova", 62, 188,
+        {"SalvaNuova", 55, 165,
          [&](ViaggiServer&, booking_screen::RIVizivNDT& s, int volta) { banco::CompilaNuova(s, volta, dopo); },
          [](forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int) { banco::Registra(ui, s); },
          [&](ViaggiServer& t, booking_screen::RIVizivNDT&, int volta) {

@@ -454,6 +454,66 @@ std::vector<ColumnOf> ColonneNumerate(const std::vector<NumberedTable>& numerate
 
 }  // namespace
 
+std::optional<long long> DrawCounterAtOnce(Database& db, std::string_view table, std::string_view counterField,
+                                           std::string_view criterion, const Params& params, std::string_view season,
+                                           long long limit) {
+    const std::shared_ptr<Connection> aperta = Open(db.Name());
+    Connection& c = *aperta;
+    if (!c.RoundTrips()) return std::nullopt;
+    const detail::TableInfo& t = NeedTable(c, table);
+    const detail::ColumnInfo& col = NeedField(c, t, counterField);
+    const std::vector<NumberedTable> numerate = NumberedTables(table, counterField);
+    const long long massimo = std::min(limit, HighestDrawable(db.Name(), table, counterField, numerate));
+    // The numbered tables there now: the text names them, so it is kept by them.
+    std::vector<const detail::TableInfo*> lette;
+    std::vector<const detail::ColumnInfo*> colonne;
+    std::string key = "\x05" + t.name + "\x05" + col.name + "\x05" + std::string(criterion);
+    for (const ColumnOf& dove : ColonneNumerate(numerate, season)) {
+        if (!FileExists(dove.file)) continue;
+        const detail::TableInfo* n = c.FindTable(c.SchemaFor(dove.file), dove.table);
+        if (!n) throw Error(3078, "Tabella " + dove.table + " non trovata nel file " + dove.file + ".");
+        lette.push_back(n);
+        colonne.push_back(&NeedField(c, *n, dove.column));
+        key += "\x05" + n->sqlName;
+    }
+    auto it = c.statements.find(key);
+    if (it == c.statements.end()) {
+        // Every table is read by the criterion's own parameters; then the bound.
+        auto tr = std::make_shared<detail::Translation>(detail::Translate(c, criterion, 0, {&t}, true));
+        const std::string f = detail::QuoteIdent(col.name);
+        const std::string alto = c.Sql().Param(tr->params + 1);
+        std::string piuAlti = "a.v";
+        std::string letture;
+        for (size_t i = 0; i < lette.size(); ++i) {
+            const detail::Translation crit = detail::Translate(c, criterion, 0, {lette[i]}, true);
+            const std::string n = detail::QuoteIdent(colonne[i]->name);
+            letture += ", (SELECT max(" + n + ") FROM " + lette[i]->sqlName + " WHERE " + crit.sql + " AND " + n +
+                       " > c.v) AS m" + std::to_string(i);
+            piuAlti += ", a.m" + std::to_string(i);
+        }
+        // The stored numbers above the counter, read once the counter's row is
+        // locked, as the usual draw reads them after its own write; the
+        // counter written only where the number it gives is below the bound.
+        tr->sql = "WITH c AS (SELECT " + t.rowid + " AS r, " + f + " AS v FROM " + t.sqlName + " WHERE " + tr->sql +
+                  " ORDER BY " + t.rowid + " LIMIT 1 FOR UPDATE), a AS (SELECT c.r, c.v" + letture +
+                  " FROM c) UPDATE " + t.sqlName + " SET " + f + " = greatest(" + piuAlti + ") + 1 FROM a WHERE " +
+                  t.rowid + " = a.r AND a.v >= 0 AND greatest(" + piuAlti + ") < " + alto + " RETURNING " + f;
+        tr->paramKinds.resize(static_cast<size_t>(tr->params));
+        tr->paramKinds.push_back(2);
+        it = c.statements.emplace(key, std::move(tr)).first;
+    }
+    const detail::Translation& tr = *it->second;
+    detail::CheckParams(tr.params, params.size(), criterion);
+    Cursor st = c.Prepare(tr.sql, {&tr.paramKinds});
+    int n = 1;
+    for (const Value& v : params) st.Bind(n++, v);
+    st.BindInt(n, massimo);
+    const bool tratto = st.Step();
+    ++c.generation;
+    if (!tratto) return std::nullopt;
+    return st.Read(0, col.type).AsLong();
+}
+
 long long DrawCounter(Database& db, std::string_view table, std::string_view counterField, std::string_view criterion,
                       const Params& params, std::string_view season) {
     // Names from the declarations alone: no outside text reaches the statements.
