@@ -19,6 +19,11 @@
 //
 //   BANCO_SERVER="host=/tmp/pg-bench/sock port=54340 dbname=riviziv user=riviziv" ./bench/banco_front_desk
 //
+// With BANCO_RITARDO_MS set ("0,5") every round trip to the server waits
+// that many milliseconds more, as a network would add them; the server's
+// figures report the round trips ("viaggi") and the statements sent
+// ("istruzioni") of each operation beside its time.
+//
 // The run's schemas are named "banco<pid>_..." and dropped at its end; a run
 // that is killed leaves them behind.
 #include <benchmark/benchmark.h>
@@ -29,6 +34,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -45,13 +51,12 @@
 #include "bench/banco_front_desk_copie.h"
 #include "bench/cartella_prova.h"
 #include "bench/prenotazioni_bench.h"
-#include "booking_records/CosaCercare.h"
 #include "booking_records/lista_prenotazioni.h"
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "core/colonne.h"
 #include "core/globals.h"
-#include "occupancy/occupancy.h"
+#include "platform/db/pg_attesa.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -59,6 +64,7 @@
 #include "platform/text/text.h"
 #include "printing/listato.h"
 #include "testsupport/list_form.h"
+#include "tools/banco.h"
 #include "tools/dati_prova.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +72,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using banco_copie::Seme;
+using banco::Registra;
+using banco::TrovaRossi;
 using cartella_prova::Postazione;
 
 constexpr int Figli = 10;
@@ -119,47 +127,11 @@ private:
     long cursore_ = 0;
 };
 
-booking_screen::RigaCameraPreno RigaCamera(int stanza, int arrivo, int notti, int persone) {
-    const dati_prova::Stanza& s = dati_prova::Stanze()[stanza];
-    booking_screen::RigaCameraPreno r;
-    r.Quantita = "1";
-    r.TipoCamera = s.tipo;
-    r.NumeroCamera = s.numero;
-    r.Arrivo = dati_prova::Giorno(arrivo, true);
-    r.Partenza = dati_prova::Giorno(arrivo + notti, true);
-    r.Persone = persone;
-    r.Arrangiamento = "BB";
-    r.Prezzo = "110,00";
-    r.GiorniPacchetto = "0";
-    r.Preferenze = "VISTA MARE";
-    return r;
-}
-
-// A new walk-in booking of one room for two nights (or one person in a
-// single) typed on the screen, ready for "&Registra".
+// A new walk-in booking of one room for two nights typed on the screen, on
+// a room free for them, ready for "&Registra".
 void CompilaNuova(booking_screen::RIVizivNDT& s, Libere& libere) {
     const Libere::Posto p = libere.Cerca(2);
-    const int persone = std::min(2, dati_prova::Stanze()[p.stanza].posti);
-    s.Text1(0).type("Neri Paolo");
-    s.Text1(4).type(std::to_string(persone));
-    s.List1(2).Clear();
-    s.List1(2).AddItem(RigaCamera(p.stanza, p.arrivo, 2, persone).Build());
-}
-
-void Registra(forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s) {
-    ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-    s.Tasto(0).click();
-}
-
-// "&Trova" by the name "Rossi", every kind of booking, into the screen's list.
-void TrovaRossi(forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s) {
-    ui.expectDialog("CosaCercare", [](forms::Form& f) {
-        auto& d = static_cast<booking_records::CosaCercare&>(f);
-        d.Text1(1).type("rossi");
-        d.Combo1->select(8);  // "Tutte"
-        d.Tasto(0).click();
-    });
-    s.Tasto(3).click();
+    banco::CompilaNuova(s, p.stanza, p.arrivo);
 }
 
 // A scratch copy of a folder as the current data folder, with the booking
@@ -194,15 +166,15 @@ struct Banco {
 
 // Figures that only read share one copy per size; each figure that writes
 // gets a fresh copy of its own.
-std::unique_ptr<Banco> banco;
+std::unique_ptr<Banco> aperto;
 std::string proprietario;
 Banco& Usa(int dimensione, const std::string& chi) {
-    if (!banco || banco->dimensione != dimensione || proprietario != chi) {
-        banco.reset();
-        banco = std::make_unique<Banco>(dimensione);
+    if (!aperto || aperto->dimensione != dimensione || proprietario != chi) {
+        aperto.reset();
+        aperto = std::make_unique<Banco>(dimensione);
         proprietario = chi;
     }
-    return *banco;
+    return *aperto;
 }
 
 // With BANCO_MOSTRA set, the first lines of what a figure filled, on stderr,
@@ -219,38 +191,94 @@ std::vector<std::string> Righe(const forms::Control& lista) {
     return r;
 }
 
+// On the server: the statements sent and the round trips waited for by the
+// timed part of each iteration, reported per iteration beside the time.
+// `Via` where the timing resumes, `Stop` where it pauses or the iteration ends.
+class Traffico {
+public:
+    void Via() { da_ = db::pg::TrafficoServer(); }
+    void Stop() {
+        const db::pg::Traffico t = db::pg::TrafficoServer() - da_;
+        tot_.istruzioni += t.istruzioni;
+        tot_.viaggi += t.viaggi;
+    }
+    void Riporta(benchmark::State& state) const {
+        if (!banco_copie::SuServer()) return;
+        state.counters["viaggi"] = benchmark::Counter(static_cast<double>(tot_.viaggi), benchmark::Counter::kAvgIterations);
+        state.counters["istruzioni"] =
+            benchmark::Counter(static_cast<double>(tot_.istruzioni), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    db::pg::Traffico da_, tot_;
+};
+
 // ---- The figures --------------------------------------------------------------
 
 // Click on "&Registra" to the empty screen: a new one-room booking.
 void SalvaNuova(benchmark::State& state, int dimensione) {
     Banco& b = Usa(dimensione, "SalvaNuova");
+    Traffico traffico;
     for (auto _ : state) {
         state.PauseTiming();
         CompilaNuova(*b.schermo, *b.libere);
         state.ResumeTiming();
+        traffico.Via();
         Registra(*b.ui, *b.schermo);
+        traffico.Stop();
     }
+    traffico.Riporta(state);
+}
+
+// Stored bookings loaded on the screen in turn, each number once.
+int32_t Caricata(Banco& b, long i) {
+    const int32_t n = static_cast<int32_t>(1 + (i * 7919) % b.dimensione);
+    banco::Carica(*b.schermo, n);
+    return n;
 }
 
 // A stored booking loaded on the screen, its phone number changed, saved.
 void SalvaModifica(benchmark::State& state, int dimensione) {
     Banco& b = Usa(dimensione, "SalvaModifica");
+    Traffico traffico;
     long i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const int32_t n = static_cast<int32_t>(1 + (i * 7919) % dimensione);
-        core::G().NumeroPrenotazione = n;
-        b.schermo->RecuperaPrenotazione();
+        const int32_t n = Caricata(b, i);
         b.schermo->Text1(3).SetText("0541 " + std::to_string(100000 + i++));
         state.ResumeTiming();
-        b.ui->expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-        b.schermo->Tasto(0).click();
+        traffico.Via();
+        Registra(*b.ui, *b.schermo, n);
+        traffico.Stop();
     }
+    traffico.Riporta(state);
+}
+
+// A stored booking loaded on the screen and cancelled (not deleted for good).
+void Cancella(benchmark::State& state, int dimensione) {
+    Banco& b = Usa(dimensione, "Cancella");
+    Traffico traffico;
+    long i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Caricata(b, i++);
+        state.ResumeTiming();
+        traffico.Via();
+        banco::Cancella(*b.ui, *b.schermo);
+        traffico.Stop();
+    }
+    traffico.Riporta(state);
 }
 
 void TrovaRossiFigura(benchmark::State& state, int dimensione) {
     Banco& b = Usa(dimensione, "letture");
-    for (auto _ : state) TrovaRossi(*b.ui, *b.schermo);
+    Traffico traffico;
+    for (auto _ : state) {
+        traffico.Via();
+        TrovaRossi(*b.ui, *b.schermo);
+        traffico.Stop();
+    }
+    traffico.Riporta(state);
     state.counters["righe"] = b.schermo->List1(0).ListCount();
     Mostra("TrovaRossi", Righe(b.schermo->List1(0)));
 }
@@ -267,14 +295,18 @@ void CaricaPrenotazione(benchmark::State& state, int dimensione) {
         state.SkipWithError("la ricerca non ha trovato prenotazioni da aprire");
         return;
     }
+    Traffico traffico;
     long i = 0;
     int riga = 0;
     for (auto _ : state) {
         // Never the line picked last: picking it again loads nothing.
         const int k = static_cast<int>((i++ * 7919) % righe);
         riga = k == s.List1(0).ListIndex() ? (k + 1) % righe : k;
+        traffico.Via();
         s.List1(0).select(riga);
+        traffico.Stop();
     }
+    traffico.Riporta(state);
     const std::string numero = text::Trim(text::Mid(s.List1(0).List(riga), 22, 6));
     if (s.Text1(0).Text().empty() || std::to_string(core::G().NumeroPrenotazione) != numero)
         state.SkipWithError(("la prenotazione " + numero + " non e' stata caricata").c_str());
@@ -292,42 +324,18 @@ void ListaArrivi(benchmark::State& state, int dimensione) {
     Mostra("ListaArrivi", righe);
 }
 
-// The month board: for every room of the register, in its order, the 31
-// days' use letter, booking number and name piece.
-struct CellaTabellone {
-    std::string uso, codice, cliente;
-};
-struct Tabellone {
-    std::vector<std::string> camere;
-    std::vector<std::array<CellaTabellone, 31>> giorni;
-};
-Tabellone LeggiTabellone(int16_t hotel, int anno, int mese) {
-    Tabellone t;
-    db::Database disponibilita = db::OpenDatabase("Disponibilita.mdb");
-    db::Recordset camere = db::OpenDatabase("NumeriCamere.mdb")
-                               .OpenRecordset("SELECT NumeroCamera FROM NumeriCamere WHERE NumeroHotel = ? "
-                                              "ORDER BY NumeroCamera",
-                                              {hotel});
-    const occupancy::MeseTabellone tabellone = occupancy::LeggiMeseMonitor(disponibilita, hotel, anno, mese);
-    for (; !camere.Eof(); camere.MoveNext()) {
-        const std::string camera = camere["NumeroCamera"].AsString();
-        t.camere.push_back(camera);
-        auto& riga = t.giorni.emplace_back();
-        const occupancy::TestiMonitor& m = tabellone.Camera(camera);
-        for (int d = 1; d <= 31; ++d) {
-            const occupancy::CellaMonitor c = occupancy::LeggiCella(m, d);
-            riga[d - 1] = {std::string(c.Uso), std::string(c.Codice), std::string(c.Cliente)};
-        }
-    }
-    return t;
-}
-
 void TabelloneMese(benchmark::State& state, int dimensione) {
     Banco& b = Usa(dimensione, "letture");
     const std::string giorno = b.GiornoCentrale();
     const int anno = std::stoi(giorno.substr(0, 4)), mese = std::stoi(giorno.substr(4, 2));
-    Tabellone t;
-    for (auto _ : state) t = LeggiTabellone(1, anno, mese);
+    banco::Tabellone t;
+    Traffico traffico;
+    for (auto _ : state) {
+        traffico.Via();
+        t = banco::LeggiTabellone(1, anno, mese);
+        traffico.Stop();
+    }
+    traffico.Riporta(state);
     long occupate = 0;
     for (const auto& riga : t.giorni)
         for (const auto& c : riga) occupate += c.codice.find_first_not_of(" 0") != std::string::npos;
@@ -384,16 +392,19 @@ void AssegnaCamere(benchmark::State& state, int dimensione) {
     booking_screen::RIVizivNDT& s = *b.schermo;
     const int giorni = std::max(1, b.riepilogo.giorni / 2);
     long i = 0, assegnate = 0;
+    Traffico traffico;
     for (auto _ : state) {
         state.PauseTiming();
         s.List1(2).Clear();
         const int arrivo = b.riepilogo.giorni / 4 + static_cast<int>((i++ * 3) % giorni);
         const std::string dal = dati_prova::Giorno(arrivo, true), al = dati_prova::Giorno(arrivo + 3, true);
         state.ResumeTiming();
-        assegnate += 1 - s.AssegnaCamere(1, "DBL", dal, al, "C", 2, s.List1(2), core::G().NumeroPrenotazione, 0, "BB",
-                                         text::Currency(110), "", false);
+        traffico.Via();
+        assegnate += 1 - banco::AssegnaCamera(s, dal, al);
+        traffico.Stop();
     }
     s.List1(2).Clear();
+    traffico.Riporta(state);
     state.counters["assegnate"] = benchmark::Counter(static_cast<double>(assegnate), benchmark::Counter::kAvgIterations);
 }
 
@@ -431,7 +442,7 @@ int Figlio(int argc, char** argv) {
         const int persone = std::min(2, dati_prova::Stanze()[stanza].posti);
         s.Text1(0).type("Neri Paolo");
         s.Text1(4).type(std::to_string(persone));
-        s.List1(2).AddItem(RigaCamera(stanza, arrivo, 2, persone).Build());
+        s.List1(2).AddItem(banco::RigaCamera(stanza, arrivo, 2, persone).Build());
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = cpuMs();
         Registra(ui, s);
@@ -546,6 +557,7 @@ void RegistraFigure(int d) {
     figura("CaricaPrenotazione", "", "goal<5ms", CaricaPrenotazione);
     figura("SalvaNuova", "goal<3ms", "goal<10ms", SalvaNuova);
     figura("SalvaModifica", "goal<4ms", "", SalvaModifica);
+    figura("Cancella", "", "", Cancella);
     ms(benchmark::RegisterBenchmark(Nome("PrimoSalvataggio", d, "goal<8ms", "").c_str(), PrimaVolta, d, true))
         ->UseManualTime()
         ->Iterations(1);
@@ -575,6 +587,13 @@ int main(int argc, char** argv) {
     }
     argc = resto;
     for (int d : dimensioni) cartella_prova::Assicura(d, Seme, true);
+    // BANCO_RITARDO_MS: milliseconds added to every round trip to the server
+    // ("0,5"), as a network between the desk and the server adds them.
+    if (const char* r = std::getenv("BANCO_RITARDO_MS"); r && *r) {
+        std::string ms = r;
+        std::replace(ms.begin(), ms.end(), ',', '.');
+        db::pg::ImpostaRitardoViaggio(std::chrono::microseconds(std::lround(std::stod(ms) * 1000)));
+    }
     if (banco_copie::Server()) {
         try {
             banco_copie::ApriServer(banco_copie::Server());
@@ -587,7 +606,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    banco.reset();
+    aperto.reset();
     banco_copie::ChiudiServer();
     return 0;
 }

@@ -125,9 +125,11 @@ std::vector<VoceListaPrenotazioni> VociListaPrenotazioni(const core::Globals::Ri
     }
 
     std::vector<VoceListaPrenotazioni> righe;
-    // A search by name, company or voucher finds few headers: only their
-    // rooms are read, a few hundred bookings of a hotel per query.
-    if (!perNumero && !perData && (c.CercaCliente > " " || c.CercaDitta > " " || !Trim(c.CercaVoucher).empty())) {
+    // The headers first, then only their rooms, a few hundred bookings of a
+    // hotel per query: a search by name, company, voucher or status finds
+    // few of them, and reading every room of the hotel to keep theirs would
+    // cost the more the larger the archive.
+    if (!perNumero && !perData) {
         struct Trovata {
             long long hotel, numero;
             Testata testata;
@@ -226,27 +228,14 @@ std::vector<VoceListaPrenotazioni> VociListaPrenotazioni(const core::Globals::Ri
     std::map<Chiave, std::vector<Camera>> stanze;
     for (; !camere.Eof(); camere.MoveNext())
         stanze[chiave(camere)].push_back(ColonneCamera(camere));
-    if (perNumero || perData) {
-        // One line per booking, from its first room row found.
-        std::map<Chiave, Testata> trovate;
-        for (; !teste.Eof(); teste.MoveNext())
-            trovate.emplace(chiave(teste), Testata{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()});
-        for (const auto& [k, t] : trovate) {
-            auto s = stanze.find(k);
-            righe.push_back({Riga(t, k.second, s == stanze.end() ? SenzaCamere : s->second.front()), Hotel(k.first)});
-        }
-    } else {
-        // One line per room row of each header, in the headers' order.
-        for (; !teste.Eof(); teste.MoveNext()) {
-            const Chiave k = chiave(teste);
-            const Testata t{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()};
-            auto s = stanze.find(k);
-            if (s == stanze.end()) {
-                righe.push_back({Riga(t, k.second, SenzaCamere), Hotel(k.first)});
-                continue;
-            }
-            for (const Camera& camera : s->second) righe.push_back({Riga(t, k.second, camera), Hotel(k.first)});
-        }
+    // A number (or a voucher with a number or a day): one line per booking,
+    // from its first room row found.
+    std::map<Chiave, Testata> trovate;
+    for (; !teste.Eof(); teste.MoveNext())
+        trovate.emplace(chiave(teste), Testata{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()});
+    for (const auto& [k, t] : trovate) {
+        auto s = stanze.find(k);
+        righe.push_back({Riga(t, k.second, s == stanze.end() ? SenzaCamere : s->second.front()), Hotel(k.first)});
     }
     return righe;
 }

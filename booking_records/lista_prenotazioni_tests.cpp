@@ -6,12 +6,16 @@
 
 #include "booking_records/lista_prenotazioni.h"
 #include "core/globals.h"
+#include "platform/db/pg_attesa.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
 
 using booking_records::RigheListaPrenotazioni;
 using core::G;
 
 namespace {
+
+RIVIZIV_SERVER_TESTS("ListaPrenotazioni.AStatusListReads*");
 
 class ListaPrenotazioni : public ::testing::Test {
 protected:
@@ -166,4 +170,44 @@ TEST_F(ListaPrenotazioni, NameSearchKeepsHotelNumberAndStoredRoomOrder) {
     EXPECT_EQ(righe[1].substr(28, 10), "03/08/2024");
     EXPECT_EQ(righe[2].substr(28, 10), "01/08/2024");
     EXPECT_EQ(righe[3].substr(28, 10), "02/08/2024");
+}
+
+// A list by status reads the headers it keeps, then their rooms only: its
+// lines, and on the server its round trips, are the same however many
+// bookings of other statuses the archive holds.
+TEST_F(ListaPrenotazioni, AStatusListReadsOnlyTheRoomsOfItsBookings) {
+    const bool server = !data.serverPrefix().empty();
+    Testata(1, 3, "NERI", "W");
+    Camera(1, 3, "20240801", "20240802");
+    Camera(1, 3, "20240803", "20240804");
+    Testata(1, 900, "BIANCHI", "W");
+    Camera(1, 900, "20240805", "20240806");
+    // A first list prepares what a workstation prepares once.
+    RigheListaPrenotazioni(Criteri("W"), "");
+    std::vector<std::string> prima;
+    long long viaggiPrima = 0;
+    int numero = 10;
+    for (const int altre : {0, 300}) {
+        SCOPED_TRACE(altre);
+        for (int i = 0; i < altre; ++i, ++numero) {
+            Testata(1, numero, "ROSSI", "C");
+            Camera(1, numero, "20240801", "20240802");
+        }
+        const db::pg::Traffico inizio = db::pg::TrafficoServer();
+        const auto righe = RigheListaPrenotazioni(Criteri("W"), "");
+        const long long viaggi = (db::pg::TrafficoServer() - inizio).viaggi;
+        EXPECT_EQ(Numeri(righe), (std::vector<std::string>{"     3", "     3", "   900"}));
+        if (altre == 0) {
+            prima = righe;
+            viaggiPrima = viaggi;
+            continue;
+        }
+        EXPECT_EQ(righe, prima);
+        if (server) {
+            EXPECT_EQ(viaggi, viaggiPrima);
+        }
+    }
+    if (server) {
+        EXPECT_LE(viaggiPrima, 2);
+    }
 }

@@ -162,7 +162,9 @@ private:
     void IncludiCollegamenti(core::ModificaPrenotazione& modifica, const Registrazione& r);
     void ConcludiRegistrazione(Registrazione& r);  // once the change is done: files, boxes, reset
     void NuovaScheda();  // the fresh card, focus left where it is
-    void AzzeraPrenotazione();
+    // `residuoTolto`: the working number's rows are gone already (a save
+    // dropped them within its change).
+    void AzzeraPrenotazione(bool residuoTolto = false);
     // The rows a card never saved left under the working number go as a new
     // card starts: none passes to it. A failure is said, under `titolo`.
     void LasciaSchedaNonRegistrata(const char* titolo);

@@ -446,12 +446,12 @@ void RIVizivNDT::NuovaScheda() {
     SvuotaCampiCamera();
 }
 
-void RIVizivNDT::AzzeraPrenotazione() {
+void RIVizivNDT::AzzeraPrenotazione(bool residuoTolto) {
     RimettiFogliScheda();
     RimettiPersoneEtaScheda();
     RimettiPianoPastiScheda();
     NuovaScheda();
-    LasciaSchedaNonRegistrata("Prenotazioni");
+    if (!residuoTolto) LasciaSchedaNonRegistrata("Prenotazioni");
     Text1(0).SetFocus();
 }
 

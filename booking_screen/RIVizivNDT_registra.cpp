@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/righe_stagione.h"
+#include "core/rimozione.h"
 #include "core/copia_programma.h"
 #include "core/esito_scrittura.h"
 #include "platform/db/collegamento.h"
@@ -227,6 +228,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     r.personeEtaRipartite.clear();
     r.extraTolti.clear();
     r.cambiTolti.clear();
+    r.residuoTolto = false;
     r.uscite.clear();
     r.testata = db::Recordset();
     r.dbTestata.reset();
@@ -242,12 +244,9 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     int32_t n = r.iniziale;
     if (nuova) {
         modifica.Prenotazione(hotel, occupancy::NumeroProvvisorio());
-        // 7: a new booking draws its number; one a stored booking has is refused.
+        // 7: a new booking draws its number, never one a stored booking has.
         n = core::NuovoNumeroPrenotazione(hotel);
         modifica.NumeroNuovo(hotel, n);
-        if (core::PrenotazioneRegistrata(hotel, n))
-            throw db::Error(3022, "Il numero " + Numero(n) +
-                                      " dato dal contatore è già di una prenotazione registrata: nessuna modifica è stata fatta.");
     } else {
         modifica.Prenotazione(hotel, n);
     }
@@ -316,6 +315,11 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     if (t.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n})) {
         t.Edit();
         if (t["IdUser"].IsNull() || VuotoTrim(t["IdUser"].AsString())) t["IdUser"] = FormattaCampo(g.OperatoreCorrente, 0);
+        // The mark the header holds, taken from it once for every step of
+        // the save that picks the booking's rows by it.
+        const auto campo = [&](const char* nome) { return t[nome].IsNull() ? std::string() : t[nome].AsString(); };
+        if (!VuotoTrim(campo("DataRegistrazione")))
+            registrazione.emplace(hotel, n, campo("DataRegistrazione"), campo("OraRegistrazione"));
         core::SegnaRighe(core::MarcaDi(hotel, n));
     } else {
         t.AddNew();
@@ -437,6 +441,9 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     const text::Currency prezzo = Importo(FormattaCampo(Text1(7).Text(), 2));
     core::RegistraVoucher(hotel, n, Text1(26).Text(), g.CodiceDittaPreno, CodiceAgenziaPreno, prezzo);
     t.Update();
+    // The price as stored, for what is said against it once the change is done.
+    r.prezzoDopo.reset();
+    if (r.prezzoPrima) r.prezzoDopo = t["Prezzo"].IsNull() ? text::Currency(0) : t["Prezzo"].AsCurrency();
     core::FallisciSe("testata");
     // 9: deposit instalments on the booking price, unless nothing that
     // prices the booking changed: then they stay as the guest was told them.
@@ -471,6 +478,13 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
         core::LeggiCartellaWeb();
         core::LeggiContatoreWeb(1);
     }
+    // The card is new once the booking is stored: what it leaves under the
+    // working number goes with the change, under its lock, where it is put
+    // back with the rest on undo (a new booking's working number is among
+    // the change's rows; on a server the change holds every file). Left to
+    // the new card otherwise, as when the number is no longer this copy's.
+    if (nuova || db::AtomicAcrossFiles())
+        r.residuoTolto = core::CancellaResiduoNelBlocco(occupancy::NumeroProvvisorio());
     modifica.Conferma();
 }
 
@@ -548,7 +562,7 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
             return false;
         }
     };
-    if (r.prezzoPrima) dopo([&] { deposits::AvvisaRicevutoOltre(g.NumeroHotel, n, r.prezzoPrima); });
+    if (r.prezzoPrima) dopo([&] { deposits::AvvisaRicevutoOltre(g.NumeroHotel, n, r.prezzoPrima, r.prezzoDopo); });
     // 13: without its parameters the report runner would print another booking.
     const bool parametriStampa = dopo([&] { core::ScriviParametriStampa(g.NumeroHotel, n); });
     for (const auto& uscita : r.uscite) dopo(uscita);
@@ -584,7 +598,7 @@ void RIVizivNDT::ConcludiRegistrazione(Registrazione& r) {
     const bool incompleta = r.iniziale <= 0 && !r.camereRifiutate.empty();
     const int16_t hotel = g.NumeroHotel;
     try {
-        AzzeraPrenotazione();
+        AzzeraPrenotazione(r.residuoTolto);
     } catch (const db::Error& e) {
         if (!db::CollegamentoPerso(e)) throw;
         // Left half-way (the workstation already back in its own hotel), the

@@ -89,6 +89,7 @@ struct RIVizivNDT::Registrazione {
     std::vector<std::string> personeEtaRipartite;  // splits of persons by age shared out between keys
     std::vector<charges::NotteTolta> extraTolti;  // nights of extras typed on part of a stay it no longer has
     std::vector<std::string> cambiTolti;  // room changes the save left moving nobody, dropped
+    bool residuoTolto = false;  // the working number's rows went with the change
     // A stored booking saved with nothing changed that prices it: its price,
     // room totals and deposit instalments stay as stored, whatever the price
     // lists say today.
@@ -101,6 +102,7 @@ struct RIVizivNDT::Registrazione {
     // A stored booking's price before the save, whatever changed: receipts
     // past the price the save stores are said against it.
     std::optional<text::Currency> prezzoPrima;
+    std::optional<text::Currency> prezzoDopo;  // and the price the save stored in its place
     bool terminiRegistrati = false;                  // and the deposit terms are the stored ones
     std::optional<db::Database> dbTestata;
     db::Recordset testata;      // the header row, in editing from step 10 to its storing

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "core/copia_programma.h"
@@ -28,22 +29,24 @@ bool Presente(std::string_view file, std::string_view tabella) {
     return db::FileExists(file) && db::IsKnownTable(file, tabella);
 }
 
+// The booking number columns of the headers and room rows of the season
+// open now: a booking may be left with one and not the other.
+std::vector<db::ColumnOf> NumeriRegistrati() {
+    std::vector<db::ColumnOf> colonne;
+    for (const char* tabella : {"Scheda_Prenotazione", "Camere_Prenotazione"})
+        colonne.push_back({G().PrefissoStagione + tabella + ".mdb", tabella, "NumeroPrenotazione"});
+    return colonne;
+}
+
 // The highest booking number stored for the hotel above `oltre` (`oltre`
-// when none), headers and room rows alike: a booking may be left with one and
-// not the other. Only numbers above the counter are looked for, through the
-// index on hotel and number, so the usual answer (none) costs one probe per
-// file however many bookings there are. The two files are asked one by one:
-// a file attached to a connection in the middle of the caller's transaction
-// would be refused.
+// when none), headers and room rows alike. Only numbers above the counter
+// are looked for, through the index on hotel and number, so the usual answer
+// (none) costs one probe per file however many bookings there are; the two
+// files are asked together.
 long long NumeroPiuAlto(int16_t hotel, long long oltre) {
     long long massimo = oltre;
-    for (const char* tabella : {"Scheda_Prenotazione", "Camere_Prenotazione"}) {
-        db::Recordset rs = db::OpenDatabase(G().PrefissoStagione + tabella + ".mdb")
-                               .OpenRecordset(std::string("SELECT NumeroPrenotazione FROM ") + tabella +
-                                                  " WHERE NumeroHotel = ? AND NumeroPrenotazione > ?",
-                                              {hotel, massimo});
-        for (; !rs.Eof(); rs.MoveNext()) massimo = std::max(massimo, rs["NumeroPrenotazione"].AsLong());
-    }
+    for (const auto& estremi : db::ColumnRanges(NumeriRegistrati(), "NumeroHotel = ?", {hotel}, oltre + 1))
+        if (estremi && !estremi->second.IsNull()) massimo = std::max(massimo, estremi->second.AsLong());
     return massimo;
 }
 
@@ -94,29 +97,49 @@ int32_t NuovoNumeroPrenotazione(int16_t hotel) {
     // A number for a booking still to be written: no change of the save's.
     const db::pg::ScritturaAccessoria accessoria;
     db::Database d = db::OpenDatabase("Contatori.mdb");
+    // Where the counter stands as it should (a number from 0 up, the next
+    // one within the board's), the draw is one statement; every other case,
+    // and every refusal, takes the road below.
+    if (const std::optional<long long> n = db::DrawCounterAtOnce(d, "Contatori", "PrenotazioniHotel", "NumeroHotel = ?",
+                                                                 {hotel}, G().PrefissoStagione, NumeroPrenotazioneMassimo))
+        return static_cast<int32_t>(*n);
     // The transaction holds the counters file: no other workstation draws
     // between the counter being brought up to the stored bookings and the draw.
     db::Transaction tr(d);
     long long memorizzato = 0;
+    bool numerico = false;  // a row whose counter is a number from 0 up
     {
         db::Recordset c = d.OpenRecordset("SELECT PrenotazioniHotel FROM Contatori WHERE NumeroHotel = ?", {hotel});
-        if (!c.Eof()) memorizzato = c["PrenotazioniHotel"].AsLong();
+        if (!c.Eof() && !c["PrenotazioniHotel"].IsNull()) {
+            memorizzato = c["PrenotazioniHotel"].AsLong();
+            numerico = memorizzato >= 0;
+        }
     }
-    // A counter below 0 stands behind every stored number, as a missing one:
-    // it is brought up to the highest of them (0 when there is none).
-    const long long contatore = std::max(0LL, memorizzato);
-    const long long registrato = NumeroPiuAlto(hotel, contatore);
-    // Said before any draw, whatever the counter's field could still hold.
-    if (registrato >= NumeroPrenotazioneMassimo) throw ContatoreEsaurito(hotel, registrato + 1);
-    if (registrato > memorizzato)
-        d.Execute("UPDATE Contatori SET PrenotazioniHotel = ? WHERE NumeroHotel = ? AND "
-                  "(PrenotazioniHotel < ? OR PrenotazioniHotel Is Null)",
-                  {registrato, hotel, registrato});
+    // A counter from 0 up is brought over the stored numbers by the draw
+    // itself, and a number past the board's is refused after it naming the
+    // same number, nothing kept (the transaction is undone): no look at the
+    // stored numbers before. A missing counter, a Null one or one below 0
+    // stands behind every stored number: it is brought up to the highest of
+    // them (0 when there is none) first.
+    long long registrato = memorizzato;
+    if (!numerico) {
+        registrato = NumeroPiuAlto(hotel, std::max(0LL, memorizzato));
+        // Said before any draw, whatever the counter's field could still hold.
+        if (registrato >= NumeroPrenotazioneMassimo) throw ContatoreEsaurito(hotel, registrato + 1);
+        if (registrato > memorizzato)
+            d.Execute("UPDATE Contatori SET PrenotazioniHotel = ? WHERE NumeroHotel = ? AND "
+                      "(PrenotazioniHotel < ? OR PrenotazioniHotel Is Null)",
+                      {registrato, hotel, registrato});
+    } else if (registrato >= NumeroPrenotazioneMassimo) {
+        throw ContatoreEsaurito(hotel, registrato + 1);
+    }
     long long numero = 0;
     try {
         numero = db::DrawCounter(d, "Contatori", "PrenotazioniHotel", "NumeroHotel = ?", {hotel}, G().PrefissoStagione);
     } catch (const db::Error& e) {
         if (e.Number() != 3021) throw;
+        // The row gone since it was read: the stored numbers not yet looked at.
+        if (numerico) registrato = NumeroPiuAlto(hotel, memorizzato);
         numero = registrato + 1;
         if (numero > NumeroPrenotazioneMassimo) throw ContatoreEsaurito(hotel, numero);
         db::Recordset rs = d.OpenRecordset("Contatori");
@@ -128,19 +151,19 @@ int32_t NuovoNumeroPrenotazione(int16_t hotel) {
     if (numero > NumeroPrenotazioneMassimo) throw ContatoreEsaurito(hotel, numero);
     if (numero < 1) throw db::Error(6, "Overflow");
     tr.Commit();
+    // The one-statement draw read the stored numbers under the counter's
+    // lock; this road read them in steps, and is checked once more.
+    if (PrenotazioneRegistrata(hotel, static_cast<int32_t>(numero)))
+        throw db::Error(3022, "Il numero " + std::to_string(numero) +
+                                  " dato dal contatore è già di una prenotazione registrata: nessuna modifica è stata fatta.");
     return static_cast<int32_t>(numero);
 }
 
 bool PrenotazioneRegistrata(int16_t hotel, int32_t numero) {
     if (hotel == NumeroHotelBackup) return false;
-    for (const char* tabella : {"Scheda_Prenotazione", "Camere_Prenotazione"}) {
-        db::Recordset rs =
-            db::OpenDatabase(G().PrefissoStagione + tabella + ".mdb")
-                .OpenRecordset(std::string("SELECT NumeroHotel FROM ") + tabella +
-                                   " WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                               {hotel, numero});
-        if (!rs.Eof()) return true;
-    }
+    for (const auto& estremi :
+         db::ColumnRanges(NumeriRegistrati(), "NumeroHotel = ? AND NumeroPrenotazione = ?", {hotel, numero}, numero))
+        if (estremi && !estremi->second.IsNull()) return true;
     return false;
 }
 
@@ -190,26 +213,30 @@ void SpostaRigheProvvisorie(int16_t hotel, int32_t provvisorio, int32_t numero) 
     // In the files every season shares the rows take the booking's mark as
     // they take its number.
     const std::string marca = MarcaDi(hotel, numero).Valore();
-    const auto sposta = [&](const std::string& file, const std::string& tabella) {
+    // Sent together where the folder's files live on one server.
+    std::vector<db::DaEseguire> sposta;
+    const auto accoda = [&](const std::string& file, const std::string& tabella) {
         if (!Presente(file, tabella)) return;
         if (TabellaConMarca(tabella))
-            db::OpenDatabase(file).Execute("UPDATE " + tabella + " SET NumeroPrenotazione = ?, " + CampoMarca +
-                                               " = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                                           {numero, marca, hotel, provvisorio});
+            sposta.push_back({db::OpenDatabase(file),
+                              "UPDATE " + tabella + " SET NumeroPrenotazione = ?, " + CampoMarca +
+                                  " = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                              {numero, marca, hotel, provvisorio}});
         else
-            db::OpenDatabase(file).Execute("UPDATE " + tabella +
-                                               " SET NumeroPrenotazione = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                                           {numero, hotel, provvisorio});
+            sposta.push_back({db::OpenDatabase(file),
+                              "UPDATE " + tabella + " SET NumeroPrenotazione = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                              {numero, hotel, provvisorio}});
     };
-    for (const TabellaLaterale& t : LateraliPerNumero) sposta(FileLaterale(t), t.tabella);
+    for (const TabellaLaterale& t : LateraliPerNumero) accoda(FileLaterale(t), t.tabella);
     // Charge lines keep the booking in CodiceCliente; only the booking's own
     // lines ("*" + room) move.
     if (Presente(FileArrangiamento(), "Arrangiamento"))
-        db::OpenDatabase(FileArrangiamento())
-            .Execute("UPDATE Arrangiamento SET CodiceCliente = ? WHERE NumeroHotel = ? AND CodiceCliente = ? AND "
-                     "Left(NumeroCamera,1) = ?",
-                     {numero, hotel, provvisorio, "*"});
-    sposta("PPasti.mdb", "PPasti");
+        sposta.push_back({db::OpenDatabase(FileArrangiamento()),
+                          "UPDATE Arrangiamento SET CodiceCliente = ? WHERE NumeroHotel = ? AND CodiceCliente = ? AND "
+                          "Left(NumeroCamera,1) = ?",
+                          {numero, hotel, provvisorio, "*"}});
+    accoda("PPasti.mdb", "PPasti");
+    db::ExecuteTogether(sposta);
 }
 
 void RegistraVoucher(int16_t hotel, int32_t numero, std::string_view nVoucher, int32_t codiceDitta,

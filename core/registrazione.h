@@ -34,7 +34,7 @@ public:
 // file the start makes again holds each hotel's highest number of every
 // season, which the current season's draws climb over too. A number
 // above NumeroPrenotazioneMassimo is ContatoreEsaurito and leaves the counter
-// as it was.
+// as it was; a number found stored all the same is refused (Error 3022).
 int32_t NuovoNumeroPrenotazione(int16_t hotel);
 
 // Whether the hotel has a booking stored under the number in the season the

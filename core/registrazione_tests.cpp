@@ -14,6 +14,7 @@
 
 #include "core/globals.h"
 #include "platform/db/db.h"
+#include "platform/db/pg_attesa.h"
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 #include "testsupport/server_tests.h"
@@ -158,6 +159,40 @@ TEST(NuovoNumeroPrenotazione, ANumberPastTheBoardsFiveDigitsIsRefusedAndTheCount
     TestDataFolder data;
     PreparaContatore(data, Contatore::Valore, 99998);
     EXPECT_EQ(NuovoNumeroPrenotazione(1), 99999) << "the last number the board shows is drawn";
+}
+
+// On the server a counter that stands at a number is drawn by one statement,
+// which climbs over the stored bookings of the hotel as the draw in steps
+// does; the refusals and the counters that stand elsewhere take the steps
+// (the cases above). A server's count.
+TEST(NuovoNumeroPrenotazione, ACounterAtANumberIsDrawnInOneRoundTripOnTheServer) {
+    if (TestServerBackend().empty()) GTEST_SKIP() << "round trips are the data server's";
+    const struct {
+        const char* caso;
+        long contatore;
+        std::vector<std::pair<long, bool>> registrate;  // number, room rows only
+        long atteso;
+    } casi[] = {
+        {"nothing stored above the counter", 10, {{1, false}, {9, true}}, 11},
+        {"a header above the counter", 10, {{41, false}}, 42},
+        {"room rows above the header", 10, {{41, false}, {57, true}}, 58},
+        {"a counter at 0", 0, {}, 1},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        TestDataFolder data;
+        PreparaContatore(data, Contatore::Valore, c.contatore);
+        Testata(data, 2, 900);  // another hotel's
+        ASSERT_EQ(NuovoNumeroPrenotazione(1), c.contatore + 1) << "the first draw, its statement prepared";
+        db::OpenDatabase("Contatori.mdb").Execute("UPDATE Contatori SET PrenotazioniHotel = ? WHERE NumeroHotel = ?",
+                                                  {c.contatore, 1});
+        for (const auto& [numero, camere] : c.registrate) camere ? Camera(data, 1, numero) : Testata(data, 1, numero);
+        const db::pg::Traffico prima = db::pg::TrafficoServer();
+        EXPECT_EQ(NuovoNumeroPrenotazione(1), c.atteso);
+        EXPECT_EQ((db::pg::TrafficoServer() - prima).viaggi, 1);
+        EXPECT_EQ(ContatoreDi(data, 1), db::Value(c.atteso)) << "the row keeps the number drawn";
+        EXPECT_EQ(ContatoreDi(data, 2), db::Value("<nessuna riga>"));
+    }
 }
 
 // Both workstations find no counters file and restart after the stored

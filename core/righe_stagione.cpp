@@ -38,6 +38,16 @@ std::string DataOra(const std::string& marca) {
 
 bool Vuota(const db::Value& v) { return v.IsNull() || text::Trim(v.AsString()).empty(); }
 
+// The saves under way of this process, counted as they begin and end: what
+// the other seasons say of the booking a save writes is read once for it.
+long long salvataggi = 0;
+struct AltreStagioni {
+    long long salvataggio = -1;
+    bool senzaMarca = true;
+    std::string altraStagione, indistinta;
+};
+AltreStagioni altreDelSalvataggio;
+
 }  // namespace
 
 std::string FileRighePrenotazione(std::string_view tabella) {
@@ -118,12 +128,21 @@ MarcaPrenotazione LeggiMarca(int16_t hotel, int32_t numero, std::string_view pre
     if (numero <= 0) return m;
     const auto& inCorso = G().RegistrazioneInCorso;
     bool propria = false;
-    if (inCorso.hotel == hotel && inCorso.numero == numero && !inCorso.marca.empty() &&
-        prefisso == G().PrefissoStagione) {
+    const bool salvata = inCorso.hotel == hotel && inCorso.numero == numero && !inCorso.marca.empty() &&
+                         prefisso == G().PrefissoStagione;
+    if (salvata) {
         m.marca = inCorso.marca;
         propria = true;
     } else {
         m.marca = RegistrazioneTestata(std::string(prefisso) + std::string(FileTestate), hotel, numero, propria);
+    }
+    // No save writes another season's headers: during a save of this
+    // booking their answer stands once read.
+    if (salvata && altreDelSalvataggio.salvataggio == salvataggi) {
+        m.senzaMarca = altreDelSalvataggio.senzaMarca;
+        m.altraStagione = altreDelSalvataggio.altraStagione;
+        m.indistinta = altreDelSalvataggio.indistinta;
+        return m;
     }
     std::vector<std::string> stagioni = StagioniArchiviate();
     stagioni.insert(stagioni.begin(), std::string());
@@ -136,6 +155,7 @@ MarcaPrenotazione LeggiMarca(int16_t hotel, int32_t numero, std::string_view pre
         if (m.altraStagione.empty()) m.altraStagione = NomeStagione(s);
         if (!m.marca.empty() && altra == m.marca && m.indistinta.empty()) m.indistinta = NomeStagione(s);
     }
+    if (salvata) altreDelSalvataggio = {salvataggi, m.senzaMarca, m.altraStagione, m.indistinta};
     return m;
 }
 
@@ -146,6 +166,7 @@ MarcaPrenotazione MarcaDi(int16_t hotel, int32_t numero) {
 }
 
 RegistrazioneNuova::RegistrazioneNuova(int16_t hotel, int32_t numero, std::string_view data, std::string_view ora) {
+    ++salvataggi;
     auto& r = G().RegistrazioneInCorso;
     r.hotel = hotel;
     r.numero = numero;
@@ -153,24 +174,31 @@ RegistrazioneNuova::RegistrazioneNuova(int16_t hotel, int32_t numero, std::strin
     try {
         MarcaDi(hotel, numero);
     } catch (...) {
+        ++salvataggi;
         r = {};
         throw;
     }
 }
 
-RegistrazioneNuova::~RegistrazioneNuova() { G().RegistrazioneInCorso = {}; }
+RegistrazioneNuova::~RegistrazioneNuova() {
+    ++salvataggi;
+    G().RegistrazioneInCorso = {};
+}
 
 void SegnaRighe(const MarcaPrenotazione& m) {
     if (m.numero <= 0 || m.marca.empty() || !m.senzaMarca) return;
     const std::string campo = CampoMarca;
+    // Sent together where the folder's files live on one server.
+    std::vector<db::DaEseguire> segna;
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione) {
         const std::string file = FileRighePrenotazione(t.tabella);
         if (!TabellaConMarca(t.tabella) || !db::FileExists(file)) continue;
-        db::OpenDatabase(file).Execute(std::string("UPDATE ") + t.tabella + " SET " + campo +
-                                             " = ? WHERE NumeroHotel = ? AND " + t.campoNumero + " = ? AND (" + campo +
-                                             " Is Null OR " + campo + " = ?)",
-                                         {m.marca, m.hotel, m.numero, std::string()});
+        segna.push_back({db::OpenDatabase(file),
+                         std::string("UPDATE ") + t.tabella + " SET " + campo + " = ? WHERE NumeroHotel = ? AND " +
+                             t.campoNumero + " = ? AND (" + campo + " Is Null OR " + campo + " = ?)",
+                         {m.marca, m.hotel, m.numero, std::string()}});
     }
+    db::ExecuteTogether(segna);
 }
 
 std::string AvvisoRigheIndistinte(int16_t hotel, int32_t numero) {

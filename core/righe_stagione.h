@@ -98,9 +98,11 @@ MarcaPrenotazione LeggiMarca(int16_t hotel, int32_t numero, std::string_view pre
 // season's booking of the number has the same registration.
 MarcaPrenotazione MarcaDi(int16_t hotel, int32_t numero);
 
-// While a first save writes booking `numero`, its registration stands for
-// the header it stores last; PrenotazioniIndistinte when another season's
-// booking of the number has the same one.
+// While a save writes booking `numero`, its registration stands for the
+// header: the first save's, for the header it stores last; a stored
+// booking's, as its header holds it, read once for the whole save.
+// PrenotazioniIndistinte when another season's booking of the number has
+// the same one.
 class RegistrazioneNuova {
 public:
     RegistrazioneNuova(int16_t hotel, int32_t numero, std::string_view data, std::string_view ora);

@@ -17,16 +17,9 @@ bool TabellaDelResiduo(const TabellaRighePrenotazione& t, int32_t n) {
     return true;
 }
 
-void CancellaResiduoPreno(int32_t n, bool attendi) {
-    ControllaNumeroDiLavoro(n);
-    // The booking lock, which first undoes what a dead process left
-    // unfinished: rows put back by that could otherwise outlive this removal.
-    // Rows under the working number are this workstation's alone: the start
-    // does not wait for another workstation's change to drop them.
-    BloccoPrenotazioni blocco;
-    if (!blocco.Prendi(attendi || n > 0 ? 30000 : 0) && (attendi || n > 0))
-        throw db::Error(3260, "Archivio prenotazioni bloccato da un'altra postazione: riprovare più tardi.");
+namespace {
 
+void Cancella(int32_t n) {
     const int16_t h = G().NumeroHotel;
     struct Da {
         const TabellaRighePrenotazione* t;
@@ -39,11 +32,40 @@ void CancellaResiduoPreno(int32_t n, bool attendi) {
         if (t.laterale && !db::FileExists(file)) continue;
         basi.push_back({&t, db::OpenDatabase(file)});
     }
+    // Sent together where the folder's files live on one server (all or
+    // nothing there); each file's alone all or nothing on SQLite.
+    std::vector<db::DaEseguire> cancella;
     for (Da& b : basi) {
         std::string sql = std::string("DELETE FROM ") + b.t->tabella + " WHERE NumeroHotel = ? AND " + b.t->campoNumero + " = ?";
         if (b.t->proprie) sql += std::string(" AND ") + b.t->proprie;
-        b.d.Execute(sql, {h, n});  // one statement: all or nothing for its file
+        cancella.push_back({b.d, std::move(sql), {h, n}});
     }
+    db::ExecuteTogether(cancella);
+}
+
+}  // namespace
+
+void CancellaResiduoPreno(int32_t n, bool attendi) {
+    ControllaNumeroDiLavoro(n);
+    // The booking lock, which first undoes what a dead process left
+    // unfinished: rows put back by that could otherwise outlive this removal.
+    // Rows under the working number are this workstation's alone: the start
+    // does not wait for another workstation's change to drop them.
+    BloccoPrenotazioni blocco;
+    if (!blocco.Prendi(attendi || n > 0 ? 30000 : 0) && (attendi || n > 0))
+        throw db::Error(3260, "Archivio prenotazioni bloccato da un'altra postazione: riprovare più tardi.");
+
+    Cancella(n);
+}
+
+bool CancellaResiduoNelBlocco(int32_t n) {
+    try {
+        ControllaNumeroDiLavoro(n);
+    } catch (const PostazionePersa&) {
+        return false;
+    }
+    Cancella(n);
+    return true;
 }
 
 }  // namespace core

@@ -31,4 +31,10 @@ bool TabellaDelResiduo(const TabellaRighePrenotazione& t, int32_t n);
 // alone. Failures are db::Error and pass to the caller.
 void CancellaResiduoPreno(int32_t n, bool attendi = true);
 
+// The same removal by a caller that holds the booking lock already: a save
+// drops what its card left under the working number within its own change.
+// Nothing is deleted, and false returned, when the number is no longer this
+// copy's (ControllaNumeroDiLavoro): the removal outside is left to say so.
+bool CancellaResiduoNelBlocco(int32_t n);
+
 }  // namespace core

@@ -228,7 +228,11 @@ void RegistraCaparra(std::int16_t hotel, std::int32_t prenotazione) {
 }
 
 void AvvisaRicevutoOltre(std::int16_t hotel, std::int32_t prenotazione, const std::optional<Currency>& prima) {
-    const auto prezzo = PrezzoRegistrato(hotel, prenotazione);
+    AvvisaRicevutoOltre(hotel, prenotazione, prima, PrezzoRegistrato(hotel, prenotazione));
+}
+
+void AvvisaRicevutoOltre(std::int16_t hotel, std::int32_t prenotazione, const std::optional<Currency>& prima,
+                         const std::optional<Currency>& prezzo) {
     if (!prezzo || (prima && *prima == *prezzo)) return;
     Currency ricevuto(0);
     db::Recordset r = db::OpenDatabase(core::G().PrefissoStagione + "Caparre_Prenotazione.mdb")

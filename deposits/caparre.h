@@ -33,5 +33,9 @@ std::optional<text::Currency> PrezzoRegistrato(std::int16_t hotel, std::int32_t 
 // the guest is to be given back ("Caparre"). Nothing is said when the price
 // did not change or the receipts do not pass it.
 void AvvisaRicevutoOltre(std::int16_t hotel, std::int32_t prenotazione, const std::optional<text::Currency>& prima);
+// The same with the price the change stored (nullopt: the booking has no
+// header), by a caller that has it: not read again.
+void AvvisaRicevutoOltre(std::int16_t hotel, std::int32_t prenotazione, const std::optional<text::Currency>& prima,
+                         const std::optional<text::Currency>& prezzo);
 
 }  // namespace deposits

@@ -2,6 +2,7 @@
 // and colour of a board cell.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 #include "occupancy/occupancy.h"
@@ -270,18 +271,27 @@ std::string EstraiTraAsterischi(std::string_view testo) {
 }
 
 Colore ColoreCella(std::string_view categoria, std::string_view utente, long codice, int16_t hotel) {
-    db::Database d = db::OpenDatabase("Colori.mdb");
-    static constexpr const char* sql =
-        "SELECT Rosso, Verde, Blu FROM Colori WHERE NumeroHotel = ? AND Tipo = ? AND Utente = ? AND Codice = ?";
-    db::Recordset rs = d.OpenRecordset(sql, {hotel, categoria, utente, codice});
-    if (rs.Eof()) rs = d.OpenRecordset(sql, {hotel, categoria, " ", 0});
-    Colore c;
-    if (rs.Eof()) return c;
+    // The owner's own row, else the category's default (blank owner, code
+    // 0): both asked in one read, the first of each in stored order, the
+    // owner's first; the owner compared as the tables compare texts.
+    db::Recordset rs = db::OpenDatabase("Colori.mdb")
+                           .OpenRecordset("SELECT Rosso, Verde, Blu, Utente, Codice FROM Colori WHERE NumeroHotel = ? "
+                                          "AND Tipo = ? AND ((Utente = ? AND Codice = ?) OR (Utente = ? AND Codice = ?))",
+                                          {hotel, categoria, utente, codice, " ", 0});
+    const auto propria = [&] {
+        return rs["Codice"].AsLong() == codice && !rs["Utente"].IsNull() &&
+               text::EqualsNoCase(text::RTrim(rs["Utente"].AsString()), text::RTrim(utente));
+    };
     const auto componente = [&](const char* f) { return text::ZeroFill(std::clamp(rs[f].AsLong(), 0LL, 255LL), 3); };
-    c.Rosso = componente("Rosso");
-    c.Verde = componente("Verde");
-    c.Blu = componente("Blu");
-    return c;
+    std::optional<Colore> predefinito;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const bool sua = propria();
+        if (!sua && predefinito) continue;
+        const Colore letto{componente("Rosso"), componente("Verde"), componente("Blu")};
+        if (sua) return letto;
+        predefinito = letto;
+    }
+    return predefinito.value_or(Colore{});
 }
 
 }  // namespace occupancy

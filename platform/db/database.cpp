@@ -296,8 +296,10 @@ const std::string& Database::Name() const { return C().name; }
 
 std::vector<std::string> Database::TableNames() { return C().TableNames("main"); }
 
-long long Database::Execute(std::string_view sql, const Params& params) {
-    Connection& c = C();
+namespace {
+
+// An UPDATE or DELETE translated (once per text), its values bound, ready to run.
+const detail::Translation& Scrittura(Connection& c, std::string_view sql, const Params& params) {
     const std::string key(sql);
     auto it = c.statements.find(key);
     if (it == c.statements.end())
@@ -308,7 +310,10 @@ long long Database::Execute(std::string_view sql, const Params& params) {
     if (static_cast<size_t>(tr.params) != params.size())
         throw Error(3061, "Numero di parametri errato: attesi " + std::to_string(tr.params) + " (" + key + ")");
     c.EnsureAttached(tr.schemas);
-    Cursor st = c.Prepare(tr.sql, {&tr.paramKinds});
+    return tr;
+}
+
+void Lega(Cursor& st, const detail::Translation& tr, const Params& params) {
     int n = 1;
     for (const Value& v : params) {
         const auto stored = std::find_if(tr.stored.begin(), tr.stored.end(), [&](const auto& s) { return s.param == n; });
@@ -316,9 +321,48 @@ long long Database::Execute(std::string_view sql, const Params& params) {
         else st.Bind(n, v);
         ++n;
     }
+}
+
+// The statements from `i` on prepared and bound, each held while the last
+// is prepared, then all run together.
+void Accoda(const std::vector<DaEseguire>& scritture, const std::vector<Connection*>& file, size_t i,
+            std::vector<detail::Statement*>& preparate, std::vector<long long>& cambiate) {
+    if (i == scritture.size()) {
+        cambiate = file.front()->StepAll(preparate);
+        return;
+    }
+    Connection& c = *file[i];
+    const detail::Translation& tr = Scrittura(c, scritture[i].sql, scritture[i].params);
+    // The same text twice: the second gets a statement of its own.
+    bool ripetuta = false;
+    for (size_t k = 0; k < i; ++k) ripetuta = ripetuta || (file[k] == &c && scritture[k].sql == scritture[i].sql);
+    Cursor st = ripetuta ? c.PrepareOnce(tr.sql, {&tr.paramKinds}) : c.Prepare(tr.sql, {&tr.paramKinds});
+    Lega(st, tr, scritture[i].params);
+    preparate.push_back(&st.Instruction());
+    ++c.generation;  // the rows read ahead are stale even when a later one fails
+    Accoda(scritture, file, i + 1, preparate, cambiate);
+}
+
+}  // namespace
+
+long long Database::Execute(std::string_view sql, const Params& params) {
+    Connection& c = C();
+    const detail::Translation& tr = Scrittura(c, sql, params);
+    Cursor st = c.Prepare(tr.sql, {&tr.paramKinds});
+    Lega(st, tr, params);
     st.Step();
     ++c.generation;
     return st.Changes();
+}
+
+std::vector<long long> ExecuteTogether(const std::vector<DaEseguire>& scritture) {
+    std::vector<long long> cambiate;
+    if (scritture.empty()) return cambiate;
+    std::vector<Connection*> file;
+    for (const DaEseguire& d : scritture) file.push_back(&d.db.C());
+    std::vector<detail::Statement*> preparate;
+    Accoda(scritture, file, 0, preparate, cambiate);
+    return cambiate;
 }
 
 long long DrawCounter(Database& db, std::string_view table, std::string_view counterField, std::string_view criterion,
@@ -357,7 +401,118 @@ long long HighestDrawable(std::string_view file, std::string_view table, std::st
                                   ": non può dare un altro numero.");
 }
 
+using Estremi = std::pair<Value, Value>;
+
+// The reads from `i` on prepared and bound, each held (with its file) while
+// the next is prepared, then all run together and read.
+void EstremiDa(const std::vector<ColumnOf>& colonne, std::string_view criterion, const Params& params, long long from,
+               size_t i, std::vector<detail::Statement*>& preparate, Connection*& prima,
+               std::vector<std::optional<Estremi>>& esiti) {
+    if (i == colonne.size()) {
+        if (prima) prima->RunTogether(preparate);
+        return;
+    }
+    const ColumnOf& dove = colonne[i];
+    if (!FileExists(dove.file)) return EstremiDa(colonne, criterion, params, from, i + 1, preparate, prima, esiti);
+    const std::shared_ptr<Connection> aperta = Open(dove.file);
+    Connection& c = *aperta;
+    const detail::TableInfo* t = c.FindTable("main", dove.table);
+    if (!t) throw Error(3078, "Tabella " + dove.table + " non trovata nel file " + c.name + ".");
+    const int k = t->Find(dove.column);
+    if (k < 0)
+        throw Error(3265, "Elemento non trovato in questo insieme: campo " + dove.column + " (tabella " + t->name +
+                              ", file " + c.name + ").");
+    const detail::ColumnInfo& col = t->columns[static_cast<size_t>(k)];
+    const std::string key = "\x04" + t->name + "\x04" + col.name + "\x04" + std::string(criterion);
+    auto it = c.statements.find(key);
+    if (it == c.statements.end()) {
+        const std::string crit = "(" + std::string(criterion) + ") AND " + dove.column + " >= ?";
+        auto tr = std::make_shared<detail::Translation>(detail::Translate(c, crit, 0, {t}, true));
+        const std::string nome = detail::QuoteIdent(col.name);
+        tr->sql = "SELECT min(" + nome + "), max(" + nome + ") FROM " + t->sqlName + " WHERE " + tr->sql;
+        it = c.statements.emplace(key, std::move(tr)).first;
+    }
+    const detail::Translation& tr = *it->second;
+    detail::CheckParams(tr.params, params.size() + 1, criterion);
+    c.EnsureAttached(tr.schemas);
+    Cursor st = c.Prepare(tr.sql, {&tr.paramKinds});
+    int n = 1;
+    for (const Value& v : params) st.Bind(n++, v);
+    st.Bind(n, Value(from));
+    preparate.push_back(&st.Instruction());
+    if (!prima) prima = &c;
+    EstremiDa(colonne, criterion, params, from, i + 1, preparate, prima, esiti);
+    esiti[i] = st.Step() ? Estremi{st.Read(0, col.type), st.Read(1, col.type)} : Estremi{};
+}
+
+std::vector<ColumnOf> ColonneNumerate(const std::vector<NumberedTable>& numerate, std::string_view season) {
+    std::vector<ColumnOf> colonne;
+    for (const NumberedTable& t : numerate) colonne.push_back({std::string(season) + t.file, t.table, t.column});
+    return colonne;
+}
+
+
 }  // namespace
+
+std::optional<long long> DrawCounterAtOnce(Database& db, std::string_view table, std::string_view counterField,
+                                           std::string_view criterion, const Params& params, std::string_view season,
+                                           long long limit) {
+    const std::shared_ptr<Connection> aperta = Open(db.Name());
+    Connection& c = *aperta;
+    if (!c.RoundTrips()) return std::nullopt;
+    const detail::TableInfo& t = NeedTable(c, table);
+    const detail::ColumnInfo& col = NeedField(c, t, counterField);
+    const std::vector<NumberedTable> numerate = NumberedTables(table, counterField);
+    const long long massimo = std::min(limit, HighestDrawable(db.Name(), table, counterField, numerate));
+    // The numbered tables there now: the text names them, so it is kept by them.
+    std::vector<const detail::TableInfo*> lette;
+    std::vector<const detail::ColumnInfo*> colonne;
+    std::string key = "\x05" + t.name + "\x05" + col.name + "\x05" + std::string(criterion);
+    for (const ColumnOf& dove : ColonneNumerate(numerate, season)) {
+        if (!FileExists(dove.file)) continue;
+        const detail::TableInfo* n = c.FindTable(c.SchemaFor(dove.file), dove.table);
+        if (!n) throw Error(3078, "Tabella " + dove.table + " non trovata nel file " + dove.file + ".");
+        lette.push_back(n);
+        colonne.push_back(&NeedField(c, *n, dove.column));
+        key += "\x05" + n->sqlName;
+    }
+    auto it = c.statements.find(key);
+    if (it == c.statements.end()) {
+        // Every table is read by the criterion's own parameters; then the bound.
+        auto tr = std::make_shared<detail::Translation>(detail::Translate(c, criterion, 0, {&t}, true));
+        const std::string f = detail::QuoteIdent(col.name);
+        const std::string alto = c.Sql().Param(tr->params + 1);
+        std::string piuAlti = "a.v";
+        std::string letture;
+        for (size_t i = 0; i < lette.size(); ++i) {
+            const detail::Translation crit = detail::Translate(c, criterion, 0, {lette[i]}, true);
+            const std::string n = detail::QuoteIdent(colonne[i]->name);
+            letture += ", (SELECT max(" + n + ") FROM " + lette[i]->sqlName + " WHERE " + crit.sql + " AND " + n +
+                       " > c.v) AS m" + std::to_string(i);
+            piuAlti += ", a.m" + std::to_string(i);
+        }
+        // The stored numbers above the counter, read once the counter's row is
+        // locked, as the usual draw reads them after its own write; the
+        // counter written only where the number it gives is below the bound.
+        tr->sql = "WITH c AS (SELECT " + t.rowid + " AS r, " + f + " AS v FROM " + t.sqlName + " WHERE " + tr->sql +
+                  " ORDER BY " + t.rowid + " LIMIT 1 FOR UPDATE), a AS (SELECT c.r, c.v" + letture +
+                  " FROM c) UPDATE " + t.sqlName + " SET " + f + " = greatest(" + piuAlti + ") + 1 FROM a WHERE " +
+                  t.rowid + " = a.r AND a.v >= 0 AND greatest(" + piuAlti + ") < " + alto + " RETURNING " + f;
+        tr->paramKinds.resize(static_cast<size_t>(tr->params));
+        tr->paramKinds.push_back(2);
+        it = c.statements.emplace(key, std::move(tr)).first;
+    }
+    const detail::Translation& tr = *it->second;
+    detail::CheckParams(tr.params, params.size(), criterion);
+    Cursor st = c.Prepare(tr.sql, {&tr.paramKinds});
+    int n = 1;
+    for (const Value& v : params) st.Bind(n++, v);
+    st.BindInt(n, massimo);
+    const bool tratto = st.Step();
+    ++c.generation;
+    if (!tratto) return std::nullopt;
+    return st.Read(0, col.type).AsLong();
+}
 
 long long DrawCounter(Database& db, std::string_view table, std::string_view counterField, std::string_view criterion,
                       const Params& params, std::string_view season) {
@@ -370,16 +525,10 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
     if (const std::vector<std::optional<Value>> ora = LookUp(db, table, counterField, criterion, {params});
         !ora.empty() && ora.front()) {
         if (!ora.front()->IsNull() && ora.front()->AsLong() >= massimo) RefuseDraw(db.Name(), counterField, massimo, "");
-        for (const NumberedTable& t : numerate) {
-            const std::string file = std::string(season) + t.file;
-            if (!FileExists(file)) continue;
-            Params p(params.begin(), params.end());
-            p.emplace_back(massimo);
-            Recordset rs = OpenDatabase(file).OpenRecordset("SELECT Max(" + t.column + ") AS Alto FROM " + t.table +
-                                                                " WHERE " + crit + " AND " + t.column + " >= ?",
-                                                            p);
-            if (!rs.Eof() && !rs["Alto"].IsNull()) RefuseDraw(db.Name(), counterField, massimo, file);
-        }
+        const auto esiti = ColumnRanges(ColonneNumerate(numerate, season), criterion, params, massimo);
+        for (size_t i = 0; i < numerate.size(); ++i)
+            if (esiti[i] && !esiti[i]->second.IsNull())
+                RefuseDraw(db.Name(), counterField, massimo, std::string(season) + numerate[i].file);
     }
     // The number is drawn for a record still to be written: the draw is not
     // the action's change.
@@ -398,20 +547,15 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
         long long alto = n;  // every record looked at is at or above it
         std::string piuAlto;  // the file holding it
         bool preso = false;
-        for (const NumberedTable& t : numerate) {
-            const std::string file = std::string(season) + t.file;
-            if (!FileExists(file)) continue;
-            Params p(params.begin(), params.end());
-            p.emplace_back(n);
-            Database fonte = OpenDatabase(file);
-            Recordset rs = fonte.OpenRecordset("SELECT Min(" + t.column + ") AS Basso, Max(" + t.column + ") AS Alto FROM " +
-                                                   t.table + " WHERE " + crit + " AND " + t.column + " >= ?",
-                                               p);
-            if (rs.Eof() || rs["Alto"].IsNull()) continue;
-            if (rs["Basso"].AsLong() == n) preso = true;
-            if (rs["Alto"].AsLong() >= alto) {
-                alto = rs["Alto"].AsLong();
-                piuAlto = file;
+        const auto esiti = ColumnRanges(ColonneNumerate(numerate, season), criterion, params, n);
+        for (size_t i = 0; i < numerate.size(); ++i) {
+            if (!esiti[i]) continue;
+            const auto& [basso, altoQui] = *esiti[i];
+            if (altoQui.IsNull()) continue;
+            if (basso.AsLong() == n) preso = true;
+            if (altoQui.AsLong() >= alto) {
+                alto = altoQui.AsLong();
+                piuAlto = std::string(season) + numerate[i].file;
             }
         }
         if (!preso) {
@@ -432,6 +576,16 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
                    p);
     }
     return n;
+}
+
+std::vector<std::optional<std::pair<Value, Value>>> ColumnRanges(const std::vector<ColumnOf>& columns,
+                                                                std::string_view criterion, const Params& params,
+                                                                long long from) {
+    std::vector<std::optional<Estremi>> esiti(columns.size());
+    std::vector<detail::Statement*> preparate;
+    Connection* prima = nullptr;
+    EstremiDa(columns, criterion, params, from, 0, preparate, prima, esiti);
+    return esiti;
 }
 
 Value AddToField(Database& db, std::string_view table, std::string_view field, const Value& amount,

@@ -185,6 +185,7 @@ private:
     friend Value AddToField(Database&, std::string_view, std::string_view, const Value&, std::string_view, const Params&);
     friend std::vector<std::optional<Value>> LookUp(Database&, std::string_view, std::string_view, std::string_view,
                                                     const std::vector<Params>&);
+    friend std::vector<long long> ExecuteTogether(const std::vector<struct DaEseguire>&);
     explicit Database(std::shared_ptr<detail::Connection> c) : c_(std::move(c)) {}
     detail::Connection& C() const;
     std::shared_ptr<detail::Connection> c_;
@@ -286,6 +287,18 @@ private:
     std::shared_ptr<detail::Backend> b_;
 };
 
+// An UPDATE or DELETE in Jet SQL on a file of the folder, for ExecuteTogether.
+struct DaEseguire {
+    Database db;
+    std::string sql;
+    Params params;
+};
+// Runs them as Execute runs each, as one: on the server sent together, in
+// one round trip, all of them done or, when one fails, none (its failure
+// thrown); on the SQLite files each in turn, each atomic for its file.
+// Returns the rows each changed.
+std::vector<long long> ExecuteTogether(const std::vector<DaEseguire>& scritture);
+
 // Adds one to `counterField` of the first row (in stored order) meeting the
 // criterion and returns the new value, in one statement: two workstations never
 // draw the same number, never one stored in the tables the counter numbers
@@ -300,6 +313,17 @@ long long DrawCounter(Database& db, std::string_view table, std::string_view cou
 // criterion, atomically; returns the new value. No such row: Error 3021.
 Value AddToField(Database& db, std::string_view table, std::string_view field, const Value& amount,
                  std::string_view criterion, const Params& params = {});
+
+// For each column of a table of the folder: the lowest and highest value
+// among the rows meeting the criterion that hold `from` or more there (Null
+// for none; nullopt where the file is not there), each in one statement, all
+// sent together on a server (one round trip): a recordset would walk the rows.
+struct ColumnOf {
+    std::string file, table, column;
+};
+std::vector<std::optional<std::pair<Value, Value>>> ColumnRanges(const std::vector<ColumnOf>& columns,
+                                                                std::string_view criterion, const Params& params,
+                                                                long long from);
 
 // Look-ups for a list: for each set of values in turn, the field of the first
 // row (in stored order) of the table meeting the criterion, as a FindFirst on

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/db/db.h"
+#include "platform/db/pg_attesa.h"
 #include "platform/db/server.h"
 #include "testsupport/test_data_folder.h"
 #include "testsupport/server_tests.h"
@@ -125,6 +126,72 @@ TEST(DbFiles, CopyDeleteAndExistence) {
     for (const auto& entry : std::filesystem::directory_iterator(data.path()))
         EXPECT_THAT(entry.path().filename().string(), testing::Not(testing::StartsWith("2023")));
     EXPECT_EQ(ErrorNumber([] { db::CopyFile("Manca.mdb", "Altro.mdb"); }), 3024);
+}
+
+// Within one action of the user the folder's files are read once; what the
+// action itself copies, makes or deletes shows at once.
+TEST(DbFiles, WithinOneActionTheFolderIsReadOnceAndItsOwnChangesShow) {
+    TestDataFolder data;
+    data.add("ProvaSchede.mdb", "ProvaSchede", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}});
+    db::pg::Azione azione;
+    EXPECT_THAT(db::ListFiles("*SCHEDE.MDB"), testing::ElementsAre("ProvaSchede.mdb"));
+    const db::pg::Traffico prima = db::pg::TrafficoServer();
+    EXPECT_FALSE(db::FileExists("2023ProvaSchede.mdb"));
+    EXPECT_THAT(db::ListFiles("*.mdb"), testing::ElementsAre("ProvaSchede.mdb"));
+    EXPECT_EQ((db::pg::TrafficoServer() - prima).viaggi, 0);
+    db::CopyFile("ProvaSchede.mdb", "2023ProvaSchede.mdb");
+    EXPECT_TRUE(db::FileExists("2023ProvaSchede.mdb"));
+    EXPECT_THAT(db::ListFiles("*SCHEDE.MDB"), testing::ElementsAre("2023ProvaSchede.mdb", "ProvaSchede.mdb"));
+    db::DeleteFile("2023ProvaSchede.mdb");
+    EXPECT_FALSE(db::FileExists("2023ProvaSchede.mdb"));
+    EXPECT_THAT(db::ListFiles("*SCHEDE.MDB"), testing::ElementsAre("ProvaSchede.mdb"));
+}
+
+// Writes run together: each gives its rows changed; on the server they go
+// in one round trip and a failure leaves none of them done, the transaction
+// around them usable; on SQLite each file's write stands alone.
+TEST(DbScritture, WritesRunTogetherAreAllDoneOrOnTheServerNone) {
+    TestDataFolder data;
+    for (int n : {1, 2, 3}) data.add("ProvaSchede.mdb", "ProvaSchede", {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}});
+    data.add("ProvaTipi.mdb", "ProvaTipi", {{"Testo", "A"}, {"Lungo", 5}});
+    const bool server = !data.serverPrefix().empty();
+    db::Database schede = db::OpenDatabase("ProvaSchede.mdb"), tipi = db::OpenDatabase("ProvaTipi.mdb");
+    const auto nomi = [&] {
+        std::vector<std::string> out;
+        for (auto& r : data.rows("ProvaSchede.mdb", "ProvaSchede")) out.push_back(r["NomeCliente"].AsString());
+        return out;
+    };
+    const std::vector<db::DaEseguire> riuscite{
+        {schede, "UPDATE ProvaSchede SET NomeCliente = ? WHERE NumeroPrenotazione <= ?", {"ROSSI", 2}},
+        {tipi, "UPDATE ProvaTipi SET Lungo = Lungo + ? WHERE Testo = ?", {1, "a"}},
+        {schede, "DELETE FROM ProvaSchede WHERE NumeroPrenotazione > ?", {9}},
+    };
+    EXPECT_THAT(db::ExecuteTogether(riuscite), testing::ElementsAre(2, 1, 0));
+    const db::pg::Traffico prima = db::pg::TrafficoServer();
+    EXPECT_THAT(db::ExecuteTogether(riuscite), testing::ElementsAre(2, 1, 0));
+    if (server) {
+        EXPECT_EQ((db::pg::TrafficoServer() - prima).viaggi, 1);
+    }
+    EXPECT_THAT(nomi(), testing::ElementsAre("ROSSI", "ROSSI", ""));
+    EXPECT_EQ(data.rows("ProvaTipi.mdb", "ProvaTipi")[0]["Lungo"].AsLong(), 7);
+
+    // The second one takes a key another row holds.
+    const std::vector<db::DaEseguire> rifiutate{
+        {schede, "UPDATE ProvaSchede SET NomeCliente = ? WHERE NumeroPrenotazione = ?", {"VERDI", 1}},
+        {schede, "UPDATE ProvaSchede SET NumeroPrenotazione = ? WHERE NumeroPrenotazione = ?", {2, 3}},
+        {tipi, "UPDATE ProvaTipi SET Lungo = ? WHERE Testo = ?", {0, "A"}},
+    };
+    {
+        db::FolderTransaction tx;
+        EXPECT_EQ(ErrorNumber([&] { db::ExecuteTogether(rifiutate); }), 3022);
+        schede.Execute("UPDATE ProvaSchede SET NomeCliente = ? WHERE NumeroPrenotazione = ?", {"BIANCHI", 3});
+        tx.Commit();
+    }
+    EXPECT_THAT(nomi(), testing::ElementsAre(server ? "ROSSI" : "VERDI", "ROSSI", "BIANCHI"));
+    EXPECT_EQ(data.rows("ProvaTipi.mdb", "ProvaTipi")[0]["Lungo"].AsLong(), 7);
+    // Outside a transaction alike.
+    EXPECT_EQ(ErrorNumber([&] { db::ExecuteTogether(rifiutate); }), 3022);
+    EXPECT_EQ(nomi()[0], server ? "ROSSI" : "VERDI");
 }
 
 // Another file's connection that reached the file by a cross-file text sees

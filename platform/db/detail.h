@@ -86,6 +86,7 @@ public:
     long long Int(int col) { return s_->Int(col); }
     long long Changes() { return s_->Changes(); }
     long long InsertedId() { return s_->InsertedId(); }
+    Statement& Instruction() { return *s_; }
 
 private:
     Connection* c_;
@@ -113,6 +114,25 @@ public:
     Cursor PrepareOnce(const std::string& sql, std::initializer_list<const ParamKinds*> kinds = {});  // for texts used once (snapshots)
     void ForgetStatementsUsing(std::string_view name);
     void ForgetStatements();
+    // Runs bound writes whose rows are not read, the statements of any of
+    // the folder's connections: as one where the engine can send them
+    // together (all or none), else each in turn. Failures throw; the rows
+    // each changed.
+    virtual std::vector<long long> StepAll(const std::vector<Statement*>& statements) {
+        std::vector<long long> cambiate;
+        for (Statement* s : statements) {
+            s->Step();
+            cambiate.push_back(s->Changes());
+        }
+        return cambiate;
+    }
+    // Runs bound reads at once, their rows kept for their Steps, where the
+    // engine sends them together (one round trip); elsewhere each runs at
+    // its first Step, as always.
+    virtual void RunTogether(const std::vector<Statement*>& /*statements*/) {}
+    // Whether every statement waits for a round trip to the engine (a
+    // server): reading a few rows more then costs less than a statement more.
+    virtual bool RoundTrips() const { return false; }
     virtual void Exec(const std::string& sql) = 0;        // one statement, no rows
     virtual bool TryExec(const std::string& sql) noexcept = 0;  // the same, a failure only reported
 

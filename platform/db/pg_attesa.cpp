@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -57,6 +58,9 @@ struct Perso {
 thread_local std::vector<std::vector<Perso>> azioni;
 // Per action, parallel to `azioni`: whether a write of it committed.
 thread_local std::vector<bool> confermate;
+// Per action, parallel to `azioni`: its number.
+thread_local std::vector<long long> numeriAzioni;
+std::atomic<long long> ultimaAzione{0};
 
 Perso* InAzione(const std::string& connessione, bool aggiungi = false) {
     if (azioni.empty() || connessione.empty()) return nullptr;
@@ -68,6 +72,11 @@ Perso* InAzione(const std::string& connessione, bool aggiungi = false) {
 }
 
 std::atomic<long long> atteseScadute{0};
+
+// This thread's counts, and whether it sent something since it last waited.
+thread_local Traffico traffico;
+thread_local bool inAttesa = false;
+std::atomic<long long> ritardoUs{0};
 
 // Past the bound: the connection is shut both ways, so that libpq, at its
 // next read or write, finds it closed as when the server drops it, and the
@@ -141,7 +150,10 @@ bool Raggiunto(const std::string& connessione) {
 Azione::Azione() {
     azioni.emplace_back();
     confermate.push_back(false);
+    numeriAzioni.push_back(++ultimaAzione);
 }
+
+long long AzioneCorrente() { return numeriAzioni.empty() ? 0 : numeriAzioni.back(); }
 
 Azione::~Azione() {
     // What runs on in the action around it (the click that opened a modal
@@ -153,6 +165,7 @@ Azione::~Azione() {
     // A change stored in the dialog stays stored for the action around it.
     const bool confermata = confermate.back();
     confermate.pop_back();
+    numeriAzioni.pop_back();
     if (confermata && !confermate.empty()) confermate.back() = true;
 }
 
@@ -193,8 +206,50 @@ bool PerditaGiaDetta(const PGconn* c, const std::string& connessione) {
 
 long long AtteseScadute() { return atteseScadute.load(); }
 
+Traffico TrafficoServer() { return traffico; }
+
+void ContaIstruzioni(int n) { traffico.istruzioni += n; }
+
+void ContaIstruzioni(const char* sql) {
+    // Statements end at a ";" outside quotes; a text without one is one.
+    int n = 0;
+    bool testo = false, vuoto = true;
+    char virgolette = 0;
+    for (const char* p = sql; *p; ++p) {
+        const char ch = *p;
+        if (virgolette) {
+            if (ch == virgolette) virgolette = 0;
+        } else if (ch == '\'' || ch == '"') {
+            virgolette = ch;
+            testo = true;
+        } else if (ch == ';') {
+            if (testo) ++n;
+            testo = false;
+        } else if (ch != ' ' && ch != '\n' && ch != '\t' && ch != '\r') {
+            testo = true;
+        }
+        vuoto = false;
+    }
+    if (testo || vuoto) ++n;
+    traffico.istruzioni += n;
+}
+
+std::chrono::microseconds ImpostaRitardoViaggio(std::chrono::microseconds ritardo) {
+    return std::chrono::microseconds(ritardoUs.exchange(ritardo.count()));
+}
+
+namespace {
+// The first wait after something was sent is a round trip.
+void Viaggio() {
+    if (!std::exchange(inAttesa, false)) return;
+    ++traffico.viaggi;
+    if (const long long us = ritardoUs.load(); us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+}  // namespace
+
 bool AttendiRisposta(PGconn* c) {
     if (!c) return true;
+    Viaggio();
     ChiudiSePersa(c);
     const auto fine = Orologio::now() + AttesaMassima();
     for (;;) {
@@ -222,6 +277,7 @@ bool AttendiRisposta(PGconn* c) {
 
 bool SvuotaEntro(PGconn* c) {
     if (!c || ChiudiSePersa(c)) return false;
+    inAttesa = true;
     const auto fine = Orologio::now() + AttesaMassima();
     for (;;) {
         const int f = PQflush(c);
@@ -257,10 +313,12 @@ PGresult* Sincrono(PGconn* c, F&& invia) {
 }  // namespace
 
 PGresult* EseguiEntro(PGconn* c, const char* sql) {
+    ContaIstruzioni(sql);
     return Sincrono(c, [&] { return PQsendQuery(c, sql) == 1; });
 }
 
 PGresult* EseguiParamsEntro(PGconn* c, const char* sql, int n, const Oid* tipi, const char* const* valori) {
+    ContaIstruzioni(1);
     return Sincrono(c, [&] { return PQsendQueryParams(c, sql, n, tipi, valori, nullptr, nullptr, 0) == 1; });
 }
 

@@ -59,6 +59,10 @@ public:
     Azione(const Azione&) = delete;
     Azione& operator=(const Azione&) = delete;
 };
+// The innermost action under way on this thread, as a number no other
+// action of the process has had; 0 outside any. What is read once per action
+// (the folder's list of files) is kept under it.
+long long AzioneCorrente();
 // Whether the server of `connessione`, or of `c`, was lost within the
 // action under way.
 bool PersoNellAzione(const std::string& connessione);
@@ -98,6 +102,27 @@ private:
 };
 // The waits that reached the bound in this process (for tests).
 long long AtteseScadute();
+
+// What the server costs this thread: the statements sent to it and the
+// round trips waited for (a batch sent, then its first answer awaited; the
+// connection's own set-up is not counted). Counted on the calling thread
+// only, so that the presence's watcher does not disturb a count. For tests
+// and benchmarks.
+struct Traffico {
+    long long istruzioni = 0;
+    long long viaggi = 0;
+    friend Traffico operator-(Traffico a, const Traffico& b) {
+        return {a.istruzioni - b.istruzioni, a.viaggi - b.viaggi};
+    }
+};
+Traffico TrafficoServer();
+// `n` statements queued for sending; a text of several (separated by ";")
+// counts each.
+void ContaIstruzioni(int n);
+void ContaIstruzioni(const char* sql);
+// For benchmarks: a pause added to every round trip, as a network between
+// the workstation and the server would add it; returns the one it replaces.
+std::chrono::microseconds ImpostaRitardoViaggio(std::chrono::microseconds ritardo);
 
 // libpq's calls that wait, bounded: each as libpq's own, with the connection
 // shut when the server does not answer within the bound.

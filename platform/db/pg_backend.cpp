@@ -16,12 +16,32 @@
 
 namespace db::detail::pgb {
 
+const std::vector<pg::FileRegistrato>* PgBackend::FileDellAzione() {
+    const long long azione = pg::AzioneCorrente();
+    if (azione == 0) return nullptr;
+    if (elencoAzione_ != azione) {
+        elenco_ = pg::FileDelPrefisso(Conn(), impostazione_.prefisso);
+        elencoAzione_ = azione;
+    }
+    return &elenco_;
+}
+
 bool PgBackend::Exists(std::string_view fileName) {
     std::string schema = pg::NomeSchema(impostazione_.prefisso, fileName);
     if (esistenti_.count(schema)) return true;
-    if (!pg::EsisteFile(Conn(), impostazione_.prefisso, fileName)) return false;
+    if (const auto* elenco = FileDellAzione()) {
+        if (std::none_of(elenco->begin(), elenco->end(), [&](const pg::FileRegistrato& f) { return f.schema == schema; }))
+            return false;
+    } else if (!pg::EsisteFile(Conn(), impostazione_.prefisso, fileName)) {
+        return false;
+    }
     Conosci(std::move(schema));
     return true;
+}
+
+std::vector<std::string> PgBackend::List(std::string_view pattern) {
+    if (const auto* elenco = FileDellAzione()) return pg::ElencoFile(*elenco, impostazione_.prefisso, pattern);
+    return pg::ElencoFile(Conn(), impostazione_.prefisso, pattern);
 }
 
 void PgBackend::Copy(std::string_view from, std::string_view to) {
@@ -30,6 +50,7 @@ void PgBackend::Copy(std::string_view from, std::string_view to) {
     if (dest == pg::NomeSchema(impostazione_.prefisso, from)) return;
     esistenti_.erase(dest);
     ForgetFile(dest);
+    DimenticaFileDellAzione();
     pg::CopiaFile(c, impostazione_.prefisso, from, to);
     // A copy rolled back takes the file back, as one made by opening it.
     if (S().InTransazione()) provvisori_.emplace_back(dest, S().Livello());
@@ -40,6 +61,7 @@ void PgBackend::Delete(std::string_view fileName) {
     const std::string schema = pg::NomeSchema(impostazione_.prefisso, fileName);
     esistenti_.erase(schema);
     ForgetFile(schema);
+    DimenticaFileDellAzione();
     pg::CancellaFile(c, impostazione_.prefisso, fileName);
 }
 
@@ -114,8 +136,10 @@ PGconn* PgBackend::Conn() {
 
 void PgBackend::Assicura(std::string_view fileName) {
     PGconn* c = Conn();
-    pg::AssicuraFile(c, impostazione_.prefisso, fileName);
     std::string schema = pg::NomeSchema(impostazione_.prefisso, fileName);
+    // A file this process makes is in the folder's list from now on.
+    if (!esistenti_.count(schema)) DimenticaFileDellAzione();
+    pg::AssicuraFile(c, impostazione_.prefisso, fileName);
     if (S().InTransazione()) provvisori_.emplace_back(schema, S().Livello());
     Conosci(std::move(schema));
 }
@@ -140,6 +164,7 @@ void PgBackend::Persi(int livello) noexcept {
     for (const auto& [schema, l] : provvisori_)
         if (l >= livello) persi.push_back(schema);
     std::erase_if(provvisori_, [&](const auto& p) { return p.second >= livello; });
+    if (!persi.empty()) DimenticaFileDellAzione();
     for (const std::string& schema : persi) {
         esistenti_.erase(schema);
         try {

@@ -10,6 +10,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -125,6 +126,12 @@ public:
     long long Changes() override { return cmd_.Changes(); }
     long long InsertedId() override { return cmd_.Rows() > 0 && !cmd_.IsNull(0) ? cmd_.Int(0) : 0; }
 
+    // Run with others in one round trip (PgConnection::StepAll): not one
+    // that takes a counter's lock first.
+    bool Accodabile() const { return chiave_ == 0; }
+    Comando& Cmd() { return cmd_; }
+    void Eseguita();
+
 private:
     // The statement's columns before it runs: described by the server.
     const PGresult* Descrizione();
@@ -161,9 +168,10 @@ public:
     // file. An absent file is asked each time: another workstation may make
     // it at any moment.
     bool Exists(std::string_view fileName) override;
-    std::vector<std::string> List(std::string_view pattern) override {
-        return pg::ElencoFile(Conn(), impostazione_.prefisso, pattern);
-    }
+    // Within one action of the user the folder's files are read once: the
+    // listing and the files found absent hold for the rest of it (what this
+    // process makes, copies or deletes meanwhile reads them again).
+    std::vector<std::string> List(std::string_view pattern) override;
     void Copy(std::string_view from, std::string_view to) override;
     void Delete(std::string_view fileName) override;
     bool AtomicAcrossFiles() const override { return true; }
@@ -228,6 +236,10 @@ private:
     // back, which Annulla tells for the files made in it; one merely seen in
     // it was there before and stays.
     void Conosci(std::string schema) { esistenti_.insert(std::move(schema)); }
+    // The files of the folder as read in the action under way; nullptr
+    // outside any action.
+    const std::vector<pg::FileRegistrato>* FileDellAzione();
+    void DimenticaFileDellAzione() { elencoAzione_ = 0; }
 
     ImpostazioneServer impostazione_;
     std::string idCartella_;  // the server's id of the transaction open now (a folder's or a file's)
@@ -237,6 +249,8 @@ private:
     bool copiati_ = false;  // the server holds the folder's files
     std::vector<std::pair<std::string, int>> provvisori_;  // files made inside a transaction level
     std::unordered_map<Oid, Origine> origini_;
+    long long elencoAzione_ = 0;  // the action elenco_ was read in; 0: none
+    std::vector<pg::FileRegistrato> elenco_;
 };
 
 class PgConnection final : public Connection {
@@ -255,6 +269,37 @@ public:
     ~PgConnection() override { ForgetStatements(); }
 
     void Exec(const std::string& sql) override { b_->S().Exec(sql); }
+    std::vector<long long> StepAll(const std::vector<Statement*>& statements) override {
+        std::vector<PgStatement*> pg;
+        std::vector<Comando*> comandi;
+        for (Statement* s : statements) {
+            auto* p = dynamic_cast<PgStatement*>(s);
+            if (!p || !p->Accodabile() || std::find(pg.begin(), pg.end(), p) != pg.end())
+                return Connection::StepAll(statements);
+            pg.push_back(p);
+            comandi.push_back(&p->Cmd());
+        }
+        b_->S().EseguiInsieme(comandi);
+        std::vector<long long> cambiate;
+        for (PgStatement* p : pg) {
+            p->Eseguita();
+            cambiate.push_back(p->Changes());
+        }
+        return cambiate;
+    }
+    void RunTogether(const std::vector<Statement*>& statements) override {
+        std::vector<PgStatement*> pg;
+        std::vector<Comando*> comandi;
+        for (Statement* s : statements) {
+            auto* p = dynamic_cast<PgStatement*>(s);
+            if (!p || !p->Accodabile() || std::find(pg.begin(), pg.end(), p) != pg.end()) return;
+            pg.push_back(p);
+            comandi.push_back(&p->Cmd());
+        }
+        b_->S().EseguiInsieme(comandi);
+        for (PgStatement* p : pg) p->Eseguita();
+    }
+    bool RoundTrips() const override { return true; }
     long long TempSessione() override { return b_->S().Generazione(); }
     long long TempAnnullate() override { return b_->S().Annullate(); }
     bool TryExec(const std::string& sql) noexcept override {

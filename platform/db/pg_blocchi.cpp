@@ -289,30 +289,29 @@ public:
                 std::lock_guard g(s.m);
                 auto k = Collegato(s, impostazione_.connessione, 3260);
                 if (!k->tenuti.count(chiave_)) {
-                    const int esito = Chiama(k->c, "pg_try_advisory_lock", chiave_);
+                    const int esito = PrendiDopoLavoro(k->c);
                     if (esito == 1) {
                         k->tenuti.insert(chiave_);
                         collegamento_ = k;
                         pid_ = ::getpid();
-                        if (!LavoroFinito(k->c)) {
-                            k->tenuti.erase(chiave_);
-                            collegamento_.reset();
-                            // Cut while it waited (or past the bound): the connection is lost.
-                            if (PQstatus(k->c) != CONNECTION_OK) Persa(s, impostazione_.connessione, k);
-                            Chiama(k->c, "pg_advisory_unlock", chiave_);
-                            throw Error(3260, "Il blocco \"" + nome_ + "\" è stato ottenuto, ma una modifica di chi lo "
-                                              "teneva prima non è ancora conclusa sul server dei dati.");
-                        }
                         return true;
+                    }
+                    if (esito == -2) {
+                        Chiama(k->c, "pg_advisory_unlock", chiave_);
+                        throw Error(3260, "Il blocco \"" + nome_ + "\" è stato ottenuto, ma una modifica di chi lo "
+                                          "teneva prima non è ancora conclusa sul server dei dati.");
                     }
                     if (esito < 0) {
                         const std::string grezzo = PQerrorMessage(k->c);  // UTF-8
                         const std::string errore = Dettaglio(grezzo.c_str());
                         // The server refused the call but the session stands: the
-                        // other locks it holds for this process stay held.
-                        if (PQstatus(k->c) == CONNECTION_OK)
+                        // other locks it holds for this process stay held, this
+                        // one is let go in case the refusal came after it was taken.
+                        if (PQstatus(k->c) == CONNECTION_OK) {
+                            Chiama(k->c, "pg_advisory_unlock", chiave_);
                             throw Error(3260, "Il blocco \"" + nome_ + "\" non può essere chiesto al server dei dati (file " +
                                                   kFileServer + "): " + errore);
+                        }
                         // Past the bound, or lost within the action: not tried again.
                         if (AttesaScaduta(k->c) || PersoNellAzione(k->c)) Persa(s, impostazione_.connessione, k);
                         Scarta(s, impostazione_.connessione, k);
@@ -375,16 +374,31 @@ public:
     }
 
 private:
-    // Waits (10 s at most) until no transaction begun under this lock by an
-    // earlier holder is still open on the server: false when one still is.
-    bool LavoroFinito(PGconn* c) const {
-        // Taken and released by the one statement, in a transaction of its own.
-        const std::string k = std::to_string(ChiaveLavoro(impostazione_.prefisso, nome_));
-        const char* valori[] = {k.c_str()};
-        PGresult* r = EseguiParamsEntro(c, "SELECT pg_advisory_xact_lock($1::int8)", 1, nullptr, valori);
-        const bool ok = r && PQresultStatus(r) == PGRES_TUPLES_OK;
+    // Takes the lock and, once it has it, waits (10 s at most) until no
+    // transaction begun under it by an earlier holder is still open on the
+    // server, in one statement: 1 taken and free of earlier work, 0 held by
+    // another session, -2 taken but an earlier holder's work still open
+    // (the lock is held: the caller lets it go), -1 the call failed (when
+    // the connection stands, after it may have taken the lock).
+    int PrendiDopoLavoro(PGconn* c) const {
+        // The wait is taken and released by the statement, in a transaction of its own.
+        const std::string classe = std::to_string(kClasseBlocchi), k = std::to_string(chiave_),
+                          lavoro = std::to_string(ChiaveLavoro(impostazione_.prefisso, nome_));
+        const char* valori[] = {classe.c_str(), k.c_str(), lavoro.c_str()};
+        PGresult* r = EseguiParamsEntro(c,
+                                        "SELECT CASE WHEN pg_try_advisory_lock($1::int4, $2::int4) "
+                                        "THEN pg_advisory_xact_lock($3::int8) IS NOT NULL ELSE false END",
+                                        3, nullptr, valori);
+        int esito = -1;
+        if (r && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) {
+            esito = std::string_view(PQgetvalue(r, 0, 0)) == "t" ? 1 : 0;
+        } else if (r && PQresultStatus(r) == PGRES_FATAL_ERROR) {
+            // The wait for the earlier holder's work ran out (lock_timeout).
+            const char* stato = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            if (stato && std::string_view(stato) == "55P03") esito = -2;
+        }
         PQclear(r);
-        return ok;
+        return esito;
     }
 
     // Called under the state's mutex. A lock found lost is remembered, for

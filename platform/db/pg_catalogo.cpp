@@ -462,7 +462,20 @@ bool EsisteFile(PGconn* c, std::string_view prefisso, std::string_view nomeFile)
     return PQntuples(r.get()) > 0;
 }
 
+std::vector<FileRegistrato> FileDelPrefisso(PGconn* c, std::string_view prefisso) {
+    const Risultato r = Esegui(c, "SELECT schema, name FROM jet.files WHERE starts_with(schema, $1)", {std::string(prefisso)});
+    std::vector<FileRegistrato> file;
+    file.reserve(static_cast<size_t>(PQntuples(r.get())));
+    for (int i = 0; i < PQntuples(r.get()); ++i) file.push_back({Valore(r, i, 0), Valore(r, i, 1)});
+    return file;
+}
+
 std::vector<std::string> ElencoFile(PGconn* c, std::string_view prefisso, std::string_view pattern) {
+    return ElencoFile(FileDelPrefisso(c, prefisso), prefisso, pattern);
+}
+
+std::vector<std::string> ElencoFile(const std::vector<FileRegistrato>& file, std::string_view prefisso,
+                                    std::string_view pattern) {
     const size_t taglio = pattern.find_last_of("\\/");
     const std::string_view modello = taglio == std::string_view::npos ? pattern : pattern.substr(taglio + 1);
     std::string cartella;
@@ -471,14 +484,13 @@ std::vector<std::string> ElencoFile(PGconn* c, std::string_view prefisso, std::s
         if (!parti || taglio == 0) return {};  // no file of ours lies outside the data folder
         cartella = CartellaPiegata(*parti, parti->size());
     }
-    const Risultato r = Esegui(c, "SELECT schema, name FROM jet.files WHERE starts_with(schema, $1)", {std::string(prefisso)});
     std::vector<std::string> nomi;
-    for (int i = 0; i < PQntuples(r.get()); ++i) {
-        const std::string nome = text::FromUtf8(Valore(r, i, 1));
+    for (const FileRegistrato& f : file) {
+        const std::string nome = text::FromUtf8(f.nome);
         // A longer prefix's files start with this prefix too: only the names
         // that give back the very schema under this prefix are ours.
         try {
-            if (NomeSchema(prefisso, nome) != Valore(r, i, 0)) continue;
+            if (NomeSchema(prefisso, nome) != f.schema) continue;
         } catch (const Error&) {
             continue;
         }

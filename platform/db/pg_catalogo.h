@@ -89,6 +89,14 @@ bool EsisteFile(PGconn* c, std::string_view prefisso, std::string_view nomeFile)
 // "2023*", "Arch\*.mdb": the folder part selects the files of that folder),
 // as first created, without the folder part, sorted as files::List sorts.
 std::vector<std::string> ElencoFile(PGconn* c, std::string_view prefisso, std::string_view pattern);
+// The same in two steps: the files recorded under the prefix (schema, name)
+// read at once, then picked by a pattern as often as needed.
+struct FileRegistrato {
+    std::string schema, nome;  // UTF-8, as recorded
+};
+std::vector<FileRegistrato> FileDelPrefisso(PGconn* c, std::string_view prefisso);
+std::vector<std::string> ElencoFile(const std::vector<FileRegistrato>& file, std::string_view prefisso,
+                                    std::string_view pattern);
 
 // Brings a file up to its declarations, as the SQLite backend does when it
 // opens one: a declared file that is missing is created; missing tables,

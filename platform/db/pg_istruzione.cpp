@@ -48,30 +48,16 @@ bool PgStatement::Step() {
     return riga;
 }
 
+void PgStatement::Eseguita() {
+    eseguito_ = true;
+    if (scrive_ && sql_.find("pg_temp.") == std::string::npos) AnnotaScrittura(*c_);
+}
+
 const PGresult* PgStatement::Descrizione() {
     if (desc_) return desc_;
-    Sessione& s = c_->B().S();
-    PGconn* conn = s.Connessione();
-    const bool tx = s.InTransazione();
     std::vector<Oid> tipi;
     for (int k : kinds_) tipi.push_back(OidPerTipo(k));
-    const auto semplice = [&](const char* sql) { PQclear(pg::EseguiEntro(conn, sql)); };
-    if (tx) semplice("SAVEPOINT ds");
-    PGresult* r = pg::PreparaEntro(conn, "", sql_.c_str(), static_cast<int>(tipi.size()), tipi.empty() ? nullptr : tipi.data());
-    if (PQresultStatus(r) == PGRES_COMMAND_OK) {
-        PQclear(r);
-        r = pg::DescriviEntro(conn, "");
-    }
-    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-        if (tx) semplice("ROLLBACK TO SAVEPOINT ds; RELEASE SAVEPOINT ds");
-        struct Libera {
-            PGresult* r;
-            ~Libera() { PQclear(r); }
-        } libera{r};
-        pg::Fallisci(conn, r, sql_);
-    }
-    if (tx) semplice("RELEASE SAVEPOINT ds");
-    desc_ = r;
+    desc_ = c_->B().S().Descrivi(sql_, tipi);
     return desc_;
 }
 

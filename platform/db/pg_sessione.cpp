@@ -359,7 +359,10 @@ namespace {
 
 enum class Passo : unsigned char { Rilascio, Coda, Salva, Prepara, Esegui, Rilascia, Sync };
 
-void Invia(PGconn* c, const char* sql) { PQsendQueryParams(c, sql, 0, nullptr, nullptr, nullptr, nullptr, 0); }
+void Invia(PGconn* c, const char* sql) {
+    ContaIstruzioni(sql);
+    PQsendQueryParams(c, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+}
 
 // A pipeline is queued without waiting, and sent within the bound by its
 // sync (Sincronizza): a server that stops reading must not hold the
@@ -465,6 +468,7 @@ void Sessione::Esegui(Comando& c) {
             PQsendPrepare(conn_, v->nome.c_str(), is.sql.c_str(), n, tipi_.data());
         }
         passi[np++] = Passo::Esegui;
+        ContaIstruzioni(1);
         if (v) PQsendQueryPrepared(conn_, v->nome.c_str(), n, valori_.data(), nullptr, nullptr, 0);
         else PQsendQueryParams(conn_, is.sql.c_str(), n, tipi_.data(), valori_.data(), nullptr, nullptr, 0);
         if (tx) passi[np++] = Passo::Rilascia, Invia(conn_, kRilascia);
@@ -519,6 +523,189 @@ void Sessione::Esegui(Comando& c) {
         }
         FallisciServer(e.errore.get(), is.sql);
     }
+}
+
+void Sessione::EseguiInsieme(const std::vector<Comando*>& comandi) {
+    if (comandi.empty()) return;
+    Assicura();
+    // Each command's parameter types and values, as Esegui takes them.
+    struct Invio {
+        Comando* c;
+        std::vector<Oid> tipi;
+        std::vector<const char*> valori;
+        Variante* v = nullptr;
+        bool preparato = false;
+        Risultato risultato;
+    };
+    std::vector<Invio> invii;
+    invii.reserve(comandi.size());
+    for (Comando* c : comandi) {
+        Istruzione& is = *c->istr_;
+        is.uso = ++uso_;
+        const size_t n = std::max(c->params_.size(), is.kinds.size());
+        Invio x{c, std::vector<Oid>(n), std::vector<const char*>(n)};
+        for (size_t i = 0; i < n; ++i) {
+            const Comando::Param* p = i < c->params_.size() ? &c->params_[i] : nullptr;
+            if (!p || !p->impostato) {
+                x.tipi[i] = OidPerTipo(c->Kind(static_cast<int>(i + 1)));
+            } else {
+                x.tipi[i] = p->tipo;
+                x.valori[i] = p->null ? nullptr : p->testo.c_str();
+            }
+        }
+        invii.push_back(std::move(x));
+    }
+    for (int tentativo = 0;; ++tentativo) {
+        for (Invio& x : invii) {
+            Istruzione& is = *x.c->istr_;
+            x.v = nullptr;
+            for (Variante& y : is.varianti)
+                if (y.firma == x.tipi) x.v = &y;
+            if (!x.v && !is.ognivolta) {
+                is.varianti.push_back({x.tipi, "s" + std::to_string(++contatoreNomi_), false});
+                x.v = &is.varianti.back();
+                ++preparate_;
+            }
+        }
+        // Inside a transaction one savepoint holds them all; outside one the
+        // pipeline's segment is a transaction of its own: either way a
+        // failure leaves none of them done.
+        const bool tx = livello_ > 0;
+        const NonBloccante nb(conn_);
+        if (!PQenterPipelineMode(conn_)) FallisciServer(nullptr, invii.front().c->istr_->sql);
+        const int codaInviata = static_cast<int>(coda_.size());
+        for (const std::string& cmd : coda_) Invia(conn_, cmd.c_str());
+        if (tx) Invia(conn_, kSalva);
+        for (Invio& x : invii) {
+            const Istruzione& is = *x.c->istr_;
+            const int n = static_cast<int>(x.tipi.size());
+            if (x.v && !x.v->preparata) PQsendPrepare(conn_, x.v->nome.c_str(), is.sql.c_str(), n, x.tipi.data());
+            ContaIstruzioni(1);
+            if (x.v) PQsendQueryPrepared(conn_, x.v->nome.c_str(), n, x.valori.data(), nullptr, nullptr, 0);
+            else PQsendQueryParams(conn_, is.sql.c_str(), n, x.tipi.data(), x.valori.data(), nullptr, nullptr, 0);
+        }
+        if (tx) Invia(conn_, kRilascia);
+        Esito e;
+        e.persa = !Sincronizza(conn_);
+        for (int k = 0; k < codaInviata; ++k) Leggi(conn_, Passo::Coda, e);
+        if (tx) Leggi(conn_, Passo::Salva, e);
+        int fallito = -1;
+        for (size_t k = 0; k < invii.size(); ++k) {
+            Invio& x = invii[k];
+            if (x.v && !x.v->preparata) {
+                Esito p;
+                p.persa = e.persa;
+                Leggi(conn_, Passo::Prepara, p);
+                e.persa = p.persa;
+                x.preparato = p.preparato;
+                if (p.errore && !e.errore) e.errore = std::move(p.errore), fallito = static_cast<int>(k);
+            }
+            Esito r;
+            r.persa = e.persa;
+            Leggi(conn_, Passo::Esegui, r);
+            e.persa = r.persa;
+            x.risultato = std::move(r.risultato);
+            if (r.errore && !e.errore) e.errore = std::move(r.errore), fallito = static_cast<int>(k);
+        }
+        if (tx) Leggi(conn_, Passo::Rilascia, e);
+        Leggi(conn_, Passo::Sync, e);
+        if (e.persa || !PQexitPipelineMode(conn_) || PQstatus(conn_) != CONNECTION_OK) {
+            coda_.clear();  // the levels stay open, as in Esegui
+            std::fill(aperto_.begin(), aperto_.end(), true);
+            ChiudiSeBloccata();
+            FallisciServer(e.errore.get(), invii.front().c->istr_->sql);
+        }
+        if (codaInviata) {
+            coda_.clear();
+            std::fill(aperto_.begin(), aperto_.end(), true);
+        }
+        for (Invio& x : invii)
+            if (x.preparato && x.v) x.v->preparata = true;
+        if (!e.errore) {
+            bool scrive = false;
+            for (Invio& x : invii) {
+                Comando& c = *x.c;
+                PQclear(c.res_);
+                c.res_ = x.risultato.release();
+                c.eseguito_ = true;
+                c.row_ = -1;
+                scrive = scrive || Scrittura(c.res_);
+            }
+            if (scrive) {
+                if (tx) scritto_ = true;
+                else ScritturaConfermata();
+            }
+            if (preparate_ > kMaxPreparate) Sfoltisci();
+            return;
+        }
+        if (tx && e.salvato) Ripristina();
+        const std::string_view stato = Stato(e.errore.get());
+        Invio* colpevole = fallito >= 0 ? &invii[static_cast<size_t>(fallito)] : nullptr;
+        // As in Esegui: a text whose tables changed under it, or a statement
+        // the server no longer has, prepared again, once; nothing was done.
+        if (tentativo == 0 && colpevole && colpevole->v && colpevole->v->preparata &&
+            (stato == "0A000" || stato == "26000")) {
+            if (stato == "0A000") daRilasciare_.push_back(colpevole->v->nome);
+            colpevole->v->nome = "s" + std::to_string(++contatoreNomi_);
+            colpevole->v->preparata = false;
+            continue;
+        }
+        FallisciServer(e.errore.get(), colpevole ? colpevole->c->istr_->sql : invii.front().c->istr_->sql);
+    }
+}
+
+PGresult* Sessione::Descrivi(const std::string& sql, const std::vector<Oid>& tipi) {
+    Assicura();
+    // Inside a transaction the text is parsed under a savepoint of its own,
+    // so that a text the server refuses leaves the transaction usable; the
+    // savepoint, the parse, the description and the release go together.
+    const bool tx = livello_ > 0;
+    const NonBloccante nb(conn_);
+    if (!PQenterPipelineMode(conn_)) FallisciServer(nullptr, sql);
+    const int codaInviata = static_cast<int>(coda_.size());
+    for (const std::string& cmd : coda_) Invia(conn_, cmd.c_str());
+    if (tx) Invia(conn_, "SAVEPOINT ds");
+    PQsendPrepare(conn_, "", sql.c_str(), static_cast<int>(tipi.size()), tipi.empty() ? nullptr : tipi.data());
+    PQsendDescribePrepared(conn_, "");
+    if (tx) Invia(conn_, "RELEASE SAVEPOINT ds");
+    Esito e;
+    e.persa = !Sincronizza(conn_);
+    for (int k = 0; k < codaInviata; ++k) Leggi(conn_, Passo::Coda, e);
+    bool salvato = false;
+    if (tx) {
+        Leggi(conn_, Passo::Salva, e);
+        salvato = e.salvato;
+    }
+    Esito preparazione;
+    preparazione.persa = e.persa;
+    Leggi(conn_, Passo::Prepara, preparazione);
+    Risultato descrizione;
+    if (!preparazione.persa) {
+        while (PGresult* r = RisultatoEntro(conn_)) {
+            if (!descrizione && PQresultStatus(r) == PGRES_COMMAND_OK) descrizione.reset(r);
+            else PQclear(r);
+        }
+    }
+    e.persa = preparazione.persa;
+    if (!e.errore && preparazione.errore) e.errore = std::move(preparazione.errore);
+    if (tx) Leggi(conn_, Passo::Rilascia, e);
+    Leggi(conn_, Passo::Sync, e);
+    if (e.persa || !PQexitPipelineMode(conn_) || PQstatus(conn_) != CONNECTION_OK) {
+        coda_.clear();  // the levels stay open, as in Esegui
+        std::fill(aperto_.begin(), aperto_.end(), true);
+        ChiudiSeBloccata();
+        FallisciServer(e.errore.get(), sql);
+    }
+    if (codaInviata) {
+        coda_.clear();
+        std::fill(aperto_.begin(), aperto_.end(), true);
+    }
+    if (!e.errore && descrizione) return descrizione.release();
+    if (tx && salvato) {
+        Risultato r(EseguiEntro(conn_, "ROLLBACK TO SAVEPOINT ds; RELEASE SAVEPOINT ds"));
+        if (!Riuscito(r.get())) FallisciServer(r.get(), sql);
+    }
+    FallisciServer(e.errore.get(), sql);
 }
 
 void Sessione::EseguiSemplice(const std::string& sql, std::string_view contesto) {
@@ -629,21 +816,21 @@ void Sessione::Rollback() {
         aperto_.pop_back();
         return;
     }
-    std::string testo;
-    if (l == 1) {
-        testo = "ROLLBACK";
-    } else {
-        for (const std::string& cmd : coda_) testo += cmd + "; ";
-        const std::string sp = "sp" + std::to_string(l);
-        testo += "ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp;
-    }
-    coda_.clear();
     --livello_;
     aperto_.pop_back();
     ++annullate_;
+    if (l > 1) {
+        // Undoing a nested level cannot fail short of the transaction: it
+        // travels with whatever the transaction sends next, as BEGIN does.
+        const std::string sp = "sp" + std::to_string(l);
+        coda_.push_back("ROLLBACK TO SAVEPOINT " + sp);
+        coda_.push_back("RELEASE SAVEPOINT " + sp);
+        return;
+    }
+    coda_.clear();
     if (!Usabile()) return;  // the server drops the transaction itself
-    Risultato r(EseguiEntro(conn_, testo.c_str()));
-    if (!Riuscito(r.get()) && PQstatus(conn_) == CONNECTION_OK) FallisciServer(r.get(), testo);
+    Risultato r(EseguiEntro(conn_, "ROLLBACK"));
+    if (!Riuscito(r.get()) && PQstatus(conn_) == CONNECTION_OK) FallisciServer(r.get(), "ROLLBACK");
 }
 
 void Sessione::AdvisoryXactLock(long long key) {

@@ -172,6 +172,14 @@ public:
     // only (nothing is done inside one); a text the server refuses is left
     // to fail when it runs.
     void PreparaOra(const Comando& c);
+    // Runs the commands as one, in one round trip: all of them, or, when one
+    // fails, none (its failure thrown, a transaction left usable). Each then
+    // gives its Changes(), and its rows to its Steps.
+    void EseguiInsieme(const std::vector<Comando*>& comandi);
+    // The server's description of `sql` (its columns), prepared unnamed for
+    // those parameter types, in one round trip; a text the server refuses
+    // throws, leaving a transaction usable. The caller frees the result.
+    PGresult* Descrivi(const std::string& sql, const std::vector<Oid>& tipi);
     // Statements without rows and without parameters; several separated by
     // ";" are allowed. Inside a transaction they run under one savepoint.
     void Exec(const std::string& sql);

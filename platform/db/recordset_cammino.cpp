@@ -29,7 +29,7 @@ void Recordset::Impl::Wrote() {
 void Recordset::Impl::ReadChunk() {
     size_t n = 0;
     std::vector<long long> ids;
-    for (; n < queue.size() && n < 256 && queue[n].values.empty(); ++n) ids.push_back(queue[n].rowid);
+    for (; n < queue.size() && n < static_cast<size_t>(kChunk) && queue[n].values.empty(); ++n) ids.push_back(queue[n].rowid);
     std::string sql = "SELECT " + RowId();
     for (const std::string& k : src->keys) sql += ", " + k;
     sql += ", " + src->list + " FROM " + src->from + " WHERE " + Sql().IdIn(RowId(), 1);
@@ -83,7 +83,7 @@ bool Recordset::Impl::Step(bool forward) {
                 complete = rows.size() < 17;
                 queue.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
             } else {
-                std::vector<Row> rows = Fetch(nullptr, {}, {}, forward, true, 0, true);
+                std::vector<Row> rows = FetchRest(forward);
                 complete = true;
                 queue.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
             }
@@ -117,16 +117,18 @@ bool Recordset::Impl::Resolve() {
 
 // Asked of a recordset just opened: a probe that stops at the first row.
 // (Reading the first rows instead saves a statement when they are read
-// next, a trip to a server, but a recordset opened only to learn whether
-// a row exists would then find and sort every match, several times the
-// probe's work.) Where the WHERE only holds columns to values, every key
-// of the order among them, the matches are mostly one booking's or one
-// code's few rows, and the first of them are read. Never while adding or
-// editing: a walk's start would drop the buffer.
+// next, but a recordset opened only to learn whether a row exists would
+// then find and sort every match, several times the probe's work.) Where
+// the WHERE only holds columns to values, every key of the order among
+// them, the matches are mostly one booking's or one code's few rows, and
+// the first of them are read; so they are where every statement waits for
+// a round trip to a server, which costs more than the server's sort. Never
+// while adding or editing: a walk's start would drop the buffer.
 bool Recordset::Impl::Empty() {
     if (pos != Pos::Pending) return empty;
-    if (mode == EditMode::None && Members() && !UseExtras() && FixedKeys() == src->keys.size() &&
-        EqualitiesOnly())
+    if (mode == EditMode::None &&
+        (c->RoundTrips() ||
+         (Members() && !UseExtras() && FixedKeys() == src->keys.size() && EqualitiesOnly())))
         return !Resolve();
     c->EnsureAttached(src->schemas);
     std::string sql = "SELECT 1 FROM " + src->from;

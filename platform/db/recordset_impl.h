@@ -6,6 +6,7 @@
 #include <chrono>
 #include <deque>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/db/db.h"
 #include "platform/db/detail.h"
@@ -159,6 +160,14 @@ struct Recordset::Impl {
     void Asked(int column);
 
     void Complete();
+
+    // Rows whose fields a walk reads at once.
+    static constexpr int kChunk = 256;
+
+    int BindRead(Cursor& st, const Source::Criterion* crit, const Params& critParams, bool forward, bool seek,
+                 bool capped) const;
+
+    std::vector<Row> FetchRest(bool forward);
 
     std::vector<Row> Fetch(const Source::Criterion* crit, std::string_view critText, const Params& critParams,
                            bool forward, bool seek, int limit, bool capped = false,

@@ -121,12 +121,8 @@ void Recordset::Impl::Complete() {
 
 // limit 0: the keyset (row ids and keys of every row in reach). A walk is
 // capped to the rows that were there when it began.
-std::vector<Row> Recordset::Impl::Fetch(const Source::Criterion* crit, std::string_view critText, const Params& critParams,
-                                        bool forward, bool seek, int limit, bool capped,
-                                        std::vector<long long>* idsOnly, long long* maxRowid) {
-    c->EnsureAttached(src->schemas, crit ? &crit->schemas : nullptr);
-    Cursor st = c->Prepare(Query(crit, critText, forward, seek, limit == 0, capped, maxRowid != nullptr),
-                           {&src->baseKinds, crit ? &crit->kinds : nullptr});
+int Recordset::Impl::BindRead(Cursor& st, const Source::Criterion* crit, const Params& critParams, bool forward, bool seek,
+                              bool capped) const {
     int n = 1;
     for (const Value& v : base) st.Bind(n++, v);
     if (crit)
@@ -137,6 +133,16 @@ std::vector<Row> Recordset::Impl::Fetch(const Source::Criterion* crit, std::stri
         st.BindInt(n++, cur.rowid);
     }
     if (capped) st.BindInt(n++, walkMax);
+    return n;
+}
+
+std::vector<Row> Recordset::Impl::Fetch(const Source::Criterion* crit, std::string_view critText, const Params& critParams,
+                                        bool forward, bool seek, int limit, bool capped,
+                                        std::vector<long long>* idsOnly, long long* maxRowid) {
+    c->EnsureAttached(src->schemas, crit ? &crit->schemas : nullptr);
+    Cursor st = c->Prepare(Query(crit, critText, forward, seek, limit == 0, capped, maxRowid != nullptr),
+                           {&src->baseKinds, crit ? &crit->kinds : nullptr});
+    const int n = BindRead(st, crit, critParams, forward, seek, capped);
     if (limit > 0) st.BindInt(n, limit);
     std::vector<Row> rows;
     if (idsOnly)
@@ -146,6 +152,30 @@ std::vector<Row> Recordset::Impl::Fetch(const Source::Criterion* crit, std::stri
             rows.push_back(ReadRow(st, limit > 0));
             if (maxRowid) *maxRowid = st.Int(1 + static_cast<int>(src->keys.size() + src->columns.size()));
         }
+    return rows;
+}
+
+// The rest of a walk after the current row: its keyset. Where every
+// statement costs a round trip, the fields of its first chunk come in the
+// same trip, read by a second statement sent with it (a row it misses,
+// deleted between the two, is read as any other later).
+std::vector<Row> Recordset::Impl::FetchRest(bool forward) {
+    if (!c->RoundTrips()) return Fetch(nullptr, {}, {}, forward, true, 0, true);
+    c->EnsureAttached(src->schemas);
+    Cursor keys = c->Prepare(Query(nullptr, {}, forward, true, true, true), {&src->baseKinds});
+    BindRead(keys, nullptr, {}, forward, true, true);
+    Cursor first = c->Prepare(Query(nullptr, {}, forward, true, false, true), {&src->baseKinds});
+    first.BindInt(BindRead(first, nullptr, {}, forward, true, true), kChunk);
+    c->RunTogether({&keys.Instruction(), &first.Instruction()});
+    std::vector<Row> rows;
+    while (keys.Step()) rows.push_back(ReadRow(keys, false));
+    std::unordered_map<long long, Row> read;
+    while (first.Step()) {
+        Row r = ReadRow(first, true);
+        read.emplace(r.rowid, std::move(r));
+    }
+    for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(kChunk); ++i)
+        if (auto it = read.find(rows[i].rowid); it != read.end()) rows[i].values = std::move(it->second.values);
     return rows;
 }
 

@@ -764,6 +764,46 @@ TEST_F(Recordsets, ADrawIsNoChangeTheActionStored) {
     EXPECT_EQ(db::pg::ConfermataNellAzione(), server);
 }
 
+// On the server a walk waits for the server once for its first page (the
+// look at whether it is empty included), once for the rest's keys with the
+// fields of their first chunk, then once per chunk: never once per row.
+TEST_F(Recordsets, AWalkWaitsForTheServerOncePerPageNotPerRow) {
+    const bool server = !data.serverPrefix().empty();
+    const struct {
+        long righe;
+        long long viaggi;  // on the server
+    } casi[] = {{0, 1}, {16, 1}, {17, 2}, {273, 2}, {274, 3}};
+    long aggiunte = 0;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.righe);
+        {
+            db::Database d = db::OpenDatabase("ProvaRighe.mdb");
+            db::Transaction t(d);
+            db::Recordset rs = Open("Righe");
+            for (; aggiunte < caso.righe; ++aggiunte) {
+                rs.AddNew();
+                rs["NumeroHotel"] = 1;
+                rs["Voce"] = aggiunte + 1;
+                rs["NumeroCamera"] = std::to_string(aggiunte % 7);
+                rs.Update();
+            }
+            t.Commit();
+        }
+        db::Recordset rs = Open("SELECT * FROM Righe WHERE NumeroHotel = ? ORDER BY NumeroCamera, Voce DESC", {1});
+        const db::pg::Traffico prima = db::pg::TrafficoServer();
+        std::vector<long long> viste;
+        for (; !rs.Eof(); rs.MoveNext()) viste.push_back(rs["Voce"].AsLong() * 10 + std::stoi(rs["NumeroCamera"].AsString()));
+        if (server) {
+            EXPECT_EQ((db::pg::TrafficoServer() - prima).viaggi, caso.viaggi);
+        }
+        std::vector<long long> attese;
+        for (int camera = 0; camera < 7; ++camera)
+            for (long v = caso.righe; v >= 1; --v)
+                if ((v - 1) % 7 == camera) attese.push_back(v * 10 + camera);
+        EXPECT_EQ(viste, attese);
+    }
+}
+
 TEST_F(Recordsets, ReadingManyRowsSeesEachOnce) {
     {
         db::Database d = db::OpenDatabase("ProvaRighe.mdb");
