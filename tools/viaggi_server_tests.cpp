@@ -100,9 +100,9 @@ TEST_F(ViaggiServer, EachFrontDeskWaitCostsTheRoundTripsItIsHeldAt) {
              EXPECT_EQ(core::G().NumeroPrenotazione, 5 + volta);
              EXPECT_FALSE(text::Trim(s.Text1(0).Text()).empty());
          }},
-        {"TrovaRossi", 4, 4, {}, [](forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int) { banco::TrovaRossi(ui, s); },
+        {"TrovaRossi", 3, 3, {}, [](forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int) { banco::TrovaRossi(ui, s); },
          [&](ViaggiServer&, booking_screen::RIVizivNDT& s, int) { EXPECT_GT(s.List1(0).ListCount(), 0); }},
-        {"TabelloneMese", 4, 6, {},
+        {"TabelloneMese", 2, 2, {},
          [&](forms::HeadlessDriver&, booking_screen::RIVizivNDT&, int) {
              const std::string giorno = dati_prova::Giorno(riepilogo.giorni / 2);
              const banco::Tabellone t = banco::LeggiTabellone(1, std::stoi(giorno.substr(0, 4)), std::stoi(giorno.substr(4, 2)));
