@@ -93,7 +93,7 @@ TEST_F(ViaggiServer, EachFrontDeskWaitCostsTheRoundTripsItIsHeldAt) {
          [](ViaggiServer& t, booking_screen::RIVizivNDT&, int volta) {
              EXPECT_EQ(t.Testate("NumeroPrenotazione = ? and Telefono = ?", {2 + volta, "0541 10000" + std::to_string(volta)}), 1);
          }},
-        {"CaricaPrenotazione", 11, 11,
+        {"CaricaPrenotazione", 9, 9,
          [](ViaggiServer&, booking_screen::RIVizivNDT& s, int) { s.List1(0).Clear(); },
          [](forms::HeadlessDriver&, booking_screen::RIVizivNDT& s, int volta) { banco::Carica(s, 5 + volta); },
          [](ViaggiServer&, booking_screen::RIVizivNDT& s, int volta) {
