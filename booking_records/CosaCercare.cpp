@@ -38,8 +38,11 @@ void CosaCercare::Form_Load() {
     const int posizione = g.PosizioneCerca;
     Combo1->SetListIndex(posizione >= 0 && posizione < Combo1->ListCount() ? posizione : 0);
     Combo2->AddItem("Tutti");
-    db::Recordset rs = db::OpenDatabase("AnagraficaHotels.mdb").OpenRecordset("AnagraficaHotels");
-    for (bool ok = rs.FindFirst("Numero > 0"); ok; ok = rs.FindNext("Numero > 0"))
+    // Every hotel in the order stored, read in one go.
+    db::Recordset rs = db::OpenDatabase("AnagraficaHotels.mdb")
+                           .OpenRecordset("SELECT Numero, RagioneSociale FROM AnagraficaHotels WHERE Numero > 0", {},
+                                          db::Reading::Whole);
+    for (; !rs.Eof(); rs.MoveNext())
         Combo2->AddItem(text::PadLeft(std::to_string(rs["Numero"].AsLong()), 3) + " - " +
                         rs["RagioneSociale"].AsString());
     Combo2->SetListIndex(0);

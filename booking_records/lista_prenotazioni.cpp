@@ -144,7 +144,7 @@ std::vector<VoceListaPrenotazioni> VociListaPrenotazioni(const core::Globals::Ri
                                    "Scheda_Prenotazione WHERE " + ch +
                                        (c.CercaCliente > " " ? " ORDER BY NomeCliente;"
                                                              : " ORDER BY NumeroHotel, NumeroPrenotazione;"),
-                                   ph);
+                                   ph, db::Reading::Whole);
             for (; !teste.Eof(); teste.MoveNext())
                 trovate.push_back({teste["NumeroHotel"].AsLong(), teste["NumeroPrenotazione"].AsLong(),
                                    Testata{teste["NomeCliente"].AsString(), teste["TipoPrenotazione"].AsString()}});
@@ -169,7 +169,7 @@ std::vector<VoceListaPrenotazioni> VociListaPrenotazioni(const core::Globals::Ri
             db::Recordset camere = dbCamere.OpenRecordset(
                 "SELECT NumeroPrenotazione, DataArrivo, DataPartenza, Prezzo FROM Camere_Prenotazione WHERE "
                 "NumeroHotel = ? AND NumeroPrenotazione IN (" + elenco + ") ORDER BY NumeroHotel, NumeroPrenotazione",
-                p);
+                p, db::Reading::Whole);
             for (; !camere.Eof(); camere.MoveNext())
                 stanze[{hotel, camere["NumeroPrenotazione"].AsLong()}].push_back(ColonneCamera(camere));
         }
@@ -189,7 +189,7 @@ std::vector<VoceListaPrenotazioni> VociListaPrenotazioni(const core::Globals::Ri
         db::Recordset camere = db::OpenDatabase(prefisso + "Camere_Prenotazione.mdb")
                                    .OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE " + cr +
                                                       " ORDER BY NumeroHotel, NumeroPrenotazione;",
-                                                  pr);
+                                                  pr, db::Reading::Whole);
         using Chiave = std::pair<long long, long long>;  // hotel, booking
         std::map<Chiave, Camera> prime;                   // each booking's first room found
         for (; !camere.Eof(); camere.MoveNext())
@@ -214,11 +214,11 @@ std::vector<VoceListaPrenotazioni> VociListaPrenotazioni(const core::Globals::Ri
     db::Recordset teste = db::OpenDatabase(prefisso + "Scheda_Prenotazione.mdb")
                               .OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE " + ch +
                                                  " ORDER BY NumeroHotel, NumeroPrenotazione;",
-                                             ph);
+                                             ph, db::Reading::Whole);
     db::Recordset camere = db::OpenDatabase(prefisso + "Camere_Prenotazione.mdb")
                                .OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE " + cr +
                                                   " ORDER BY NumeroHotel, NumeroPrenotazione;",
-                                              pr);
+                                              pr, db::Reading::Whole);
     using Chiave = std::pair<long long, long long>;  // hotel, booking
     auto chiave = [](db::Recordset& rs) {
         return Chiave{rs["NumeroHotel"].AsLong(), rs["NumeroPrenotazione"].AsLong()};

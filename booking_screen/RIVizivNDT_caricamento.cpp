@@ -1,6 +1,7 @@
 // A stored booking onto the booking screen: the header, the room lines, the
 // side data; the dated-notes list; a new booking filled from a quote; the
 // fresh card.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,9 +146,14 @@ void RIVizivNDT::LeggiPrenotazione(int16_t hotelScelto) {
                   rs.FindFirst("NumeroPrenotazione = ? and NumeroHotel > 0 and NumeroHotel < ?",
                                {numero, core::NumeroHotelBackup});
 
+    // The registration the header holds tells the booking's rows apart in
+    // the files every season shares: taken from it once for the whole load.
+    std::optional<core::CaricamentoPrenotazione> caricamento;
     if (trovata) {
         const auto hotel = static_cast<int16_t>(rs["NumeroHotel"].AsLong());
         const std::string tipo = rs["TipoPrenotazione"].AsString();
+        const auto campo = [&](const char* nome) { return rs[nome].IsNull() ? std::string() : rs[nome].AsString(); };
+        caricamento.emplace(hotel, numero, campo("DataRegistrazione"), campo("OraRegistrazione"));
         const auto versione = versioni.find(hotel);
         core::RicordaCaricamento(hotel, numero, versione == versioni.end() ? std::string() : versione->second);
         if (tipo != "R") {

@@ -79,7 +79,8 @@ struct Globals {
     // The registration of the booking whose first save is writing it
     // (DataRegistrazione + OraRegistrazione): its header is stored last, and
     // its rows in the files every season shares are told by it meanwhile
-    // (core/righe_stagione.h). Empty outside that save.
+    // (core/righe_stagione.h). A load of a stored booking sets its header's
+    // registration here while it reads the booking's rows. Empty outside.
     struct {
         int16_t hotel = 0;
         int32_t numero = 0;

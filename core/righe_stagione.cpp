@@ -38,8 +38,9 @@ std::string DataOra(const std::string& marca) {
 
 bool Vuota(const db::Value& v) { return v.IsNull() || text::Trim(v.AsString()).empty(); }
 
-// The saves under way of this process, counted as they begin and end: what
-// the other seasons say of the booking a save writes is read once for it.
+// The saves and loads under way of this process, counted as they begin and
+// end: what the other seasons say of the booking a save writes, or a load
+// reads, is read once for it.
 long long salvataggi = 0;
 struct AltreStagioni {
     long long salvataggio = -1;
@@ -183,6 +184,29 @@ RegistrazioneNuova::RegistrazioneNuova(int16_t hotel, int32_t numero, std::strin
 RegistrazioneNuova::~RegistrazioneNuova() {
     ++salvataggi;
     G().RegistrazioneInCorso = {};
+}
+
+CaricamentoPrenotazione::CaricamentoPrenotazione(int16_t hotel, int32_t numero, std::string_view data,
+                                                 std::string_view ora) {
+    auto& r = G().RegistrazioneInCorso;
+    hotel_ = r.hotel;
+    numero_ = r.numero;
+    marca_ = r.marca;
+    const std::string marca = text::Trim(data).empty() ? std::string() : text::Trim(data) + text::Trim(ora);
+    if (marca.empty()) return;
+    ++salvataggi;
+    r.hotel = hotel;
+    r.numero = numero;
+    r.marca = marca;
+}
+
+CaricamentoPrenotazione::~CaricamentoPrenotazione() {
+    auto& r = G().RegistrazioneInCorso;
+    if (r.hotel == hotel_ && r.numero == numero_ && r.marca == marca_) return;
+    ++salvataggi;
+    r.hotel = hotel_;
+    r.numero = numero_;
+    r.marca = marca_;
 }
 
 void SegnaRighe(const MarcaPrenotazione& m) {

@@ -111,6 +111,25 @@ public:
     RegistrazioneNuova& operator=(const RegistrazioneNuova&) = delete;
 };
 
+// While the screen loads stored booking `numero`, the registration its
+// header showed (`data`, `ora`) stands for the header, and what the other
+// seasons say of the booking is read once for the whole load. Nothing is
+// checked: what cannot be told apart is said by AvvisoRigheIndistinte. A
+// registration left empty stands for nothing (the header is read as ever);
+// what stood before (a save under way) stands again at its end.
+class CaricamentoPrenotazione {
+public:
+    CaricamentoPrenotazione(int16_t hotel, int32_t numero, std::string_view data, std::string_view ora);
+    ~CaricamentoPrenotazione();
+    CaricamentoPrenotazione(const CaricamentoPrenotazione&) = delete;
+    CaricamentoPrenotazione& operator=(const CaricamentoPrenotazione&) = delete;
+
+private:
+    int16_t hotel_;
+    int32_t numero_;
+    std::string marca_;
+};
+
 // The booking's rows without a mark, in every shared table, take its mark
 // (the save): once marked they stay its own after its season is archived.
 // Only where they are its own (no other season holds the number).

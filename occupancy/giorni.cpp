@@ -165,7 +165,7 @@ MeseTabellone LeggiMeseMonitor(db::Database& d, int16_t hotel, int anno, int mes
     db::Recordset rs = d.OpenRecordset(
         "SELECT AMC, Uso, Codice, Cliente, Red, Green, Blue FROM Monitor "
         "WHERE NumeroHotel = ? AND AMC >= ? AND AMC < ? ORDER BY AMC",
-        {hotel, primo, dopo});
+        {hotel, primo, dopo}, db::Reading::Whole);
     for (; !rs.Eof(); rs.MoveNext()) {
         // The first of two keys equal but for letter case is the one a look-up by key finds.
         auto [it, nuovo] = m.camere_.try_emplace(PiegaChiave(rs["AMC"].AsString()));

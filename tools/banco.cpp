@@ -82,7 +82,7 @@ Tabellone LeggiTabellone(std::int16_t hotel, int anno, int mese) {
     db::Recordset camere = db::OpenDatabase("NumeriCamere.mdb")
                                .OpenRecordset("SELECT NumeroCamera FROM NumeriCamere WHERE NumeroHotel = ? "
                                               "ORDER BY NumeroCamera",
-                                              {hotel});
+                                              {hotel}, db::Reading::Whole);
     const occupancy::MeseTabellone tabellone = occupancy::LeggiMeseMonitor(disponibilita, hotel, anno, mese);
     for (; !camere.Eof(); camere.MoveNext()) {
         const std::string camera = camere["NumeroCamera"].AsString();

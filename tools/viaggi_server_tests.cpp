@@ -93,16 +93,16 @@ TEST_F(ViaggiServer, EachFrontDeskWaitCostsTheRoundTripsItIsHeldAt) {
          [](ViaggiServer& t, booking_screen::RIVizivNDT&, int volta) {
              EXPECT_EQ(t.Testate("NumeroPrenotazione = ? and Telefono = ?", {2 + volta, "0541 10000" + std::to_string(volta)}), 1);
          }},
-        {"CaricaPrenotazione", 11, 11,
+        {"CaricaPrenotazione", 9, 9,
          [](ViaggiServer&, booking_screen::RIVizivNDT& s, int) { s.List1(0).Clear(); },
          [](forms::HeadlessDriver&, booking_screen::RIVizivNDT& s, int volta) { banco::Carica(s, 5 + volta); },
          [](ViaggiServer&, booking_screen::RIVizivNDT& s, int volta) {
              EXPECT_EQ(core::G().NumeroPrenotazione, 5 + volta);
              EXPECT_FALSE(text::Trim(s.Text1(0).Text()).empty());
          }},
-        {"TrovaRossi", 4, 4, {}, [](forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int) { banco::TrovaRossi(ui, s); },
+        {"TrovaRossi", 3, 3, {}, [](forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int) { banco::TrovaRossi(ui, s); },
          [&](ViaggiServer&, booking_screen::RIVizivNDT& s, int) { EXPECT_GT(s.List1(0).ListCount(), 0); }},
-        {"TabelloneMese", 4, 6, {},
+        {"TabelloneMese", 2, 2, {},
          [&](forms::HeadlessDriver&, booking_screen::RIVizivNDT&, int) {
              const std::string giorno = dati_prova::Giorno(riepilogo.giorni / 2);
              const banco::Tabellone t = banco::LeggiTabellone(1, std::stoi(giorno.substr(0, 4)), std::stoi(giorno.substr(4, 2)));

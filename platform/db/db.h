@@ -162,13 +162,20 @@ private:
     std::unique_ptr<Impl> p_;
 };
 
+// How a recordset's walk reads its rows. Paged: a few first (a recordset is
+// often opened to look at one row or whether there is any), the rest when
+// the walk goes on. Whole: the caller walks every row (a list, a board), so
+// where every statement waits for a round trip to a server its first read
+// brings them all, fields included; elsewhere it reads as Paged.
+enum class Reading { Paged, Whole };
+
 // A logical database file. Handles are cheap to copy; the connection behind
 // them is cached per file for the process.
 class Database {
 public:
     Database() = default;  // not open yet: every use but assignment throws Error 91
     // A table name, or a SELECT text with its parameters.
-    Recordset OpenRecordset(std::string_view tableOrSelect, const Params& params = {});
+    Recordset OpenRecordset(std::string_view tableOrSelect, const Params& params = {}, Reading reading = Reading::Paged);
     // UPDATE or DELETE in Jet SQL; returns the rows changed. SET values are
     // converted as Jet converts what is written into each field.
     long long Execute(std::string_view sql, const Params& params = {});

@@ -382,7 +382,7 @@ void PreparaCriterio(Connection& c, const std::string& source, const std::string
 
 }  // namespace detail
 
-Recordset Database::OpenRecordset(std::string_view text, const Params& params) {
+Recordset Database::OpenRecordset(std::string_view text, const Params& params, Reading reading) {
     Connection& c = C();
     std::shared_ptr<Source> src;
     if (!detail::StartsWithSelect(text)) {
@@ -414,6 +414,7 @@ Recordset Database::OpenRecordset(std::string_view text, const Params& params) {
     rs.p_->c = c_;
     rs.p_->src = src;
     if (!src->readOnly) rs.p_->base = params;
+    rs.p_->whole = reading == Reading::Whole;
     return rs;
 }
 

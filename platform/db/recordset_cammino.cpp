@@ -1,6 +1,8 @@
 // Recordsets: walking their rows (MoveFirst, MoveNext, ...).
 #include "platform/db/recordset_impl.h"
 
+#include <limits>
+
 namespace db {
 
 void Recordset::Impl::Land(Row r) {
@@ -75,8 +77,10 @@ bool Recordset::Impl::Step(bool forward) {
             if (walkReads++ == 0) {
                 // Its first read is the walk's start: the rows are those there now, and the
                 // same statement tells the highest row id, the cap of the reads that follow.
-                std::vector<Row> rows = Fetch(nullptr, {}, {}, forward, seek, 17, false, nullptr, &walkMax);
-                complete = rows.size() < 17;
+                // Walked whole on a server: every row in this one read.
+                const int primi = whole && c->RoundTrips() ? std::numeric_limits<int>::max() : 17;
+                std::vector<Row> rows = Fetch(nullptr, {}, {}, forward, seek, primi, false, nullptr, &walkMax);
+                complete = rows.size() < static_cast<size_t>(primi);
                 queue.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
             } else if (!seek) {
                 std::vector<Row> rows = Fetch(nullptr, {}, {}, forward, seek, 17, true);

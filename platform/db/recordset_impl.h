@@ -55,6 +55,7 @@ struct Recordset::Impl {
     bool walkForward = true;
     int walkReads = 0;
     long long walkMax = 0;         // rows added after the walk began are not part of it
+    bool whole = false;            // opened to be walked whole (Reading::Whole)
     uint64_t valuesGeneration = 0;
     EditMode mode = EditMode::None;
     std::vector<Value> buffer;

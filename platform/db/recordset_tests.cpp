@@ -804,6 +804,54 @@ TEST_F(Recordsets, AWalkWaitsForTheServerOncePerPageNotPerRow) {
     }
 }
 
+// A recordset opened to be walked whole waits for the server once, however
+// many rows, and walks them as a paged one does; the rows written by the
+// walk itself and those added meanwhile are as in any walk.
+TEST_F(Recordsets, AWholeReadingWaitsForTheServerOnce) {
+    const bool server = !data.serverPrefix().empty();
+    long aggiunte = 0;
+    for (const long righe : {0L, 1L, 17L, 300L}) {
+        SCOPED_TRACE(righe);
+        {
+            db::Database d = db::OpenDatabase("ProvaRighe.mdb");
+            db::Transaction t(d);
+            db::Recordset rs = Open("Righe");
+            for (; aggiunte < righe; ++aggiunte) {
+                rs.AddNew();
+                rs["NumeroHotel"] = 1;
+                rs["Voce"] = aggiunte + 1;
+                rs["NumeroCamera"] = std::to_string(aggiunte % 7);
+                rs.Update();
+            }
+            t.Commit();
+        }
+        const char* sql = "SELECT * FROM Righe WHERE NumeroHotel = ? ORDER BY NumeroCamera, Voce DESC";
+        std::vector<long long> attese;
+        {
+            db::Recordset paged = Open(sql, {1});
+            for (; !paged.Eof(); paged.MoveNext())
+                attese.push_back(paged["Voce"].AsLong() * 10 + std::stoi(paged["NumeroCamera"].AsString()));
+        }
+        ASSERT_EQ(attese.size(), static_cast<size_t>(righe));
+        db::Recordset rs = db::OpenDatabase("ProvaRighe.mdb").OpenRecordset(sql, {1}, db::Reading::Whole);
+        const db::pg::Traffico prima = db::pg::TrafficoServer();
+        std::vector<long long> viste;
+        for (; !rs.Eof(); rs.MoveNext()) viste.push_back(rs["Voce"].AsLong() * 10 + std::stoi(rs["NumeroCamera"].AsString()));
+        if (server) EXPECT_EQ((db::pg::TrafficoServer() - prima).viaggi, 1);
+        EXPECT_EQ(viste, attese);
+        // Walked back from its end, and edited on the way, as any recordset.
+        if (righe == 0) continue;
+        rs.MoveLast();
+        EXPECT_EQ(rs["Voce"].AsLong() * 10 + std::stoi(rs["NumeroCamera"].AsString()), attese.back());
+        rs.Edit();
+        rs["Importo"] = Currency::FromRaw(righe);
+        rs.Update();
+        rs.MoveFirst();
+        EXPECT_EQ(rs["Voce"].AsLong() * 10 + std::stoi(rs["NumeroCamera"].AsString()), attese.front());
+        EXPECT_EQ(data.count("ProvaRighe.mdb", "Righe", "Importo = ?", {Currency::FromRaw(righe)}), 1);
+    }
+}
+
 TEST_F(Recordsets, ReadingManyRowsSeesEachOnce) {
     {
         db::Database d = db::OpenDatabase("ProvaRighe.mdb");
