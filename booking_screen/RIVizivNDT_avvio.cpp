@@ -47,8 +47,7 @@ void RIVizivNDT::Form_Load() {
         G().GiorniMese = core::Globals{}.GiorniMese;
         // The copy's slot, before anything takes its working number.
         core::PrendiPostazione();
-        avviataDaPreventivo_ = core::FileAvvioDiQuestaCopia();
-        if (const std::string avviso = core::LeggiPassaggioAvvio(); !avviso.empty())
+        if (const std::string avviso = core::LeggiPassaggioAvvio(avviataDaPreventivo_); !avviso.empty())
             forms::MsgBox(avviso, forms::vbExclamation, "Avvio");
         // A second copy on this workstation (a line of the day detail, a
         // quote's booking, the chart's new booking) would open exactly over

@@ -23,8 +23,9 @@ using namespace postazioni_prova;
 
 // Where the other load comes from.
 enum class Altro { Postazione, Copia, Trova };
-// What the save of booking 42 changes.
-enum class Modifica { Tolta, Cambiata, Spostata };
+// What the save of booking 42 changes, or its cancellation (kept with its
+// rows marked cancelled, or deleted for good).
+enum class Modifica { Tolta, Cambiata, Spostata, Cancellata, Eliminata };
 
 const char* Nome(Altro a) {
     switch (a) {
@@ -37,7 +38,9 @@ const char* Nome(Modifica m) {
     switch (m) {
         case Modifica::Tolta: return "RoomDropped";
         case Modifica::Cambiata: return "RoomChanged";
-        default: return "StayMoved";
+        case Modifica::Spostata: return "StayMoved";
+        case Modifica::Cancellata: return "Cancelled";
+        default: return "DeletedForGood";
     }
 }
 
@@ -129,7 +132,7 @@ protected:
 // Booking 42 loaded; another load of booking 43 (on another workstation, a
 // second copy of the program on this one, or this very screen, which then
 // finds booking 42 again); booking 42 changed and saved: its file tells the
-// rooms it has and the room it no longer has. Booking 43 saved after it
+// rooms it has and the room it no longer has; cancelled, every room it had. Booking 43 saved after it
 // with a room dropped tells its own rooms, none of booking 42's.
 TEST_P(CanaleCaricamenti, ASaveComparesTheBookingWithTheRoomsItsOwnLoadFound) {
     const auto [altro, modifica] = GetParam();
@@ -171,12 +174,22 @@ TEST_P(CanaleCaricamenti, ASaveComparesTheBookingWithTheRoomsItsOwnLoadFound) {
                                 forms::vbNo, forms::vbQuestion | forms::vbDefaultButton2);
                 s.Tasto(10).click();
                 break;
+            case Modifica::Cancellata:
+            case Modifica::Eliminata: break;
         }
         ui.verifyAllExpectationsMet();
-        if (modifica == Modifica::Spostata)
+        if (modifica == Modifica::Cancellata || modifica == Modifica::Eliminata) {
+            const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
+            ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
+            ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
+            ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione",
+                            modifica == Modifica::Eliminata ? forms::vbYes : forms::vbNo, domanda);
+            s.Tasto(1).click();  // "&Cancella"
+            ui.verifyAllExpectationsMet();
+        } else if (modifica == Modifica::Spostata)
             ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
                             forms::vbExclamation | forms::vbDefaultButton2);
-        Registra(ui, s, 42);
+        if (modifica != Modifica::Cancellata && modifica != Modifica::Eliminata) Registra(ui, s, 42);
         if (altro == Altro::Trova) {
             carica43(ui, s);
             registra43(ui, s);
@@ -219,6 +232,10 @@ TEST_P(CanaleCaricamenti, ASaveComparesTheBookingWithTheRoomsItsOwnLoadFound) {
         case Modifica::Spostata:
             righe42 = {stanza + "102,42,P,Mod,RIF-A2,", "04/06/2024,06/06/2024,101,42,P,Mod,RIF-A1,"};
             break;
+        case Modifica::Cancellata:
+        case Modifica::Eliminata:
+            righe42 = {stanza + "101,42,P,Canc,RIF-A1,", stanza + "102,42,P,Canc,RIF-A2,"};
+            break;
     }
     EXPECT_EQ(FileCanale(), (std::vector<std::vector<std::string>>{
                                 righe42, {stanza + "201,43,P,Mod,RIF-B1,", stanza + "202,43,P,Canc,RIF-B2,"}}));
@@ -227,7 +244,8 @@ TEST_P(CanaleCaricamenti, ASaveComparesTheBookingWithTheRoomsItsOwnLoadFound) {
 INSTANTIATE_TEST_SUITE_P(Caricamenti, CanaleCaricamenti,
                          ::testing::Combine(::testing::Values(Altro::Postazione, Altro::Copia, Altro::Trova),
                                             ::testing::Values(Modifica::Tolta, Modifica::Cambiata,
-                                                              Modifica::Spostata)),
+                                                              Modifica::Spostata, Modifica::Cancellata,
+                                                              Modifica::Eliminata)),
                          [](const auto& info) {
                              return std::string(Nome(std::get<0>(info.param))) + "_" +
                                     Nome(std::get<1>(info.param));

@@ -124,7 +124,7 @@ std::string LeggiOperatorePredefinito() {
     return PrimaRiga("opg" + std::to_string(files::PCLocal()) + ".txt", "Password disabilitata");
 }
 
-std::string LeggiPassaggioAvvio() {
+std::string LeggiPassaggioAvvio(bool& letto) {
     std::string avviso;
     // The mark this run was started with names one reading of the file: a
     // later start of the screen in this run reads it as any other start does.
@@ -132,6 +132,7 @@ std::string LeggiPassaggioAvvio() {
         ~MarcaLetta() { G().ContrassegnoAvvio.clear(); }
     } marcaLetta;
     const auto dati = LeggiFileAvvio(avviso);
+    letto = dati.has_value();
     Globals& g = G();
     g.NumeroHotel = dati ? dati->NumeroHotel : int16_t{1};
     g.NumeroPreventivo = dati ? dati->NumeroPreventivo : 0;

@@ -63,8 +63,10 @@ std::string LeggiOperatorePredefinito();
 // other the file is not taken, as if there were none. It may name only a
 // booking stored for its hotel: any other number is not taken (the new
 // booking gets its number from the counter when saved). The returned text,
-// otherwise empty, tells the user what was not taken.
-std::string LeggiPassaggioAvvio();
+// otherwise empty, tells the user what was not taken. `letto`: a file was
+// this copy's, and taken (the file is read once: what the start does
+// without one follows from this reading, never from another).
+std::string LeggiPassaggioAvvio(bool& letto);
 
 // Whether the hotel register (AnagraficaHotels) has the hotel.
 bool HotelRegistrato(int numeroHotel);

@@ -9,7 +9,9 @@
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/liste.h"
+#include "core/modifica.h"
 #include "platform/files/files.h"
+#include "platform/files/lock.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
 
@@ -38,6 +40,25 @@ std::optional<int32_t> NumeroIntero(std::string_view riga) {
 }
 
 constexpr const char* OpzioneContrassegno = "--passaggio";
+
+// The start file is one per workstation, written by one copy and taken by
+// another while other copies start there: its writing, and a reading with
+// the removal that consumes it, hold this lock, so that a copy never removes
+// a file written for another copy after it read its own. Held for the few
+// instants of a file's work; one that cannot be had within the bound (or
+// asked for) leaves the work to go on as without it.
+class BloccoFileAvvio {
+public:
+    BloccoFileAvvio() : blocco_("RIViziv" + std::to_string(files::PCLocal()) + "-avvio.lck") {
+        try {
+            blocco_.TryLock(10000);
+        } catch (const std::exception&) {
+        }
+    }
+
+private:
+    files::DataFolderLock blocco_;
+};
 constexpr char SegnoContrassegno = '#';
 
 // The start file's lines, without the one naming the copy it was written
@@ -176,6 +197,7 @@ bool ScriviFileAvvio(const DatiAvvio& d, const std::string& titolo, const std::s
                                    d.NomePreventivo, text::PrintNumber(d.NumeroPrenotazione)};
     for (const CameraPreventivo& c : d.Camere) righe.push_back(RigaCameraPreventivo(c));
     if (!contrassegno.empty()) righe.push_back(SegnoContrassegno + contrassegno);
+    const BloccoFileAvvio blocco;
     return ScriviFilePassaggio(NomeFileAvvio(), righe, titolo);
 }
 
@@ -186,9 +208,15 @@ bool FileAvvioDiQuestaCopia() {
 
 std::optional<DatiAvvio> LeggiFileAvvio(std::string& avviso) {
     const std::string nome = NomeFileAvvio();
-    const auto righe = RigheFileAvvio(avviso);
-    if (!righe) return std::nullopt;
-    files::Delete(nome);
+    std::optional<std::vector<std::string>> righe;
+    {
+        // The lines read are those removed.
+        const BloccoFileAvvio blocco;
+        righe = RigheFileAvvio(avviso);
+        if (!righe) return std::nullopt;
+        FallisciSe("passaggio-letto");
+        files::Delete(nome);
+    }
     if (righe->size() < 4)
         throw ErroreAvvio("Il file di passaggio " + nome + " non è valido: deve avere quattro righe (ne ha " +
                           std::to_string(righe->size()) +

@@ -1,7 +1,11 @@
 // A quote handed over to a new booking in a second copy of the program: the
 // hand-over file, the booking screen filled from it, the rooms confirmed and
 // given free rooms, and what the booking save stores.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/copia_programma.h"
+#include "core/modifica.h"
 #include "quotes/preventivi_test_fixture.h"
 #include "testsupport/server_tests.h"
 
@@ -407,6 +411,62 @@ TEST_F(PassaggioAllaCopia, TheQuoteOpensInTheCopyStartedForItAlone) {
     for (auto [i, atteso] : campi) EXPECT_EQ(seconda.Text1(i).Text(), atteso) << "Text1(" << i << ")";
     EXPECT_FALSE(files::Exists("RIViziv3.txt"));
     ui.verifyAllExpectationsMet();
+}
+
+// Two quotes handed over at once on one workstation: the first copy takes
+// its file while the second quote window (another copy of the program, its
+// own process) writes the file for its own copy. The first copy opens its
+// quote and removes only what it read; the second copy then finds its own
+// file and opens its quote too, and no box is said.
+TEST_F(PassaggioAllaCopia, AHandOverWrittenWhileAnotherCopyTakesItsOwnIsLeftForItsCopy) {
+    Albergo(1, "M");
+    PreventivoPassato();
+    const auto primiArgomenti = ArgomentiCopia();
+    const Lines primoFile = files::ReadLines("RIViziv3.txt").value_or(Lines{});
+    ASSERT_GT(primoFile.size(), 5u);
+    core::DatiAvvio seconda{1, 1, "ROSSI", 0, {}};
+    for (std::size_t i = 4; i + 1 < primoFile.size(); ++i) {
+        const auto camera = core::LeggiRigaCameraPreventivo(primoFile[i]);
+        ASSERT_TRUE(camera) << primoFile[i];
+        seconda.Camere.push_back(*camera);
+    }
+    const std::string secondoSegno = core::NuovoContrassegnoAvvio();
+
+    // The other quote window writes its file once the first copy has read
+    // its own; the first copy goes on once that write is done, or after a
+    // while if the write waits for it.
+    pid_t scrittore = 0;
+    core::AzioneAlPasso("passaggio-letto", [&] {
+        scrittore = ::fork();
+        if (scrittore == 0) ::_exit(core::ScriviFileAvvio(seconda, "Preventivo", secondoSegno) ? 0 : 1);
+        for (int volta = 0; volta < 200; ++volta) {
+            int stato = 0;
+            if (::waitpid(scrittore, &stato, WNOHANG) == scrittore) {
+                scrittore = 0;
+                break;
+            }
+            ::usleep(10000);
+        }
+    });
+    auto& prima = Copia(primiArgomenti);
+    core::AzioneAlPasso("", nullptr);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(prima.Text1(29).Text(), "1");
+    EXPECT_EQ(prima.Text1(0).Text(), "ROSSI");
+    prima.Unload();
+    if (scrittore > 0) {
+        int stato = 0;
+        ASSERT_EQ(::waitpid(scrittore, &stato, 0), scrittore);
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+    }
+
+    auto& dopo = Copia(core::ArgomentiNuovaCopia(secondoSegno));
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(dopo.Text1(29).Text(), "1");
+    EXPECT_EQ(dopo.Text1(0).Text(), "ROSSI");
+    const std::pair<int, const char*> campi[] = {{15, "10/05/2025"}, {16, "13/05/2025"}, {18, "105"}, {7, "198,90"}};
+    for (auto [i, atteso] : campi) EXPECT_EQ(dopo.Text1(i).Text(), atteso) << "Text1(" << i << ")";
+    EXPECT_FALSE(files::Exists("RIViziv3.txt"));
 }
 
 // A hand-over file of four lines, as a copy without room lines writes it,
