@@ -20,6 +20,8 @@ const char* const Tipi[] = {"Confermata",  "Opzionata/Attesa caparra", "*Conf+Op
                             "Da Allotment", "Waiting List",             "Annullata",
                             "Informazioni", "Riserva",                  "Tutte"};
 
+constexpr long long MassimoNumero = std::numeric_limits<int32_t>::max();
+
 // DD/MM/YYYY as YYYYMMDD.
 std::string DataArchivio(const std::string& d) { return core::DataArchivio(d); }
 
@@ -51,6 +53,13 @@ void CosaCercare::Form_Load() {
     Text1(3).SetFocus();
 }
 
+// A booking number is a Long: what lies beyond it names no booking and is
+// refused naming the box, never cast or cleaned into the criterion (0, or a
+// blank box, still means any number).
+bool CosaCercare::NumeroAccettato() {
+    return core::CasellaIntera(Text1(3), "N. Prenotazione", 0, MassimoNumero, "Ricerca Prenotazioni");
+}
+
 bool CosaCercare::CompletaBoxData(int Index) {
     std::string data = Text1(Index).Text();
     core::CompletaData(data);
@@ -61,11 +70,13 @@ bool CosaCercare::CompletaBoxData(int Index) {
 void CosaCercare::Text1_KeyPress(int Index, int& KeyAscii) {
     if (KeyAscii != Invio) return;
     KeyAscii = 0;
+    // The number is checked as typed, before anything cleans it.
+    if (Index == 3 && !NumeroAccettato()) return;
     Text1(Index).SetText(core::FormattaCampo(std::string_view(Text1(Index).Text()), 0));
     const std::string t = Text1(Index).Text();
     switch (Index) {
     case 3:
-        if (text::Val(core::FormattaCampo(std::string_view(t), 1)) > 0)
+        if (core::InteroDigitato(t, 0, MassimoNumero).value_or(0) > 0)
             Tasto(0).SetFocus();
         else
             Text1(0).SetFocus();
@@ -149,14 +160,9 @@ void CosaCercare::Tasto_Click(int Index) {
     }
     // A booking number is a Long: what lies beyond it names no booking and
     // is refused, never cast into the criterion (0 still means any number).
-    const auto numero = core::InteroDigitato(Text1(3).Text(), 0, std::numeric_limits<int32_t>::max());
-    if (!numero) {
-        forms::MsgBox("Il numero della prenotazione non è valido!", forms::vbExclamation, "Ricerca Prenotazioni");
-        Text1(3).SetFocus();
-        return;
-    }
+    if (!NumeroAccettato()) return;
     auto& c = g.CriteriRicerca;
-    c.CercaNumero = static_cast<int32_t>(*numero);
+    c.CercaNumero = static_cast<int32_t>(*core::InteroDigitato(Text1(3).Text(), 0, MassimoNumero));
     c.CercaData = box >= 0 ? DataArchivio(Text1(box).Text()) : Text1(0).Text();
     c.CercaCliente = core::FormattaCampo(std::string_view(Text1(1).Text()), 0);
     c.CercaDitta = core::FormattaCampo(std::string_view(Text1(2).Text()), 0);

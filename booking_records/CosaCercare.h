@@ -29,6 +29,8 @@ private:
     void CercaDitta();
     // The date box through CompletaData; true when it then holds a valid date.
     bool CompletaBoxData(int Index);
+    // The booking number box through the one check; false when refused, said.
+    bool NumeroAccettato();
 };
 
 }  // namespace booking_records

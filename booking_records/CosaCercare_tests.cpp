@@ -13,10 +13,13 @@
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
 
 using booking_records::CosaCercare;
 using core::G;
+
+RIVIZIV_SERVER_TESTS("Ricerca.TrovaByANumber*");
 
 namespace {
 
@@ -264,8 +267,8 @@ TEST_F(Ricerca, TrovaByANumberBeyondItsRangeIsRefused) {
             auto& d = static_cast<CosaCercare&>(f);
             d.Text1(3).SetText(numero);
             d.Combo1->select(8);  // "Tutte"
-            ui.expectMsgBox("Il numero della prenotazione non è valido!", "Ricerca Prenotazioni", forms::vbOK,
-                            forms::vbExclamation);
+            ui.expectMsgBox("Il Campo 'N. Prenotazione' accetta solo numeri interi da 0 a 2147483647!",
+                            "Ricerca Prenotazioni", forms::vbOK, forms::vbExclamation);
             d.Tasto(0).click();
             EXPECT_TRUE(d.IsLoaded());
             EXPECT_EQ(d.ActiveControl(), &d.Text1(3));
@@ -293,6 +296,69 @@ TEST_F(Ricerca, TrovaByANumberBeyondItsRangeIsRefused) {
     ui.verifyAllExpectationsMet();
     ASSERT_EQ(screen.List1(0).ListCount(), 1);
     EXPECT_EQ(screen.List1(0).List(0).substr(0, 27), "VERDI LUCA               32");
+}
+
+// The number box goes through the one check as typed, at Enter and at
+// "&Cerca": a text that is no whole booking number is refused naming the
+// box, left as typed with the cursor in it, never cleaned into another
+// number; a number as typed still finds its booking.
+TEST_F(Ricerca, TrovaByANumberThatIsNoWholeNumberIsRefusedNamingTheBox) {
+    files::SetWorkstation({1, 0, ""});
+    for (auto [n, nome] : {std::pair{12, "ROSSI MARIO"}, std::pair{125, "VERDI LUCA"}}) {
+        data.add("Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"NomeCliente", nome}, {"TipoPrenotazione", "C"},
+                  {"Ditta", " "}, {"NVoucher", " "}});
+        data.add("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"DataArrivo", "20240801"},
+                  {"DataPartenza", "20240805"}, {"Prezzo", "80"}, {"TipoCamera", "DBL"}, {"QuantitàCamere", 1},
+                  {"NumeroCamera", std::to_string(100 + n)}});
+    }
+    const std::string campo = "Il Campo 'N. Prenotazione' ";
+    const std::string interi = "accetta solo numeri interi da 0 a 2147483647!";
+    const std::pair<const char*, std::string> casi[] = {
+        {"12O", "non contiene un numero valido!"},
+        {"1e2", "non contiene un numero valido!"},
+        {"abc", "non contiene un numero valido!"},
+        {"1 2", "non contiene un numero valido!"},
+        {"0.125", "non contiene un numero valido: il punto separa solo le migliaia, i decimali vanno dopo la virgola!"},
+        {"1.2.5", "non contiene un numero valido: il punto separa solo le migliaia, i decimali vanno dopo la virgola!"},
+        {"12,5", interi},
+        {"-12", interi}};
+    auto& screen = ui.start<booking_screen::RIVizivNDT>();
+    for (const auto& [testo, motivo] : casi) {
+        SCOPED_TRACE(testo);
+        ui.expectDialog("CosaCercare", [&](forms::Form& f) {
+            auto& d = static_cast<CosaCercare&>(f);
+            d.Text1(3).type(testo);
+            ui.expectMsgBox(campo + motivo, "Ricerca Prenotazioni", forms::vbOK, forms::vbExclamation);
+            d.Text1(3).pressEnter();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(d.Text1(3).Text(), testo) << "left as typed";
+            EXPECT_EQ(d.ActiveControl(), &d.Text1(3));
+            d.Combo1->select(8);  // "Tutte"
+            ui.expectMsgBox(campo + motivo, "Ricerca Prenotazioni", forms::vbOK, forms::vbExclamation);
+            d.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            EXPECT_TRUE(d.IsLoaded());
+            EXPECT_EQ(d.ActiveControl(), &d.Text1(3));
+            d.Tasto(1).click();
+        });
+        screen.Tasto(3).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(screen.List1(0).ListCount(), 0);
+    }
+    ui.expectDialog("CosaCercare", [](forms::Form& f) {
+        auto& d = static_cast<CosaCercare&>(f);
+        d.Text1(3).type("125");
+        d.Text1(3).pressEnter();
+        EXPECT_EQ(d.ActiveControl(), &d.Tasto(0));
+        d.Combo1->select(8);
+        d.Tasto(0).click();
+    });
+    screen.Tasto(3).click();
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(screen.List1(0).ListCount(), 1);
+    EXPECT_EQ(text::Trim(screen.List1(0).List(0).substr(21, 6)), "125");
 }
 
 // "Cam&bio" opens the room changes on the screen's from-date; a room typed

@@ -12,6 +12,8 @@
 #include "core/dates.h"
 #include "core/esito_scrittura.h"
 #include "core/globals.h"
+#include "core/valori_digitati.h"
+#include "customers/scheda_archivio.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -75,13 +77,13 @@ void CambiaDoc(int32_t codiceDitta, bool ogniHotel) {
 
 bool AcquisisciDocumenti(const std::string& codiceScheda, const std::string& rigaLista) {
     const std::string scheda = text::Trim(codiceScheda);
-    const double valore = text::Val(scheda);
-    if (scheda.empty() || valore <= 0 || valore > INT32_MAX) {
+    const std::optional<long long> valore = core::InteroDigitato(scheda, 1, INT32_MAX);
+    if (scheda.empty() || !valore) {
         forms::MsgBox("Deve essere prima selezionata una ditta di riferimento!", forms::vbExclamation,
                       TitoloAcquisizione);
         return false;
     }
-    const int32_t destinazione = static_cast<int32_t>(valore);
+    const int32_t destinazione = static_cast<int32_t>(*valore);
     const long long sorgente = CodiceRiga(rigaLista);
     if (sorgente < 0 || sorgente > INT32_MAX) {
         forms::MsgBox("Selezionare nell'elenco la ditta da cui acquisire i documenti!", forms::vbExclamation,
@@ -116,7 +118,7 @@ bool AcquisisciDocumenti(const std::string& codiceScheda, const std::string& rig
 std::vector<std::string> MostraDocumentiDitta(const std::string& codiceScheda) {
     bool ok = true;
     std::vector<std::string> nomi =
-        ElencoDocumenti(static_cast<long long>(text::Val(text::Trim(codiceScheda))), ok);
+        ElencoDocumenti(customers::scheda::Numero(codiceScheda), ok);
     if (!ok)
         forms::MsgBox("Impossibile creare la cartella dei documenti .\\Documenti\\", forms::vbExclamation,
                       "Documenti");
@@ -137,7 +139,7 @@ void AvviaLettoreQR() {
 }
 
 std::optional<RispostaQR> PrendiRispostaQR(const std::string& codiceScheda) {
-    if (text::Val(text::Trim(codiceScheda)) >= 0) return std::nullopt;
+    if (customers::scheda::Numero(codiceScheda) >= 0) return std::nullopt;
     const auto righe = files::ReadLines(RispostaLettoreQR);
     // A file that cannot be read yet is taken at a later tick.
     if (!righe) return std::nullopt;

@@ -14,7 +14,10 @@
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
 #include "testsupport/archivio.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
+
+RIVIZIV_SERVER_TESTS("Documenti.MergeRefusedOrDeclined*");
 
 using namespace companies;
 
@@ -206,6 +209,10 @@ TEST_F(Documenti, MergeRefusedOrDeclinedMovesNothing) {
     const std::vector<Caso> casi = {
         {"nuova scheda", "-1", Riga(20), "Deve essere prima selezionata una ditta di riferimento!", 0},
         {"scheda vuota", "", Riga(20), "Deve essere prima selezionata una ditta di riferimento!", 0},
+        // A code that is no whole number as it stands names no company, not the one it begins with.
+        {"codice con lettera", "1O", Riga(20), "Deve essere prima selezionata una ditta di riferimento!", 0},
+        {"codice con decimali", "10,5", Riga(20), "Deve essere prima selezionata una ditta di riferimento!", 0},
+        {"codice con esponente", "1e1", Riga(20), "Deve essere prima selezionata una ditta di riferimento!", 0},
         {"nome di file", "10", "D00020 contratto.pdf",
          "Selezionare nell'elenco la ditta da cui acquisire i documenti!", 0},
         {"stessa ditta", "10", Riga(10), "La ditta selezionata è la stessa della scheda!", 0},

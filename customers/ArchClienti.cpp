@@ -546,7 +546,7 @@ void ArchClienti::Note() {
 }
 
 void ArchClienti::Documento() {
-    const std::string codice = std::to_string(static_cast<long long>(text::Val(Text1(0).Text())));
+    const std::string codice = std::to_string(CodiceScheda());
     std::string trovato;
     for (const std::string& nome : files::List("Documenti\\C" + codice + ".*")) {
         if (DaAprire(nome)) {

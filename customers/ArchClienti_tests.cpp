@@ -16,7 +16,7 @@
 
 // The card's save and deletion, which write the register and the log as one change, with the data
 // folders on the test server too.
-RIVIZIV_SERVER_TESTS("SchedaELog*:Cancellazione.*:Archivio.ANewCard*:Archivio.TheFirstCustomer*:Archivio.ChangingALoadedCard*:Archivio.ACardSavedOnAnotherWorkstation*:Archivio.MalformedNumbers*");
+RIVIZIV_SERVER_TESTS("SchedaELog*:Cancellazione.*:Archivio.ANewCard*:Archivio.TheFirstCustomer*:Archivio.ChangingALoadedCard*:Archivio.ACardSavedOnAnotherWorkstation*:Archivio.MalformedNumbers*:Archivio.DocumentoOpensOnly*");
 
 using customers::ArchClienti;
 using Lines = std::vector<std::string>;
@@ -709,6 +709,17 @@ TEST_F(Archivio, DocumentoOpensOnlyADocumentOfTheCustomer) {
     f.Tasto(10).click();
     ASSERT_EQ(ui.documents().size(), 1u);
     EXPECT_EQ(std::filesystem::path(ui.documents()[0]).filename(), "C12.pdf");
+
+    // A code that is no whole number as it stands names no card: never the
+    // document of the number it begins with.
+    for (const char* codice : {"12O", "12,5", "1.2", "12e0"}) {
+        SCOPED_TRACE(codice);
+        f.Text1(0).SetText(codice);
+        ui.expectMsgBox("Documento non presente!", "Documento", forms::vbOK, forms::vbExclamation);
+        f.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(ui.documents().size(), 1u);
+    }
 }
 
 TEST_F(Archivio, AnUnreadableRegisterIsNamedInAMessage) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -241,7 +242,10 @@ std::string Oggi() {
     return s;
 }
 
-long long Numero(std::string_view s) { return static_cast<long long>(text::Val(s)); }
+long long Numero(std::string_view s) {
+    return core::InteroDigitato(text::Trim(s), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())
+        .value_or(0);
+}
 
 std::string TestoCampo(const db::Value& v) {
     if (v.GetType() != db::Value::Type::Double) return v.AsString();

@@ -173,7 +173,9 @@ std::string DataRegistro(const std::string& testo);
 std::string DataScheda(const std::string& d);
 // Today as the card shows a date.
 std::string Oggi();
-// A leading whole number, 0 when the text has none.
+// The card's code as its box or a list line holds it, read by the one check
+// every numeric box passes: 0 when the text is no whole number as it stands
+// ("1O" names no card 1).
 long long Numero(std::string_view s);
 
 // ---- The card's boxes and their columns -------------------------------------------

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <tuple>
 #include <optional>
 #include <string>
@@ -81,27 +82,64 @@ Currency Arrotonda(Currency v, int decimali) {
     return Currency::FromRaw(quoziente * passo);
 }
 
+// A new price as counted, in ten-thousandths, before it is known to fit an
+// amount: a raise or a variation beyond what an amount holds is counted in
+// full and refused as any other price beyond the box, never wrapped round
+// into one the box would take.
+using Conteggio = __int128;
+
+// n / d rounded half away from zero (d > 0).
+Conteggio DivisoArrotondato(Conteggio n, Conteggio d) {
+    Conteggio q = n / d;
+    const Conteggio resto = n % d;
+    if (2 * (resto < 0 ? -resto : resto) >= d) q += n < 0 ? -1 : 1;
+    return q;
+}
+
+// To the cent, half away from zero.
+Conteggio AlCentesimo(Conteggio v) { return DivisoArrotondato(v, 100) * 100; }
+
 // base + base/100*p, the change brought to four decimals first; computed in
 // decimal, with no binary fraction on the way.
-Currency Variato(Currency base, int p) { return base + base * p / 100; }
+Conteggio Variato(Currency base, int p) {
+    return Conteggio(base.Raw()) + DivisoArrotondato(Conteggio(base.Raw()) * p, 100);
+}
 
 // A dependent item's new amount, or nullopt when neither variation is set.
-std::optional<Currency> Prezzo(Currency base, int p, Currency a) {
-    if (p != 0) return Arrotonda(Variato(base, p), 2);
-    if (a != 0) return Arrotonda(base + a, 2);
+std::optional<Conteggio> Prezzo(Currency base, int p, Currency a) {
+    if (p != 0) return AlCentesimo(Variato(base, p));
+    if (a != 0) return AlCentesimo(Conteggio(base.Raw()) + a.Raw());
     return std::nullopt;
 }
 
 // A raise of `importo` by `r` per cent (r as typed, up to four decimals):
 // importo + importo * r / 100 exactly, then to the cent, half away from zero.
-Currency Aumentato(Currency importo, Currency r) {
+Conteggio Aumentato(Currency importo, Currency r) {
     // In ten-thousandths of a cent: importo * (100 + r) / 100 with both at four decimals.
-    const __int128 n = static_cast<__int128>(importo.Raw()) * (Currency(100).Raw() + r.Raw());
-    const __int128 d = static_cast<__int128>(Currency(100).Raw()) * 100;  // to the cent
-    __int128 q = n / d;
-    const __int128 resto = n % d;
-    if (2 * (resto < 0 ? -resto : resto) >= d) q += n < 0 ? -1 : 1;
-    return Currency::FromRaw(static_cast<int64_t>(q * 100));
+    const Conteggio n = Conteggio(importo.Raw()) * (Conteggio(Currency(100).Raw()) + r.Raw());
+    return DivisoArrotondato(n, Conteggio(Currency(100).Raw()) * 100) * 100;
+}
+
+// Whether a count is an amount a price column can be given at all.
+bool InUnImporto(Conteggio v) {
+    return v >= std::numeric_limits<int64_t>::min() && v <= std::numeric_limits<int64_t>::max();
+}
+
+// A count as a box shows a number: the decimal comma and no needless zero
+// ("10,125", "-10", "13500000").
+std::string Cifre(Conteggio raw) {
+    const bool negativo = raw < 0;
+    unsigned __int128 v = negativo ? -static_cast<unsigned __int128>(raw) : static_cast<unsigned __int128>(raw);
+    std::string intera;
+    unsigned __int128 unita = v / Currency::Scale;
+    do {
+        intera.insert(intera.begin(), static_cast<char>('0' + static_cast<int>(unita % 10)));
+        unita /= 10;
+    } while (unita > 0);
+    std::string decimali = std::to_string(static_cast<int>(v % Currency::Scale));
+    decimali.insert(0, 4 - decimali.size(), '0');
+    while (!decimali.empty() && decimali.back() == '0') decimali.pop_back();
+    return (negativo ? "-" : "") + intera + (decimali.empty() ? "" : "," + decimali);
 }
 
 // The percentage the box holds, once checked a whole number (Rifiuto).
@@ -147,12 +185,15 @@ std::optional<std::string> Rifiuto(int indice, const std::string& testo) {
 
 // An item's new price that its own box would refuse, said as the change
 // refusing it (`nonEseguita`: "Aumento non eseguito"); nullopt when taken.
-std::optional<std::string> PrezzoRifiutato(const char* nonEseguita, long long voce, Currency prezzo) {
-    if (core::ValoreNeiLimiti(prezzo, LimitiImporto)) return std::nullopt;
-    return std::string(nonEseguita) + ": la voce " +
-           std::to_string(voce) + " avrebbe un importo di " + core::CifreEsatte(prezzo.ToDouble()) +
+std::optional<std::string> PrezzoRifiutato(const char* nonEseguita, long long voce, Conteggio prezzo) {
+    if (InUnImporto(prezzo) && core::ValoreNeiLimiti(Currency::FromRaw(static_cast<int64_t>(prezzo)), LimitiImporto))
+        return std::nullopt;
+    return std::string(nonEseguita) + ": la voce " + std::to_string(voce) + " avrebbe un importo di " + Cifre(prezzo) +
            ", mentre l'importo deve essere un numero fra 0,00 e 9.999.999,99 con due decimali.";
 }
+
+// A price the check above took, as its column holds it.
+Currency Preso(Conteggio prezzo) { return Currency::FromRaw(static_cast<int64_t>(prezzo)); }
 
 // What a change of a price list says when it cannot be made.
 struct AvvisiListino {
@@ -460,7 +501,7 @@ void ArchListini::Registra() {
             // The main item takes its dependants with it at prices their
             // own box takes, or nothing of the card is written.
             if (!dipendente)
-                PerOgniDipendente(voci, [&](Currency nuovo) {
+                PerOgniDipendente(voci, [&](Conteggio nuovo) {
                     if (!rifiuto) rifiuto = PrezzoRifiutato("Registrazione non eseguita", voci["CodiceVoce"].AsLong(), nuovo);
                 });
             if (rifiuto) return false;
@@ -518,17 +559,18 @@ void ArchListini::CalcolaPrezzo(int Modo, db::Recordset& voci) {
         if (!voci.FindFirst(UnaVoce, {G().NumeroHotel, Sigla(), Codice(Text1(4).Text())})) return;
         const auto nuovo =
             Prezzo(voci["Importo"].AsCurrency(), Percentuale(Text1(5).Text()), Importo(Text1(6).Text()));
-        if (nuovo) Text1(3).SetText(text::Format(*nuovo, "0.00"));
+        // Beyond what an amount holds, the box shows the price in full, for its check to refuse.
+        if (nuovo) Text1(3).SetText(InUnImporto(*nuovo) ? text::Format(Preso(*nuovo), "0.00") : Cifre(*nuovo));
         return;
     }
-    PerOgniDipendente(voci, [&](Currency nuovo) {
+    PerOgniDipendente(voci, [&](Conteggio nuovo) {
         voci.Edit();
-        voci["Importo"] = nuovo;
+        voci["Importo"] = Preso(nuovo);
         voci.Update();
     });
 }
 
-void ArchListini::PerOgniDipendente(db::Recordset& voci, const std::function<void(Currency)>& azione) {
+void ArchListini::PerOgniDipendente(db::Recordset& voci, const std::function<void(Conteggio)>& azione) {
     const Currency base = Importo(Text1(3).Text());
     const db::Params criterio{G().NumeroHotel, Sigla(), Codice(Text1(2).Text())};
     for (voci.FindFirst(Dipendenti, criterio); !voci.NoMatch(); voci.FindNext(Dipendenti, criterio)) {
@@ -540,13 +582,16 @@ void ArchListini::PerOgniDipendente(db::Recordset& voci, const std::function<voi
 
 void ArchListini::Aumenta(bool percentuale) {
     const int campo = percentuale ? 7 : 8;
-    if (const auto valore = text::ParseItalianAmount(Text1(campo).Text())) {
+    // Read as its check read it; a blank box raises nothing.
+    const std::optional<Currency> valore =
+        text::Trim(Text1(campo).Text()).empty() ? std::nullopt : core::ValoreDigitato(Text1(campo).Text());
+    if (valore) {
         const int hotel = G().NumeroHotel;
         const std::string sigla = text::Trim(Sigla());
         const db::Params criterio{hotel, sigla};
         const auto nuovo = [&](db::Recordset& voci) {
             const Currency importo = voci["Importo"].AsCurrency();
-            return percentuale ? Aumentato(importo, *valore) : importo + *valore;
+            return percentuale ? Aumentato(importo, *valore) : Conteggio(importo.Raw()) + valore->Raw();
         };
         std::optional<std::string> rifiuto;
         const bool fatto = CambiaListino(
@@ -561,7 +606,7 @@ void ArchListini::Aumenta(bool percentuale) {
                     rifiuto = PrezzoRifiutato("Aumento non eseguito", voci["CodiceVoce"].AsLong(), nuovo(voci));
                 if (rifiuto) return false;
                 for (voci.FindFirst(DelListino, criterio); !voci.NoMatch(); voci.FindNext(DelListino, criterio)) {
-                    const Currency prezzo = nuovo(voci);
+                    const Currency prezzo = Preso(nuovo(voci));
                     voci.Edit();
                     voci["Importo"] = prezzo;
                     voci.Update();

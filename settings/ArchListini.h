@@ -63,8 +63,9 @@ private:
     void Stampa();
     void Aumenta(bool percentuale);
     // Each stored direct dependant of the card's item, the recordset on it,
-    // with the price counted for it from the card's amount.
-    void PerOgniDipendente(db::Recordset& voci, const std::function<void(text::Currency)>& azione);
+    // with the price counted for it from the card's amount, in ten-thousandths
+    // and in full (it may lie beyond what an amount holds, for the check to refuse).
+    void PerOgniDipendente(db::Recordset& voci, const std::function<void(__int128)>& azione);
     void VoceDaLista(const std::string& riga);
     std::string Sigla() const;
 };

@@ -22,7 +22,7 @@ RIVIZIV_SERVER_TESTS(
     "Listini.ANumberAnItemsColumnCannotHold*:Listini.ARaiseByAPercentage*:Listini.ARaiseThatWouldGive*:"
     "Listini.AWholeListDeleted*:Listini.ARaiseBoxRefuses*:Listini.AnItemCodeThatIsNo*:"
     "Listini.SavingAMainItemThatWould*:Listini.AChangeOfAListRefused*:Listini.AListInUse*:"
-    "Listini.RaisesChangeEveryItem*");
+    "Listini.RaisesChangeEveryItem*:Listini.ARaiseBeyondWhatAnAmount*");
 
 using settings::ArchListini;
 using text::Currency;
@@ -375,6 +375,38 @@ TEST_F(Listini, ARaiseThatWouldGiveAPriceTheItemRefusesRaisesNothing) {
     }
 }
 
+// A raise is counted in full, however far it goes: one that would take a
+// price beyond what an amount holds is refused naming the item and its
+// true price, never wrapped round into a price the box would take.
+TEST_F(Listini, ARaiseBeyondWhatAnAmountHoldsIsRefusedInFull) {
+    const struct {
+        int campo;  // 7 by percentage, 8 by amount
+        long long centesimi;
+        const char* prezzo;  // the item's price in the refusal
+    } casi[] = {{7, 900000000, "83010348331701930000"},
+                {7, 100000, "9223372036855770"},
+                {8, 900000000, "922337212685477"}};
+    int n = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.prezzo);
+        const std::string sigla = "G" + std::to_string(++n);
+        Testata(1, sigla, "ESTATE");
+        Voce(sigla, 20, Euro(c.centesimi));
+        ArchListini& f = Apri(sigla);
+        ui.expectMsgBox(std::string("Aumento non eseguito: la voce 20 avrebbe un importo di ") + c.prezzo +
+                            ", mentre l'importo deve essere un numero fra 0,00 e 9.999.999,99 con due decimali.",
+                        f.Caption(), forms::vbOK, forms::vbExclamation);
+        // Pasted, as the box takes fewer characters typed.
+        f.Text1(c.campo).focus();
+        f.Text1(c.campo).SetText("922.337.203.685.477");
+        f.Text1(c.campo).pressEnter();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Importo(sigla, 20), Euro(c.centesimi));
+        EXPECT_EQ(f.Text1(c.campo).Text(), "922.337.203.685.477");
+        f.Unload();
+    }
+}
+
 // The raise boxes read only what is a number as typed: anything else is
 // refused naming the box, before anything is cleaned; no item moves and the
 // box keeps the text and the cursor.
@@ -452,7 +484,9 @@ TEST_F(Listini, SavingAMainItemThatWouldGiveADependantARefusedPriceWritesNothing
         long long dipendente;   // item 20's price once saved, in cents
     } casi[] = {{"50", 0, -6000, "-10", 0},   {"9000000", 50, 0, "13500000", 0},
                 {"60", 0, -6000, nullptr, 0}, {"6666666,66", 50, 0, nullptr, 999999999},
-                {"0", -100, 0, nullptr, 0},   {"50", -60, 0, nullptr, 2000}};
+                {"0", -100, 0, nullptr, 0},   {"50", -60, 0, nullptr, 2000},
+                // A variation beyond what an amount holds is counted in full, never wrapped round.
+                {"9000000", 0, 92233720368547700, "922337212685477", 0}};
     Offerta("PRIMA", "PRENOTA PRIMA");
     for (const auto& c : casi) {
         SCOPED_TRACE(c.importo);
