@@ -123,10 +123,11 @@ class RiavvioServer : public SchermoSuLinea {};
 TEST_F(RiavvioServer, ARestartBetweenTwoOperationsIsToldOnceAndTheScreenGoesOn) {
     if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
     ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona, [&] { Riavvia(); });
-    ui.expectMsgBox(forms::MatchesRegex("L'errore \\(3151 - Il collegamento al server dei dati indicato nel file "
-                                        "ServerDati\\.txt si è interrotto[^\r\n]*\r\nIl server risponde di nuovo e il "
-                                        "collegamento viene ripreso\\.\\)\r\nsi è verificato dopo la registrazione "
-                                        "della modifica\\."),
+    // The save sends nothing once its number is said: the restart is met,
+    // and said, by the clerk's next operation.
+    ui.expectMsgBox(forms::MatchesRegex("Il collegamento al server dei dati indicato nel file ServerDati\\.txt si è "
+                                        "interrotto[^\r\n]*\r\nIl server risponde di nuovo e il collegamento viene "
+                                        "ripreso: l'operazione può essere ripetuta\\."),
                     "Prenotazioni", forms::vbOK, forms::vbExclamation);
     Registra42();
     screen->Text1(0).type("bianchi\r");
