@@ -277,6 +277,7 @@ void Sessione::EseguiInsieme(const std::vector<Comando*>& comandi) {
         std::vector<Oid> tipi;
         std::vector<const char*> valori;
         Variante* v = nullptr;
+        bool prepara = false;  // its text's preparation goes with it: the first of the batch to need it
         bool preparato = false;
         Risultato risultato;
     };
@@ -319,10 +320,15 @@ void Sessione::EseguiInsieme(const std::vector<Comando*>& comandi) {
         const int codaInviata = static_cast<int>(coda_.size());
         for (const std::string& cmd : coda_) Invia(conn_, cmd.c_str());
         if (tx) Invia(conn_, kSalva);
-        for (Invio& x : invii) {
+        for (size_t k = 0; k < invii.size(); ++k) {
+            Invio& x = invii[k];
             const Istruzione& is = *x.c->istr_;
             const int n = static_cast<int>(x.tipi.size());
-            if (x.v && !x.v->preparata) PQsendPrepare(conn_, x.v->nome.c_str(), is.sql.c_str(), n, x.tipi.data());
+            // The same text twice in the batch is prepared once, before its first run.
+            x.prepara = x.v && !x.v->preparata &&
+                        std::none_of(invii.begin(), invii.begin() + static_cast<std::ptrdiff_t>(k),
+                                     [&](const Invio& y) { return y.prepara && y.v == x.v; });
+            if (x.prepara) PQsendPrepare(conn_, x.v->nome.c_str(), is.sql.c_str(), n, x.tipi.data());
             ContaIstruzioni(1);
             if (x.v) PQsendQueryPrepared(conn_, x.v->nome.c_str(), n, x.valori.data(), nullptr, nullptr, 0);
             else PQsendQueryParams(conn_, is.sql.c_str(), n, x.tipi.data(), x.valori.data(), nullptr, nullptr, 0);
@@ -335,7 +341,7 @@ void Sessione::EseguiInsieme(const std::vector<Comando*>& comandi) {
         int fallito = -1;
         for (size_t k = 0; k < invii.size(); ++k) {
             Invio& x = invii[k];
-            if (x.v && !x.v->preparata) {
+            if (x.prepara) {
                 Esito p;
                 p.persa = e.persa;
                 Leggi(conn_, Passo::Prepara, p);
