@@ -78,6 +78,17 @@ void ControllaCambi(int16_t hotel, int32_t n,
 
 }  // namespace
 
+std::optional<TestataPrima> LeggiTestataPrima(int16_t hotel, int32_t n) {
+    db::Recordset t = db::OpenDatabase(G().PrefissoStagione + "scheda_prenotazione.mdb")
+                          .OpenRecordset("SELECT CodiceAllotment, Prezzo, TipoPrenotazione, Calendario, Listino, "
+                                         "CodScaCap FROM Scheda_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                                         {hotel, n});
+    if (t.Eof()) return std::nullopt;
+    return TestataPrima{
+        static_cast<int32_t>(t["CodiceAllotment"].AsLong()), t["Prezzo"].IsNull() ? text::Currency(0) : t["Prezzo"].AsCurrency(),
+        Trim(t["TipoPrenotazione"].AsString()), t["Calendario"].Get(), t["Listino"].Get(), t["CodScaCap"].Get()};
+}
+
 void RIVizivNDT::RegistraPreno() {
     Registrazione r;
     // A new booking takes the rows typed under this copy's working number:
@@ -250,6 +261,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     } else {
         modifica.Prenotazione(hotel, n);
     }
+    r.testataPrima = nuova ? std::nullopt : LeggiTestataPrima(hotel, n);
     IncludiCollegamenti(modifica, r);
     // The regular customer asked about before the save: its card is part of
     // this change, written only once the booking was found as loaded. A
@@ -263,9 +275,10 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     // decided by the status stored, not by the one on the screen: a booking
     // turned from waiting list into confirmed had nothing posted.
     r.statoRegistrato.clear();
-    r.prezzoPrima = nuova ? std::nullopt : deposits::PrezzoRegistrato(hotel, n);
+    if (r.testataPrima) r.prezzoPrima = r.testataPrima->prezzo;
+    else r.prezzoPrima.reset();
     if (!nuova) {
-        const std::string stato = core::StatoRegistrato(hotel, n);
+        const std::string stato = r.testataPrima ? r.testataPrima->stato : std::string();
         r.statoRegistrato = stato;
         if (occupancy::TieneCamere(stato)) {
             occupancy::AggiornaDisponibilita("P", n, 0);
@@ -500,13 +513,7 @@ void RIVizivNDT::IncludiCollegamenti(core::ModificaPrenotazione& modifica, const
     // The allotment blocks the booking drew from and draws from: their room
     // rows and reservations are cut for the stay.
     std::vector<int32_t> blocchi{g.CodiceAllotment};
-    if (r.iniziale > 0) {
-        db::Recordset t = db::OpenDatabase(g.PrefissoStagione + "scheda_prenotazione.mdb")
-                              .OpenRecordset("SELECT CodiceAllotment FROM Scheda_Prenotazione WHERE NumeroHotel = ? "
-                                             "AND NumeroPrenotazione = ?",
-                                             {hotel, r.iniziale});
-        if (!t.Eof()) blocchi.push_back(static_cast<int32_t>(t["CodiceAllotment"].AsLong()));
-    }
+    if (r.testataPrima) blocchi.push_back(r.testataPrima->codiceAllotment);
     for (int32_t blocco : blocchi) {
         if (blocco <= 0 || blocco == r.iniziale) continue;
         modifica.Prenotazione(hotel, blocco);

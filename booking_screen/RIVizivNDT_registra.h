@@ -72,6 +72,17 @@ struct CamereNonDisponibili {
     std::vector<std::string> camere;
 };
 
+// A stored booking's header as the save finds it, read once for every step
+// that asks what was stored: no other workstation writes it while the save
+// holds the booking lock, and the save writes it last. nullopt without one.
+struct TestataPrima {
+    int32_t codiceAllotment = 0;
+    text::Currency prezzo;  // a blank price as 0
+    std::string stato;      // trimmed
+    db::Value calendario, listino, codScaCap;
+};
+std::optional<TestataPrima> LeggiTestataPrima(int16_t hotel, int32_t n);
+
 // One run of the save: what each step leaves for the next ones and for the
 // failure handling.
 struct RIVizivNDT::Registrazione {
@@ -81,6 +92,7 @@ struct RIVizivNDT::Registrazione {
     std::unique_ptr<core::ModificaPrenotazione> modifica;  // the change under way
     std::string ripristinoRinviato;  // why the undo failed: the next holder of the lock does it
     std::string statoRegistrato;  // the status the booking was stored with, "" for a new one
+    std::optional<TestataPrima> testataPrima;  // a stored booking's header as the save found it
     int32_t cliente = 0;          // the regular customer the header is stored with
     std::vector<std::string> camereRifiutate;
     std::vector<CameraMantenuta> camereMantenute;

@@ -15,7 +15,7 @@ struct Memorizzata {
     bool usata = false;  // kept by a line of the list, or taken by a refused one
 };
 
-Memorizzata RigaMemorizzata(db::Recordset& camere, db::Recordset& rif, int16_t hotel, int32_t n) {
+Memorizzata RigaMemorizzata(db::Recordset& camere, const std::optional<std::string>& tipoAllotment) {
     Memorizzata m;
     RigaCameraPreno& r = m.riga;
     r.Quantita = camere["QuantitàCamere"].AsString();
@@ -33,9 +33,7 @@ Memorizzata RigaMemorizzata(db::Recordset& camere, db::Recordset& rif, int16_t h
     r.Allestimento = camere["Allestimento"].AsString();
     r.TipoOriginale = camere["TipoCameraOrig"].AsString();
     r.Righe = camere["RigheCamera"].AsString();
-    if (rif.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ? and TipoCameraPre = ?",
-                      {hotel, n, camere["NumeroCamera"].Get(), camere["TipoCamera"].Get()}))
-        r.TipoAllotment = Trim(rif["TipoCameraAll"].AsString());
+    if (tipoAllotment) r.TipoAllotment = Trim(*tipoAllotment);
     return m;
 }
 
@@ -133,8 +131,17 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
                                      static_cast<long>(camere["GiorniTariffa"].AsLong())});
         quantitaPeriodi[chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString(), camere["RigheCamera"].AsString())]
             .push_back(static_cast<long>(camere["QuantitàCamere"].AsLong()));
+        // The row's allotment reference, by room and booked type (lines by
+        // type share the blank room number), read once for the row.
+        std::optional<std::string> riferimento;
+        if ((r.iniziale > 0 || occupancy::TieneCamere(Trim(camere["TipoPrenotazione"].AsString()))) &&
+            rif.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ? and TipoCameraPre = ?",
+                          {hotel, n, camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString()}))
+            riferimento = rif["TipoCameraAll"].AsString();
         if (r.iniziale > 0) {
-            memorizzate.push_back(RigaMemorizzata(camere, rif, hotel, n));
+            // A row without its room or type has no reference of its own.
+            const bool propria = !camere["NumeroCamera"].IsNull() && !camere["TipoCamera"].IsNull();
+            memorizzate.push_back(RigaMemorizzata(camere, propria ? riferimento : std::nullopt));
             totaliMemorizzati[FirmaPrezzo(memorizzate.back().riga)].push_back(camere["Totale"].AsCurrency());
         }
         // What a room row holds outside is decided by the status it was stored with.
@@ -145,12 +152,8 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
             const long quantita = static_cast<long>(camere["QuantitàCamere"].AsLong());
             if (esportaWeb)
                 r.uscite.push_back([=] { core::ScriviAlteaComm(arrivo, partenza, tipo, static_cast<int16_t>(-quantita)); });
-            // The type the row was counted under: its own reference, by room
-            // and booked type (lines by type share the blank room number).
-            std::string tipoAllotment = tipo;
-            if (rif.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ? and TipoCameraPre = ?",
-                              {hotel, n, camera, tipo}))
-                tipoAllotment = rif["TipoCameraAll"].AsString();
+            // The type the row was counted under: its own reference.
+            const std::string tipoAllotment = riferimento.value_or(tipo);
             if (usoAllotment && (operatore == "A" || operatore == "D"))
                 occupancy::AggiornaUsoAllotment(operatore == "A" ? codiceAgenzia : codiceDitta, operatore, arrivo,
                                                 partenza, tipoAllotment, camera, -quantita);
@@ -606,24 +609,19 @@ std::optional<text::Currency> RIVizivNDT::PrezzoInvariato(
     Registrazione& r, const std::map<std::string, std::vector<text::Currency>>& totali, bool prezzoDaCamere) {
     r.prezziInvariati = r.caparreInvariate = r.totaliPerRiga = r.terminiRegistrati = false;
     r.prezzoRegistrato.reset();
-    if (r.iniziale <= 0) return std::nullopt;
-    auto& g = G();
-    db::Recordset t = db::OpenDatabase(g.PrefissoStagione + "scheda_prenotazione.mdb")
-                          .OpenRecordset("SELECT Calendario, Listino, Prezzo, CodScaCap FROM Scheda_Prenotazione "
-                                         "WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                                         {g.NumeroHotel, r.iniziale});
-    if (t.Eof()) return std::nullopt;
+    if (r.iniziale <= 0 || !r.testataPrima) return std::nullopt;
+    const TestataPrima& t = *r.testataPrima;
     const auto stesso = [](const std::string& schermo, const db::Value& memorizzato) {
         return text::EqualsNoCase(Trim(FormattaCampo(schermo, 0)), Trim(memorizzato.IsNull() ? "" : memorizzato.AsString()));
     };
-    const text::Currency prezzo = t["Prezzo"].IsNull() ? text::Currency(0) : t["Prezzo"].AsCurrency();
-    if (!stesso(Text1(27).Text(), t["Calendario"]) || !stesso(Text1(6).Text(), t["Listino"])) return std::nullopt;
+    const text::Currency prezzo = t.prezzo;
+    if (!stesso(Text1(27).Text(), t.calendario) || !stesso(Text1(6).Text(), t.listino)) return std::nullopt;
     if (!prezzoDaCamere && Importo(FormattaCampo(Text1(7).Text(), 2)) != prezzo) return std::nullopt;
     // What prices the whole booking is as stored: each line is priced again
     // only if what prices it changed.
     r.totaliPerRiga = true;
     r.prezzoRegistrato = prezzo;
-    r.terminiRegistrati = stesso(Combo6->Text(), t["CodScaCap"]);
+    r.terminiRegistrati = stesso(Combo6->Text(), t.codScaCap);
     // The room lines, one by one against the stored rows: the same lines, as many of each.
     std::map<std::string, size_t> restano;
     for (const auto& [firma, v] : totali) restano[firma] = v.size();

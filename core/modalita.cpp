@@ -15,15 +15,18 @@ db::Recordset Modalita() {
 }  // namespace
 
 void ScriviModalitaPreno(int numeroHotel, int32_t numeroPrenotazione, std::string_view modalita) {
-    db::Recordset rs = Modalita();
-    if (rs.FindFirst(Criterio, {numeroHotel, numeroPrenotazione})) {
-        rs.Edit();
-    } else {
-        rs.AddNew();
-        rs["NumeroHotel"] = numeroHotel;
-        rs["NumeroPrenotazione"] = numeroPrenotazione;
-    }
-    rs["Modalita"] = FormattaCampo(modalita, 0);
+    // The booking's row, one by its key, written where it is in one
+    // statement; made when there is none.
+    const std::string testo = FormattaCampo(modalita, 0);
+    db::Database d = db::OpenDatabase(G().PrefissoStagione + "Note_Prenotazione.mdb");
+    if (d.Execute("UPDATE Modalita_Prenotazione SET Modalita = ? WHERE NumeroHotel = ? and NumeroPrenotazione = ?",
+                  {testo, numeroHotel, numeroPrenotazione}) > 0)
+        return;
+    db::Recordset rs = d.OpenRecordset("Modalita_Prenotazione");
+    rs.AddNew();
+    rs["NumeroHotel"] = numeroHotel;
+    rs["NumeroPrenotazione"] = numeroPrenotazione;
+    rs["Modalita"] = testo;
     rs.Update();
 }
 

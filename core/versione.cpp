@@ -51,6 +51,18 @@ std::map<int16_t, std::string> VersioniPrenotazione(int32_t n) {
 std::string RinnovaVersione(int16_t hotel, int32_t n) {
     if (n <= 0) return {};
     db::Database d = Apri();
+    // The booking loaded on the screen: its stamp as loaded is the one
+    // stored while the change holds the lock, and is moved on in one
+    // statement that finds it still so; otherwise it is read first.
+    if (Caricata(hotel, n) && !G().UltimoCaricamento.Versione.empty()) {
+        const std::string vecchia = G().UltimoCaricamento.Versione, nuova = NuovaVersione(vecchia);
+        if (d.Execute("UPDATE Versioni_Prenotazione SET Versione = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ? "
+                      "AND Versione = ?",
+                      {nuova, hotel, n, vecchia}) > 0) {
+            G().UltimoCaricamento.Versione = nuova;
+            return nuova;
+        }
+    }
     db::Recordset rs = d.OpenRecordset(
         "SELECT * FROM Versioni_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {hotel, n});
     const std::string vecchia = rs.Eof() ? std::string() : rs["Versione"].AsString();

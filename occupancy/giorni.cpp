@@ -80,6 +80,58 @@ long CamereDelTipo(int16_t hotel, std::string_view tipo) {
     return t.Eof() ? 0 : long(t["Quantita"].AsLong());
 }
 
+template <class Testi, size_t N>
+static db::DaEseguire Aggiornamento(db::Database& d, const char* tabella, const char* chiave, int16_t hotel,
+                                    const std::string& valore, const Testi& t, const TestoMese<Testi> (&testi)[N]) {
+    std::string sql = std::string("UPDATE ") + tabella + " SET ";
+    db::Params p;
+    for (size_t i = 0; i < N; ++i) {
+        sql += std::string(i ? ", " : "") + testi[i].nome + " = ?";
+        p.emplace_back(t.*testi[i].testo);
+    }
+    sql += std::string(" WHERE NumeroHotel = ? AND ") + chiave + " = ?";
+    p.emplace_back(hotel);
+    p.emplace_back(valore);
+    return {d, std::move(sql), std::move(p)};
+}
+
+template <class Testi, size_t N>
+static void Inserisci(db::Database& d, const char* tabella, const char* chiave, int16_t hotel,
+                      const std::string& valore, const Testi& t, const TestoMese<Testi> (&testi)[N]) {
+    db::Recordset rs = d.OpenRecordset(tabella);
+    rs.AddNew();
+    rs["NumeroHotel"] = hotel;
+    rs[chiave] = valore;
+    for (const auto& c : testi) rs[c.nome] = t.*c.testo;
+    rs.Update();
+}
+
+db::DaEseguire AggiornaMese(db::Database& d, int16_t hotel, const std::string& amc, const TestiMonitor& t) {
+    return Aggiornamento(d, "Monitor", "AMC", hotel, amc, t, TestiDelMonitor);
+}
+db::DaEseguire AggiornaMese(db::Database& d, int16_t hotel, const std::string& amt, const TestiTipi& t) {
+    return Aggiornamento(d, "DisponibilitàTipi", "AMT", hotel, amt, t, TestiDeiTipi);
+}
+void InserisciMese(db::Database& d, int16_t hotel, const std::string& amc, const TestiMonitor& t) {
+    Inserisci(d, "Monitor", "AMC", hotel, amc, t, TestiDelMonitor);
+}
+void InserisciMese(db::Database& d, int16_t hotel, const std::string& amt, const TestiTipi& t) {
+    Inserisci(d, "DisponibilitàTipi", "AMT", hotel, amt, t, TestiDeiTipi);
+}
+
+std::string PiegaMese(std::string_view chiave) { return PiegaChiave(chiave); }
+
+TestiTipi TipiNuovi(int16_t hotel, std::string_view tipo) {
+    const long camere = CamereDelTipo(hotel, tipo);
+    TestiTipi t;
+    for (int g = 0; g < Giorni; ++g) {
+        t.Libere += FormatoContatore(camere);
+        t.Occupate += FormatoContatore(0);
+    }
+    t.Confermate = t.Opzionate = t.Allotment = t.Occupate;
+    return t;
+}
+
 TestiMonitor MonitorVuoto() {
     TestiMonitor t;
     for (const auto& c : TestiDelMonitor) t.*c.testo = std::string(size_t(Giorni * c.larghezza), ' ');

@@ -237,27 +237,97 @@ void ScriviContatori(Tabelle& tab, int32_t n, const Testata& t, const Riga& r, c
 
 // ---- The records of "Disponibilita.mdb" -------------------------------------------
 
-using MeseCelleArchivio = CopiaMese<MeseCelle, TestiMonitor, MeseMonitor>;
-using MeseContiArchivio = CopiaMese<MeseConti, TestiTipi, MeseTipi>;
+// A month record as the posting holds it: read once, edited by each writer
+// in turn, stored at the end.
+template <class Testi>
+struct MeseRaccolto : Testi {
+    std::string chiave;  // as stored, or as made
+    bool nuovo = false, modificato = false;
+    void Registra() { modificato = true; }
+};
+
+template <class Testi>
+using Raccolta = std::map<std::string, std::optional<MeseRaccolto<Testi>>>;  // nullopt: no record
 
 class Archivio : public Tabelle {
 public:
     Archivio(db::Database& d, int16_t hotel) : d_(d), hotel_(hotel) {}
     std::unique_ptr<MeseCelle> Monitor(int anno, int mese, const std::string& camera, bool crea) override {
-        std::optional<MeseMonitor> m = ApriMeseMonitor(d_, hotel_, anno, mese, camera, crea);
-        if (!m) return nullptr;
-        return std::make_unique<MeseCelleArchivio>(std::move(*m));
+        const std::string chiave = ChiaveMese(anno, mese, camera);
+        auto [it, daLeggere] = monitor_.try_emplace(PiegaMese(chiave));
+        if (daLeggere) {
+            db::Recordset rs =
+                d_.OpenRecordset("SELECT * FROM Monitor WHERE NumeroHotel = ? AND AMC = ?", {hotel_, chiave});
+            if (!rs.Eof()) {
+                it->second.emplace();
+                LeggiTesti(rs, *it->second);
+                it->second->chiave = rs["AMC"].AsString();
+            }
+        }
+        std::optional<MeseRaccolto<TestiMonitor>>& m = it->second;
+        if (!m) {
+            if (!crea) return nullptr;
+            m.emplace();
+            static_cast<TestiMonitor&>(*m) = MonitorVuoto();
+            m->chiave = chiave;
+            m->nuovo = true;
+        }
+        return std::make_unique<CopiaMese<MeseCelle, TestiMonitor, MeseRaccolto<TestiMonitor>&>>(*m);
     }
     std::unique_ptr<MeseConti> Tipi(int anno, int mese, const std::string& tipo) override {
-        return std::make_unique<MeseContiArchivio>(ApriMeseTipi(d_, hotel_, anno, mese, tipo));
+        const std::string chiave = ChiaveMese(anno, mese, tipo);
+        auto [it, daLeggere] = tipi_.try_emplace(PiegaMese(chiave));
+        std::optional<MeseRaccolto<TestiTipi>>& m = it->second;
+        if (daLeggere) {
+            db::Recordset rs =
+                d_.OpenRecordset("SELECT * FROM DisponibilitàTipi WHERE NumeroHotel = ? AND AMT = ?", {hotel_, chiave});
+            m.emplace();
+            if (rs.Eof()) {
+                static_cast<TestiTipi&>(*m) = TipiNuovi(hotel_, tipo);
+                m->chiave = chiave;
+                m->nuovo = true;
+            } else {
+                LeggiTesti(rs, *m);
+                m->chiave = rs["AMT"].AsString();
+            }
+        }
+        return std::make_unique<CopiaMese<MeseConti, TestiTipi, MeseRaccolto<TestiTipi>&>>(*m);
     }
     Contratto GiorniContratto(long blocco, const std::string& dal, const std::string& al) override {
         return LeggiContratto(hotel_, blocco, dal, al);
+    }
+    void Scrivi() override {
+        std::vector<db::DaEseguire> aggiornati;
+        const auto raccogli = [&](auto& raccolta) {
+            for (auto& [k, m] : raccolta)
+                if (m && !m->nuovo && m->modificato) aggiornati.push_back(AggiornaMese(d_, hotel_, m->chiave, *m));
+        };
+        raccogli(monitor_);
+        raccogli(tipi_);
+        const std::vector<long long> cambiati = db::ExecuteTogether(aggiornati);
+        // A record read for the posting is there until its end, as the
+        // booking lock keeps every other writer of the board away.
+        for (size_t i = 0; i < cambiati.size(); ++i)
+            if (cambiati[i] == 0)
+                throw db::Error(3167, "Il record " + aggiornati[i].params.back().AsString() +
+                                          " è stato cancellato da un'altra postazione (file " + d_.Name() + ").");
+        // A record made new is stored whatever its writer did with it, as
+        // opening it makes it.
+        const auto inserisci = [&](auto& raccolta) {
+            for (auto& [k, m] : raccolta)
+                if (m && m->nuovo) InserisciMese(d_, hotel_, m->chiave, *m);
+        };
+        inserisci(monitor_);
+        inserisci(tipi_);
+        monitor_.clear();
+        tipi_.clear();
     }
 
 private:
     db::Database& d_;
     int16_t hotel_;
+    Raccolta<TestiMonitor> monitor_;
+    Raccolta<TestiTipi> tipi_;
 };
 
 // The board of a booking's rows with a room, as the posting writes it.
@@ -344,15 +414,19 @@ std::optional<PostingLetto> LeggiPosting(int16_t hotel, int32_t n) {
     p.nomeOspite = core::LeggiParametro(52) == "N";
     if (p.tabellone) {
         p.valori = {aspetto->lettera, numero, ColoreDi(t, aspetto->categoria, true, hotel)};
-        if (p.nomeOspite) {
-            db::Database ospiti = db::OpenDatabase("ListaClienti_Prenotazione.mdb");
-            for (size_t i = 0; i < righe.size(); ++i) {
-                db::Recordset rs = ospiti.OpenRecordset(
-                    "SELECT NomeCliente FROM ListaClienti_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? "
-                    "AND NumeroCamera = ?",
-                    {hotel, n, righe[i].camera});
-                if (!rs.Eof()) p.nomiOspite[i] = rs["NomeCliente"].AsString();
-            }
+        if (p.nomeOspite && !righe.empty()) {
+            // The booking's guest list in one read; each row takes the first
+            // guest listed in its room, the room compared as the tables do.
+            db::Recordset rs = db::OpenDatabase("ListaClienti_Prenotazione.mdb")
+                                   .OpenRecordset("SELECT NumeroCamera, NomeCliente FROM ListaClienti_Prenotazione "
+                                                  "WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+                                                  {hotel, n}, db::Reading::Whole);
+            std::map<std::string, std::string> primo;
+            for (; !rs.Eof(); rs.MoveNext())
+                if (!rs["NumeroCamera"].IsNull())
+                    primo.try_emplace(PiegaMese(rs["NumeroCamera"].AsString()), rs["NomeCliente"].AsString());
+            for (size_t i = 0; i < righe.size(); ++i)
+                if (const auto it = primo.find(PiegaMese(righe[i].camera)); it != primo.end()) p.nomiOspite[i] = it->second;
         }
     }
     for (PianoContatori& piano : p.piani) {
@@ -491,6 +565,7 @@ void AggiornaDisponibilita(const std::string& tipo, int32_t n, int16_t segno) {
                                      u.camere);
             }
         });
+        tab->Scrivi();
         tr.Commit();
         if (trAllotments) trAllotments->Commit();
     } catch (const FuoriScala&) {
@@ -515,7 +590,9 @@ void RegistraMonitor(const std::string& tipo, int32_t n, int16_t segno, const st
     p.t = std::move(*testata);
     db::Database disp = db::OpenDatabase("Disponibilita.mdb");
     db::Transaction tr(disp);
-    ScriviMonitorCamera(p, righe, *TabelleArchivio(disp, hotel), segno);
+    const std::unique_ptr<Tabelle> tab = TabelleArchivio(disp, hotel);
+    ScriviMonitorCamera(p, righe, *tab, segno);
+    tab->Scrivi();
     tr.Commit();
 }
 
@@ -527,7 +604,9 @@ void RegistraMonitorAllot(const std::string& camera, const std::string& primo, c
     const Colore colore = ColoreCella("ALLOT", "D", titolare, hotel);
     db::Database disp = db::OpenDatabase("Disponibilita.mdb");
     db::Transaction tr(disp);
-    interno::ScriviRiserva(*interno::TabelleArchivio(disp, hotel), camera, primo, ultimo, nome, segno, colore);
+    const std::unique_ptr<interno::Tabelle> tab = interno::TabelleArchivio(disp, hotel);
+    interno::ScriviRiserva(*tab, camera, primo, ultimo, nome, segno, colore);
+    tab->Scrivi();
     tr.Commit();
 }
 

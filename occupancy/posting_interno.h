@@ -37,6 +37,17 @@ void LeggiTesti(db::Recordset& rs, TestiMonitor& t);
 void LeggiTesti(db::Recordset& rs, TestiTipi& t);
 void ScriviTesti(db::Recordset& rs, const TestiMonitor& t);
 TestiMonitor MonitorVuoto();
+// A month record's texts stored over the record of its key (AMC, AMT as
+// stored), as one statement to send with others; a new record stored.
+db::DaEseguire AggiornaMese(db::Database& disponibilita, int16_t hotel, const std::string& amc, const TestiMonitor& t);
+db::DaEseguire AggiornaMese(db::Database& disponibilita, int16_t hotel, const std::string& amt, const TestiTipi& t);
+void InserisciMese(db::Database& disponibilita, int16_t hotel, const std::string& amc, const TestiMonitor& t);
+void InserisciMese(db::Database& disponibilita, int16_t hotel, const std::string& amt, const TestiTipi& t);
+// A month's key, or another key text, as the tables compare it (letter case
+// and trailing blanks ignored).
+std::string PiegaMese(std::string_view chiave);
+// The texts of a new counters record of the type, as ApriMeseTipi makes it.
+TestiTipi TipiNuovi(int16_t hotel, std::string_view tipo);
 // The rooms of the type (`TipiCamere.Quantita`, 0 without a row): what a new
 // counters record has free on every day.
 long CamereDelTipo(int16_t hotel, std::string_view tipo);
@@ -79,10 +90,16 @@ public:
     virtual std::unique_ptr<MeseConti> Tipi(int anno, int mese, const std::string& tipo) = 0;
     // Contract days of block `blocco` from `dal` up to the day before `al`.
     virtual Contratto GiorniContratto(long blocco, const std::string& dal, const std::string& al) = 0;
+    // Stores the months the writers registered, where they are kept apart
+    // from where they are read (the archive's records).
+    virtual void Scrivi() {}
 };
 
 // The month records of "Disponibilita.mdb" for one hotel; use inside a
-// transaction on `disponibilita`. Contract days are read as stored.
+// transaction on `disponibilita`, and Scrivi before its commit. Each record
+// is read once, however many writers edit it, and the records edited are
+// stored together at Scrivi: one round trip on a server for those stored
+// over, one for each made new. Contract days are read as stored.
 std::unique_ptr<Tabelle> TabelleArchivio(db::Database& disponibilita, int16_t hotel);
 
 // Contract days as stored in `Riserva` ("Allotments.mdb"; none without the file).

@@ -4,10 +4,15 @@
 #include <unistd.h>
 
 #include "occupancy/test_helpers.h"
+#include "platform/db/pg_attesa.h"
 #include "platform/forms/headless.h"
+#include "testsupport/server_tests.h"
 
 namespace occupancy {
 namespace {
+
+// With the tables on the test server too.
+RIVIZIV_SERVER_TESTS("Posting.RowsMeetingInOneMonthRecordEditItInTurnAndStoreItOnce");
 
 class Posting : public test::Occupazione {
 protected:
@@ -219,6 +224,43 @@ TEST_F(Posting, TakingOutLeavesAnotherBookingsNights) {
     EXPECT_FALSE(Esiste("Monitor", "20240614"));
 }
 
+// Two stays of one room in one month, and two rooms of one type: each month
+// record is read once, edited by every stay in turn, and stored once, with
+// the records already there stored together and a new one made whole.
+TEST_F(Posting, RowsMeetingInOneMonthRecordEditItInTurnAndStoreItOnce) {
+    Testata(71, "C");
+    Riga(71, "12", "DBL", 1, "20240520", "20240521", "C");
+    AggiornaDisponibilita("P", 71, 1);
+    Testata(70, "C");
+    Riga(70, "12", "DBL", 1, "20240503", "20240505", "C");
+    Riga(70, "12", "DBL", 1, "20240510", "20240512", "C");
+    Riga(70, "14", "DBL", 1, "20240503", "20240504", "C");
+    const db::pg::Traffico prima = db::pg::TrafficoServer();
+    AggiornaDisponibilita("P", 70, 1);
+    // Header, rows, colour, the guest list; the posting's lock; the records
+    // of room 12, room 14 (none) and the type, each read once; the two there
+    // stored together, the new one made; the commit.
+    if (!TestServerBackend().empty()) EXPECT_EQ((db::pg::TrafficoServer() - prima).viaggi, 11);
+    for (int g : {3, 4, 10, 11}) EXPECT_EQ(Board("20240512", "Codice", g), "   70") << g;
+    EXPECT_EQ(Board("20240512", "Codice", 20), "   71");
+    EXPECT_EQ(Board("20240512", "Uso", 5), " ");
+    EXPECT_EQ(Board("20240514", "Codice", 3), "   70");
+    EXPECT_EQ(Board("20240514", "Uso", 4), " ");
+    const std::pair<int, long> libere[] = {{3, 8}, {4, 9}, {5, 10}, {10, 9}, {11, 9}, {12, 10}, {20, 9}};
+    for (const auto& [g, n] : libere) {
+        EXPECT_EQ(Counter("202405DBL", "Libere", g), n) << g;
+        EXPECT_EQ(Counter("202405DBL", "Confermate", g), 10 - n) << g;
+    }
+    EXPECT_EQ(data.count("Disponibilita.mdb", "Monitor"), 2);
+    EXPECT_EQ(data.count("Disponibilita.mdb", "DisponibilitàTipi"), 1);
+
+    AggiornaDisponibilita("P", 70, 0);
+    for (int g : {3, 4, 10, 11}) EXPECT_EQ(Board("20240512", "Codice", g), "00000") << g;
+    EXPECT_EQ(Board("20240512", "Codice", 20), "   71");
+    EXPECT_EQ(Board("20240514", "Codice", 3), "00000");
+    for (const auto& [g, n] : libere) EXPECT_EQ(Counter("202405DBL", "Libere", g), g == 20 ? 9 : 10) << g;
+}
+
 TEST_F(Posting, ABadDatePostsNothingAtAll) {
     Testata(42, "C");
     Riga(42, "12", "DBL", 1, "20240510", "20240515", "C");
@@ -282,8 +324,17 @@ TEST_F(Posting, TheNameComesFromTheGuestListTheCompanyOrTheAgency) {
     data.add("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
              {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"NumeroCliente", 1}, {"NumeroCamera", "12"},
               {"NomeCliente", "VERDI"}});
+    // The first guest listed in the room names it; another booking's guest
+    // in a room of this one does not.
+    data.add("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"NumeroCliente", 2}, {"NumeroCamera", "12  "},
+              {"NomeCliente", "BIANCHI"}});
+    data.add("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 43}, {"NumeroCliente", 1}, {"NumeroCamera", "14"},
+              {"NomeCliente", "NERI"}});
     Testata(42, "C", {{"Ditta", "ACME"}, {"Agenzia", "VIAGGI"}});
     Riga(42, "12", "DBL", 1, "20240510", "20240514", "C");
+    Riga(42, "14", "DBL", 1, "20240510", "20240511", "C");
     const auto nomi = [&]() {
         std::string s;
         for (int g = 10; g <= 13; ++g) s += Board("20240512", "Cliente", g) + "|";
@@ -291,6 +342,7 @@ TEST_F(Posting, TheNameComesFromTheGuestListTheCompanyOrTheAgency) {
     };
     AggiornaDisponibilita("P", 42, 1);  // no Parametri.txt: line 52 reads "N", the guest
     EXPECT_EQ(nomi(), " VE|RDI| VE|RDI|");
+    EXPECT_EQ(Board("20240514", "Cliente", 10), " RO");  // no guest of its own: the booking's name
     AggiornaDisponibilita("P", 42, 0);
     core::G().CodiceAssistenza = "1";
     AggiornaDisponibilita("P", 42, 1);

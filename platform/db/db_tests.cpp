@@ -194,6 +194,35 @@ TEST(DbScritture, WritesRunTogetherAreAllDoneOrOnTheServerNone) {
     EXPECT_EQ(nomi()[0], server ? "ROSSI" : "VERDI");
 }
 
+// One text several times in a batch, each with its own values: a text met
+// for the first time is prepared once, ahead of its first run, inside a
+// transaction and outside one.
+TEST(DbScritture, OneTextSeveralTimesInABatchRunsWithEachOnesValues) {
+    TestDataFolder data;
+    for (int n : {1, 2, 3}) data.add("ProvaSchede.mdb", "ProvaSchede", {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}});
+    db::Database schede = db::OpenDatabase("ProvaSchede.mdb");
+    const auto lotto = [&](const char* sql, const std::string& nome) {
+        std::vector<db::DaEseguire> out;
+        for (int n : {3, 1, 2}) out.push_back({schede, sql, {nome + std::to_string(n), n}});
+        return out;
+    };
+    const auto nomi = [&] {
+        std::vector<std::string> out;
+        for (auto& r : data.rows("ProvaSchede.mdb", "ProvaSchede")) out.push_back(r["NomeCliente"].AsString());
+        return out;
+    };
+    {
+        db::FolderTransaction tx;
+        EXPECT_THAT(db::ExecuteTogether(lotto("UPDATE ProvaSchede SET NomeCliente = ? WHERE NumeroPrenotazione = ?", "R")),
+                    testing::ElementsAre(1, 1, 1));
+        tx.Commit();
+    }
+    EXPECT_THAT(nomi(), testing::ElementsAre("R1", "R2", "R3"));
+    EXPECT_THAT(db::ExecuteTogether(lotto("UPDATE ProvaSchede SET NomeCliente = ? WHERE NumeroPrenotazione = ? ", "V")),
+                testing::ElementsAre(1, 1, 1));
+    EXPECT_THAT(nomi(), testing::ElementsAre("V1", "V2", "V3"));
+}
+
 // Another file's connection that reached the file by a cross-file text sees
 // what a copy or a deletion left, not the file as it was.
 TEST(DbFiles, ConnectionsThatAttachedAFileFollowItsCopyAndDeletion) {

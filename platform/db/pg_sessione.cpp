@@ -1,24 +1,67 @@
-// The connection to the data server: prepared statements per text and
-// parameter types, held-back transaction commands, statements pipelined with
-// their savepoints, and the reading of values as the SQLite backend reads them.
+// The server session's statements: prepared once per text and parameter
+// types, pipelined with their savepoints and the transaction commands held
+// back, alone or several together. Its connection is made in
+// pg_sessione_collegamento.cpp, its transactions kept in
+// pg_sessione_transazione.cpp, its values bound and read in
+// pg_sessione_comando.cpp.
 #include "platform/db/pg_sessione_interno.h"
-
-#include <poll.h>
-#include <sys/socket.h>
 
 #include "platform/db/pg_attesa.h"
 
 namespace db::pg {
 
-namespace {
-
-// A statement that changes rows (its answer's tag), not one that reads them.
 bool Scrittura(const PGresult* r) {
     const std::string_view tag = PQcmdStatus(const_cast<PGresult*>(r));
     for (std::string_view t : {"INSERT ", "UPDATE ", "DELETE ", "MERGE "})
         if (tag.substr(0, t.size()) == t) return true;
     return false;
 }
+
+bool Riuscito(const PGresult* r) {
+    if (!r) return false;
+    const ExecStatusType st = PQresultStatus(r);
+    return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY;
+}
+
+std::string_view Stato(const PGresult* r) {
+    const char* s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    return s ? std::string_view(s) : std::string_view();
+}
+
+void Invia(PGconn* c, const char* sql) {
+    ContaIstruzioni(sql);
+    PQsendQueryParams(c, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+}
+
+bool Sincronizza(PGconn* c) { return PQpipelineSync(c) == 1 && SvuotaEntro(c); }
+
+void Leggi(PGconn* c, Passo p, Esito& e) {
+    if (e.persa) return;
+    if (p == Passo::Sync) {
+        PGresult* r = RisultatoEntro(c);
+        if (!r) e.persa = true;
+        PQclear(r);
+        return;
+    }
+    while (PGresult* r = RisultatoEntro(c)) {
+        const ExecStatusType st = PQresultStatus(r);
+        if (st == PGRES_FATAL_ERROR && p != Passo::Rilascio && !e.errore) {
+            e.errore.reset(r);
+            continue;
+        }
+        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
+            if (p == Passo::Salva) e.salvato = true;
+            if (p == Passo::Prepara) e.preparato = true;
+            if (p == Passo::Esegui && !e.risultato) {
+                e.risultato.reset(r);
+                continue;
+            }
+        }
+        PQclear(r);
+    }
+}
+
+namespace {
 
 // Whether the text compares a parameter by order (<, <=, >, >=, BETWEEN,
 // also as a row or through jet.key). A misreading (a "<" in a string) only
@@ -64,243 +107,7 @@ bool PianoPerValori(std::string_view sql) {
     return sql.find(" LIMIT ") != std::string_view::npos && ConfrontoDiOrdine(sql);
 }
 
-// The automatic savepoint around each statement of a transaction; the
-// nested levels use "sp2", "sp3" ...
-constexpr const char* kSalva = "SAVEPOINT sa";
-constexpr const char* kRilascia = "RELEASE SAVEPOINT sa";
-constexpr const char* kRipristina = "ROLLBACK TO SAVEPOINT sa; RELEASE SAVEPOINT sa";
-
-bool Riuscito(const PGresult* r) {
-    if (!r) return false;
-    const ExecStatusType st = PQresultStatus(r);
-    return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY;
-}
-
-std::string_view Stato(const PGresult* r) {
-    const char* s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-    return s ? std::string_view(s) : std::string_view();
-}
-
-// ---- sessions of the process ----------------------------------------------------------------
-
-std::vector<Sessione*>& Registro() {
-    static auto* r = new std::vector<Sessione*>;  // reached from the fork handler: never destroyed
-    return *r;
-}
-
-std::map<std::string, std::shared_ptr<Sessione>>& Aperte() {
-    static std::map<std::string, std::shared_ptr<Sessione>> m;
-    return m;
-}
-
 }  // namespace
-
-// In the child of a fork: the inherited connections belong to the parent. The
-// child's copy of each socket is closed (the parent's stays open), the libpq
-// structure is kept for the child's life and never finished (PQfinish would
-// write to the parent's session), and the child connects anew at its first use.
-void DopoForkNelFiglio() {
-    static auto* ereditate = new std::vector<PGconn*>;  // reached from the fork handler: never destroyed
-    for (Sessione* s : Registro()) {
-        if (!s->conn_) continue;
-        const int fd = PQsocket(s->conn_);
-        if (fd >= 0) ::close(fd);
-        ereditate->push_back(s->conn_);
-        s->conn_ = nullptr;
-    }
-}
-
-std::vector<int> PidSessioniDati() {
-    std::vector<int> pid;
-    for (Sessione* s : Registro()) {
-        if (!s->conn_ || PQstatus(s->conn_) != CONNECTION_OK) continue;
-        // A session the server already closed while idle says so on its socket.
-        pollfd p{PQsocket(s->conn_), POLLIN, 0};
-        if (::poll(&p, 1, 0) > 0 && !PQconsumeInput(s->conn_)) continue;
-        if (PQstatus(s->conn_) == CONNECTION_OK) pid.push_back(PQbackendPID(s->conn_));
-    }
-    return pid;
-}
-
-int TabelleTemporaneeDati() {
-    int n = 0;
-    for (Sessione* s : Registro()) {
-        if (!s->conn_ || PQstatus(s->conn_) != CONNECTION_OK) continue;
-        Risultato r(PQexec(s->Connessione(), "SELECT count(*) FROM pg_catalog.pg_class "
-                                                "WHERE relnamespace = pg_catalog.pg_my_temp_schema() AND relkind = 'r'"));
-        if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1) n += std::atoi(PQgetvalue(r.get(), 0, 0));
-    }
-    return n;
-}
-
-std::vector<TipoParam> TipiParam(const std::vector<int>& kinds) {
-    std::vector<TipoParam> k;
-    k.reserve(kinds.size());
-    for (int x : kinds) k.push_back(x >= 0 && x <= 4 ? static_cast<TipoParam>(x) : TipoParam::Sconosciuto);
-    return k;
-}
-
-// ---- Sessione --------------------------------------------------------------------------------
-
-std::shared_ptr<Sessione> Sessione::Apri(const ImpostazioneServer& s) {
-    auto& aperte = Aperte();
-    const std::string chiave = s.connessione + '\n' + s.prefisso;
-    auto it = aperte.find(chiave);
-    if (it == aperte.end()) it = aperte.emplace(chiave, std::make_shared<Sessione>(Chiave{}, s)).first;
-    it->second->Assicura();
-    return it->second;
-}
-
-Sessione::Sessione(Chiave, const ImpostazioneServer& s) : impostazione_(s) {
-    static std::once_flag registrato;
-    std::call_once(registrato, [] { pthread_atfork(nullptr, nullptr, &DopoForkNelFiglio); });
-    Registro().push_back(this);
-}
-
-Sessione::~Sessione() {
-    auto& r = Registro();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
-    if (conn_) PQfinish(conn_);
-}
-
-PGconn* Collega(const std::string& connessione, const char* applicazione, std::string& errore,
-                std::string_view opzioni, const char* secondi) {
-    // A server that stopped answering within the action is not waited for
-    // again, a connection's time included.
-    if (PersoNellAzione(connessione)) FallisciCollegamento(connessione, {});
-    // The setting comes first so that it may lengthen the wait; what the
-    // layer relies on comes after it and wins. Literals in the texts written
-    // double their quotes only: backslashes must stay plain characters. A
-    // workstation that vanishes from the network mid-transaction holds its
-    // rows and the work key of the booking lock (pg_blocchi.h): the server
-    // must end its session within half a minute, as the lock's own, not
-    // after the system's two hours of keepalive.
-    const char* chiavi[] = {"connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval",
-                            "keepalives_count", "tcp_user_timeout", "dbname",          "client_encoding",
-                            "application_name", "options",          nullptr};
-    const char* valori[] = {secondi,
-                            "1",
-                            "10",
-                            "5",
-                            "3",
-                            "20000",
-                            connessione.c_str(),
-                            "UTF8",
-                            applicazione,
-                            nullptr,
-                            nullptr};
-    const std::string tutte = "-c lock_timeout=10s -c search_path=jet -c standard_conforming_strings=on "
-                              "-c tcp_keepalives_idle=10 -c tcp_keepalives_interval=5 -c tcp_keepalives_count=3 "
-                              "-c tcp_user_timeout=20000 " +
-                              std::string(opzioni);
-    valori[9] = tutte.c_str();
-    PGconn* c = PQconnectdbParams(chiavi, valori, 1);
-    if (!c || PQstatus(c) != CONNECTION_OK) {
-        errore = c ? PQerrorMessage(c) : "out of memory";
-        while (!errore.empty() && (errore.back() == '\n' || errore.back() == ' ')) errore.pop_back();
-        if (c) PQfinish(c);
-        return nullptr;
-    }
-    // Notices (a DROP ... CASCADE listing what it drops) are no business of the user's.
-    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
-    CollegamentoNuovo(c, connessione);
-    return c;
-}
-
-namespace {
-// What libpq does not say: it leaves a password file others may read unread.
-std::string AvvisoFilePassword(const std::string& connessione) {
-    const std::string ignorato = FilePasswordIgnorato(connessione);
-    return ignorato.empty() ? std::string() : " (" + ignorato + ")";
-}
-}  // namespace
-
-Error Sessione::ErroreCollegamento(const std::string& errore) const {
-    // A server this process has worked with, failing now whatever it says,
-    // is restarting or away: the connection is lost, not the setting wrong.
-    if (Raggiunto(impostazione_.connessione)) FallisciCollegamento(impostazione_.connessione, errore);
-    return Error(kErroreServer, "Impossibile collegarsi al server dei dati indicato nel file " + std::string(kFileServer) +
-                                    " (" + text::FromUtf8(ConnessioneMostrata(impostazione_.connessione)) +
-                                    "): " + text::FromUtf8(SenzaPassword(errore, impostazione_.connessione)) +
-                                    AvvisoFilePassword(impostazione_.connessione));
-}
-
-void Sessione::Connetti() {
-    std::string errore;
-    PGconn* c = Collega(impostazione_.connessione, "riviziv", errore);
-    if (!c) throw ErroreCollegamento(errore);
-    conn_ = c;
-    ++generazione_;
-}
-
-// On a connection of its own, which a thread of the process watches and
-// makes again after a restart of the server: the data connection of an idle
-// workstation would learn of the restart only at its next statement.
-void Sessione::TieniPresenza(std::int32_t classe, std::int32_t chiave) {
-    auto it = std::find_if(presenze_.begin(), presenze_.end(),
-                           [&](const auto& p) { return p->Classe() == classe && p->Chiave() == chiave; });
-    if (it != presenze_.end() && (*it)->Propria()) return;
-    std::string errore;
-    PGconn* c = Collega(impostazione_.connessione, "riviziv", errore);
-    if (!c) throw ErroreCollegamento(errore);
-    if (!PrendiBloccoCondiviso(c, classe, chiave)) {
-        std::unique_ptr<PGconn, void (*)(PGconn*)> via(c, PQfinish);
-        Fallisci(c, nullptr, "pg_advisory_lock_shared");
-    }
-    auto nuova = std::make_unique<Presenza>(impostazione_.connessione, classe, chiave, c);
-    if (it != presenze_.end())
-        *it = std::move(nuova);  // the parent's, inherited across fork
-    else
-        presenze_.push_back(std::move(nuova));
-}
-
-void Sessione::Dimentica() {
-    for (auto& [k, is] : istruzioni_)
-        for (Variante& v : is->varianti) v.preparata = false;
-    daRilasciare_.clear();
-    coda_.clear();
-    livello_ = 0;
-    aperto_.clear();
-}
-
-void Sessione::Assicura() {
-    if (!conn_) {
-        Dimentica();
-        Connetti();
-        return;
-    }
-    // Lost within the action: nothing is sent, and no connection waited for.
-    if (ChiudiSePersa(conn_)) Fallisci(conn_, nullptr);
-    if (Usabile()) return;
-    if (livello_ > 0) Fallisci(conn_, nullptr);  // the transaction is lost with the connection
-    PQreset(conn_);
-    PQsetnonblocking(conn_, 0);
-    CollegamentoNuovo(conn_);
-    Dimentica();
-    if (PQstatus(conn_) != CONNECTION_OK) Fallisci(conn_, nullptr);
-    ++generazione_;
-}
-
-long long Sessione::Generazione() {
-    Assicura();
-    return generazione_;
-}
-
-void Sessione::FallisciServer(const PGresult* r, std::string_view contesto) { Fallisci(conn_, r, contesto); }
-
-bool Sessione::Usabile() const {
-    return conn_ && PQstatus(conn_) == CONNECTION_OK && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF;
-}
-
-// A pipeline cut midway (the server's last word read, the line's close not
-// yet) leaves the connection in pipeline mode with results that will never
-// come: it can take no statement, and libpq refuses every command on it
-// while it still looks open. It is shut now, so that the server ends the
-// session and its transaction, and the next statement connects again.
-void Sessione::ChiudiSeBloccata() {
-    if (!conn_ || PQpipelineStatus(conn_) == PQ_PIPELINE_OFF) return;
-    if (const int fd = PQsocket(conn_); fd >= 0) ::shutdown(fd, SHUT_RDWR);
-}
 
 Comando Sessione::Prepara(const std::string& sql, const std::vector<TipoParam>& kinds) {
     auto it = istruzioni_.find(sql);
@@ -354,70 +161,6 @@ void Sessione::Sfoltisci() {
         istruzioni_.erase(it);
     }
 }
-
-namespace {
-
-enum class Passo : unsigned char { Rilascio, Coda, Salva, Prepara, Esegui, Rilascia, Sync };
-
-void Invia(PGconn* c, const char* sql) {
-    ContaIstruzioni(sql);
-    PQsendQueryParams(c, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
-}
-
-// A pipeline is queued without waiting, and sent within the bound by its
-// sync (Sincronizza): a server that stops reading must not hold the
-// workstation in libpq's own wait for room on the socket.
-class NonBloccante {
-public:
-    explicit NonBloccante(PGconn* c) : c_(PQisnonblocking(c) || PQsetnonblocking(c, 1) != 0 ? nullptr : c) {}
-    ~NonBloccante() {
-        if (c_) PQsetnonblocking(c_, 0);
-    }
-    NonBloccante(const NonBloccante&) = delete;
-    NonBloccante& operator=(const NonBloccante&) = delete;
-
-private:
-    PGconn* c_;
-};
-
-bool Sincronizza(PGconn* c) { return PQpipelineSync(c) == 1 && SvuotaEntro(c); }
-
-// What came back from a pipeline: the first failure, the statement's result,
-// and whether the savepoint and the preparation went through.
-struct Esito {
-    Risultato errore, risultato;
-    bool salvato = false, preparato = false, persa = false;
-};
-
-// Results come back in the order sent: a NULL ends each command's, a sync
-// result its segment.
-void Leggi(PGconn* c, Passo p, Esito& e) {
-    if (e.persa) return;
-    if (p == Passo::Sync) {
-        PGresult* r = RisultatoEntro(c);
-        if (!r) e.persa = true;
-        PQclear(r);
-        return;
-    }
-    while (PGresult* r = RisultatoEntro(c)) {
-        const ExecStatusType st = PQresultStatus(r);
-        if (st == PGRES_FATAL_ERROR && p != Passo::Rilascio && !e.errore) {
-            e.errore.reset(r);
-            continue;
-        }
-        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
-            if (p == Passo::Salva) e.salvato = true;
-            if (p == Passo::Prepara) e.preparato = true;
-            if (p == Passo::Esegui && !e.risultato) {
-                e.risultato.reset(r);
-                continue;
-            }
-        }
-        PQclear(r);
-    }
-}
-
-}  // namespace
 
 void Sessione::Esegui(Comando& c) {
     Assicura();
@@ -534,6 +277,7 @@ void Sessione::EseguiInsieme(const std::vector<Comando*>& comandi) {
         std::vector<Oid> tipi;
         std::vector<const char*> valori;
         Variante* v = nullptr;
+        bool prepara = false;  // its text's preparation goes with it: the first of the batch to need it
         bool preparato = false;
         Risultato risultato;
     };
@@ -576,10 +320,15 @@ void Sessione::EseguiInsieme(const std::vector<Comando*>& comandi) {
         const int codaInviata = static_cast<int>(coda_.size());
         for (const std::string& cmd : coda_) Invia(conn_, cmd.c_str());
         if (tx) Invia(conn_, kSalva);
-        for (Invio& x : invii) {
+        for (size_t k = 0; k < invii.size(); ++k) {
+            Invio& x = invii[k];
             const Istruzione& is = *x.c->istr_;
             const int n = static_cast<int>(x.tipi.size());
-            if (x.v && !x.v->preparata) PQsendPrepare(conn_, x.v->nome.c_str(), is.sql.c_str(), n, x.tipi.data());
+            // The same text twice in the batch is prepared once, before its first run.
+            x.prepara = x.v && !x.v->preparata &&
+                        std::none_of(invii.begin(), invii.begin() + static_cast<std::ptrdiff_t>(k),
+                                     [&](const Invio& y) { return y.prepara && y.v == x.v; });
+            if (x.prepara) PQsendPrepare(conn_, x.v->nome.c_str(), is.sql.c_str(), n, x.tipi.data());
             ContaIstruzioni(1);
             if (x.v) PQsendQueryPrepared(conn_, x.v->nome.c_str(), n, x.valori.data(), nullptr, nullptr, 0);
             else PQsendQueryParams(conn_, is.sql.c_str(), n, x.tipi.data(), x.valori.data(), nullptr, nullptr, 0);
@@ -592,7 +341,7 @@ void Sessione::EseguiInsieme(const std::vector<Comando*>& comandi) {
         int fallito = -1;
         for (size_t k = 0; k < invii.size(); ++k) {
             Invio& x = invii[k];
-            if (x.v && !x.v->preparata) {
+            if (x.prepara) {
                 Esito p;
                 p.persa = e.persa;
                 Leggi(conn_, Passo::Prepara, p);
@@ -706,163 +455,6 @@ PGresult* Sessione::Descrivi(const std::string& sql, const std::vector<Oid>& tip
         if (!Riuscito(r.get())) FallisciServer(r.get(), sql);
     }
     FallisciServer(e.errore.get(), sql);
-}
-
-void Sessione::EseguiSemplice(const std::string& sql, std::string_view contesto) {
-    Risultato r(EseguiEntro(conn_, sql.c_str()));
-    if (!Riuscito(r.get())) FallisciServer(r.get(), contesto);
-}
-
-void Sessione::Ripristina() {
-    Risultato r(EseguiEntro(conn_, kRipristina));
-    if (!Riuscito(r.get())) FallisciServer(r.get(), kRipristina);
-}
-
-void Sessione::Exec(const std::string& sql) {
-    Assicura();
-    if (livello_ == 0) {
-        Risultato r(EseguiEntro(conn_, sql.c_str()));
-        if (!Riuscito(r.get())) FallisciServer(r.get(), sql);
-        if (Scrittura(r.get())) ScritturaConfermata();  // committed as it ran
-        return;
-    }
-    // One statement goes in the pipeline with its savepoint, parsed apart from
-    // it: a syntax error must not take the savepoint (and the transaction) along.
-    const NonBloccante nb(conn_);
-    if (!PQenterPipelineMode(conn_)) FallisciServer(nullptr, sql);
-    const int codaInviata = static_cast<int>(coda_.size());
-    for (const std::string& cmd : coda_) Invia(conn_, cmd.c_str());
-    Invia(conn_, kSalva);
-    Invia(conn_, sql.c_str());
-    Invia(conn_, kRilascia);
-    scritto_ = true;  // statements without rows: taken as changing something
-    Esito e;
-    e.persa = !Sincronizza(conn_);
-    for (int k = 0; k < codaInviata; ++k) Leggi(conn_, Passo::Coda, e);
-    for (Passo p : {Passo::Salva, Passo::Esegui, Passo::Rilascia, Passo::Sync}) Leggi(conn_, p, e);
-    if (e.persa || !PQexitPipelineMode(conn_) || PQstatus(conn_) != CONNECTION_OK) {
-        coda_.clear();  // the levels stay open, as above
-        std::fill(aperto_.begin(), aperto_.end(), true);
-        ChiudiSeBloccata();
-        FallisciServer(e.errore.get(), sql);
-    }
-    coda_.clear();
-    std::fill(aperto_.begin(), aperto_.end(), true);
-    if (!e.errore) return;
-    if (e.salvato) Ripristina();
-    if (Stato(e.errore.get()) != "42601" || !e.salvato) FallisciServer(e.errore.get(), sql);
-    // Several statements in one text (or a syntax error): the simple protocol
-    // takes them, the savepoint set beforehand.
-    EseguiSemplice(kSalva, sql);
-    Risultato r(EseguiEntro(conn_, (sql + "\n;" + kRilascia).c_str()));
-    if (Riuscito(r.get())) return;
-    if (PQstatus(conn_) == CONNECTION_OK) Ripristina();
-    FallisciServer(r.get(), sql);
-}
-
-void Sessione::Begin() {
-    Assicura();
-    if (livello_ == 0) scritto_ = false;
-    ++livello_;
-    coda_.push_back(livello_ == 1 ? std::string("BEGIN") : "SAVEPOINT sp" + std::to_string(livello_));
-    aperto_.push_back(false);
-}
-
-void Sessione::Commit() {
-    if (livello_ == 0) return;
-    const int l = livello_;
-    if (!aperto_.back()) {  // nothing ran in it: the server never heard of it
-        coda_.pop_back();
-        --livello_;
-        aperto_.pop_back();
-        return;
-    }
-    if (l > 1) {
-        coda_.push_back("RELEASE SAVEPOINT sp" + std::to_string(l));
-        --livello_;
-        aperto_.pop_back();
-        return;
-    }
-    std::string testo;
-    for (const std::string& cmd : coda_) testo += cmd + "; ";
-    testo += "COMMIT";
-    coda_.clear();
-    livello_ = 0;
-    aperto_.clear();
-    if (!conn_) throw Error(kErroreServer, "Connessione al server dei dati chiusa durante una transazione.");
-    Risultato r(EseguiEntro(conn_, testo.c_str()));
-    // A transaction broken by an earlier failure ends as ROLLBACK.
-    // Only a transaction that wrote is a change stored.
-    const bool scritto = std::exchange(scritto_, false);
-    if (Riuscito(r.get()) && std::strcmp(PQcmdStatus(r.get()), "COMMIT") == 0) {
-        if (scritto) ScritturaConfermata();
-        return;
-    }
-    // Whatever went wrong, the session leaves no transaction open behind it.
-    ++annullate_;
-    if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE)
-        Risultato(EseguiEntro(conn_, "ROLLBACK"));
-    if (!Riuscito(r.get()) && Stato(r.get()) != "25P02") FallisciServer(r.get(), "COMMIT");
-    throw Error(3000, "La transazione sul server dei dati era già stata annullata da un errore precedente: "
-                      "nessuna modifica è stata registrata.");
-}
-
-void Sessione::Rollback() {
-    if (livello_ == 0) return;
-    const int l = livello_;
-    if (!aperto_.back()) {
-        coda_.pop_back();
-        --livello_;
-        aperto_.pop_back();
-        return;
-    }
-    --livello_;
-    aperto_.pop_back();
-    ++annullate_;
-    if (l > 1) {
-        // Undoing a nested level cannot fail short of the transaction: it
-        // travels with whatever the transaction sends next, as BEGIN does.
-        const std::string sp = "sp" + std::to_string(l);
-        coda_.push_back("ROLLBACK TO SAVEPOINT " + sp);
-        coda_.push_back("RELEASE SAVEPOINT " + sp);
-        return;
-    }
-    coda_.clear();
-    if (!Usabile()) return;  // the server drops the transaction itself
-    Risultato r(EseguiEntro(conn_, "ROLLBACK"));
-    if (!Riuscito(r.get()) && PQstatus(conn_) == CONNECTION_OK) FallisciServer(r.get(), "ROLLBACK");
-}
-
-void Sessione::AdvisoryXactLock(long long key) {
-    Comando c = Prepara("SELECT pg_advisory_xact_lock($1)", std::vector<TipoParam>{TipoParam::Intero});
-    c.BindInt(1, key);
-    c.Step();
-}
-
-std::string Sessione::AdvisoryXactLockConId(long long key) {
-    Comando c = Prepara("SELECT pg_advisory_xact_lock($1), txid_current()::text", std::vector<TipoParam>{TipoParam::Intero});
-    c.BindInt(1, key);
-    if (!c.Step()) return {};
-    return std::string(c.Text(1));
-}
-
-std::string Sessione::StatoTransazione(const std::string& id) {
-    Comando c = Prepara("SELECT txid_status($1::text::bigint)", std::vector<TipoParam>{TipoParam::Testo});
-    c.BindText(1, id);
-    if (!c.Step() || c.IsNull(0)) return {};
-    return std::string(c.Text(0));
-}
-
-PGconn* Sessione::Connessione() {
-    Assicura();
-    if (!coda_.empty()) {
-        std::string testo;
-        for (const std::string& cmd : coda_) testo += (testo.empty() ? "" : "; ") + cmd;
-        coda_.clear();
-        std::fill(aperto_.begin(), aperto_.end(), true);
-        EseguiSemplice(testo, testo);
-    }
-    return conn_;
 }
 
 }  // namespace db::pg
