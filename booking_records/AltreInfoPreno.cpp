@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/passaggi.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "deposits/CaparrePreno.h"
 #include "guests/ListaClientiPreno.h"
 #include "platform/db/db.h"
@@ -44,8 +45,9 @@ void AltreInfoPreno::Tasto_Click(int Index) {
 
 void AltreInfoPreno::Preventivo() {
     auto& g = core::G();
-    const double numero = text::Val(core::FormattaCampo(std::string_view(PreventivoSchermo), 1));
-    g.NumeroPreventivo = numero > 0 && numero < 2147483647.0 ? static_cast<int32_t>(numero) : 0;
+    // Read as the booking's box reads it: a text that is no quote's number as
+    // typed names none, never the quote its digits would clean into.
+    g.NumeroPreventivo = static_cast<int32_t>(core::InteroDigitato(PreventivoSchermo, 1, 2147483646).value_or(0));
     g.NumeroPrenotazionePreventivo = g.NumeroPrenotazione;
     db::Recordset rs = db::OpenDatabase("Preventivi.mdb").OpenRecordset("NomiPreventivi");
     if (g.NumeroPreventivo != 0 && rs.FindFirst("NumeroHotel = ? and Progressivo = ?", {g.NumeroHotel, g.NumeroPreventivo})) {

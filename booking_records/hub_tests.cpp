@@ -93,7 +93,11 @@ TEST_F(Hub, PreventivoSetsTheQuoteValuesOnlyForAQuoteOfThisHotel) {
         int numero;
         const char* nome;
         int prenotazione;
-    } casi[] = {{"15", 15, "GRUPPO", 7}, {"16", 0, "", 0}, {"", 0, "", 0}};
+    } casi[] = {{"15", 15, "GRUPPO", 7}, {"16", 0, "", 0}, {"", 0, "", 0},
+                // The box's number as its check reads it: nothing else typed
+                // is cleaned into quote 15.
+                {"1e5", 0, "", 0}, {"1.5", 0, "", 0}, {"0.15", 0, "", 0}, {"1 5", 0, "", 0}, {"15abc", 0, "", 0},
+                {"15,0", 15, "GRUPPO", 7}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.box);
         Premi(5, c.box, [this] { ui.expectDialog("Preventivi", [](forms::Form& f) { f["Tasto"](3).click(); }); });

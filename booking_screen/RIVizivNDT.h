@@ -242,6 +242,9 @@ public:
     // typed: otherwise the message naming it, its text selected, and false.
     // Every road that cleans or stores such a box asks this first.
     bool CasellaNumericaAccettata(int Index);
+    // The quote's number in "Prev." as that check reads it; nullopt for a
+    // text it refuses, which links no quote (a blank box is 0, none).
+    std::optional<std::int32_t> PreventivoDigitato() const;
     // The Enter steps of the simple fields (those without an entry Part of their own).
     void InvioCampo(int Index);
     // The same voucher for the same company and first agency on another booking.

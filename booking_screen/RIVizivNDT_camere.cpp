@@ -181,11 +181,12 @@ void RIVizivNDT::InvioRigaCamera(int Index) {
             if (!conosciuto) campo.SetText("");
         }
         if (conosciuto) {
-            // The quote the booking comes from gives persons, board and price.
+            // The quote the booking comes from gives persons, board and price:
+            // its number as typed, never another quote's digits cleaned out of it.
+            if (!CasellaNumericaAccettata(29)) return;
             db::Database preventivi = db::OpenDatabase("Preventivi.mdb");
             db::Recordset rs = preventivi.OpenRecordset("Preventivi");
-            const std::string numero = core::FormattaCampo(Text1(29).Text(), 1);
-            const long long progressivo = text::ParseItalianLong(numero).value_or(0);
+            const long long progressivo = PreventivoDigitato().value_or(0);
             const bool conCamera = Trim(Text1(18).Text()) != "";
             const bool trovato =
                 conCamera ? rs.FindFirst("NumeroHotel = ? and Progressivo = ? and NumeroCamera = ? and TipoCamera = ?",

@@ -150,6 +150,12 @@ bool RIVizivNDT::CasellaNumericaAccettata(int Index) {
     return false;
 }
 
+std::optional<std::int32_t> RIVizivNDT::PreventivoDigitato() const {
+    const auto v = core::InteroDigitato(Text1(29).Text(), 0, 2147483647);
+    if (!v) return std::nullopt;
+    return static_cast<std::int32_t>(*v);
+}
+
 void RIVizivNDT::NormalizzaCampo(int Index) {
     const int modo = ModoCampo(Index);
     if (modo < 0) return;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
@@ -23,7 +24,7 @@ using booking_screen::RIVizivNDT;
 using core::G;
 using forms::Control;
 
-RIVIZIV_SERVER_TESTS("CampiPrenotazione.TypedPersonsAndPrice*:CampiPrenotazione.SpinButtonsCountQuantityAndPersons");
+RIVIZIV_SERVER_TESTS("CampiPrenotazione.TypedPersonsAndPrice*:CampiPrenotazione.ARoomTypeTakesTheQuotesLine*:CampiPrenotazione.SpinButtonsCountQuantityAndPersons");
 
 namespace {
 
@@ -611,7 +612,14 @@ TEST_F(CampiPrenotazione, TypedPersonsAndPriceAreCheckedAtTheSave) {
         {29, "2,5", "Prev.: il valore deve essere un numero fra 0 e 2.147.483.647!"},
         {29, "-2", "Prev.: il valore deve essere un numero fra 0 e 2.147.483.647!"},
         {29, "0.2", "Prev.: il valore deve essere un numero fra 0 e 2.147.483.647" + punto + "!"},
+        {29, "1e2", "Prev.: il valore deve essere un numero fra 0 e 2.147.483.647!"},
+        {29, "0.125", "Prev.: il valore deve essere un numero fra 0 e 2.147.483.647" + punto + "!"},
     };
+    // The quotes a refused number's digits, cleaned, would name: none of them
+    // is compared with the booking before the save names the box.
+    for (int preventivo : {2, 3, 12, 125})
+        data.add("Preventivi.mdb", "Preventivi",
+                 {{"NumeroHotel", 1}, {"Progressivo", preventivo}, {"TipoCamera", "DBL"}, {"Importo", "999"}});
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::to_string(c.campo) + " " + c.scritto);
         s.Text1(4).SetText("2");
@@ -738,6 +746,47 @@ TEST_F(CampiPrenotazione, RoomTypeFirstBookedMustBeAHotelsType) {
         EXPECT_EQ(s.Text1(43).Text(), "") << t;
         EXPECT_EQ(Fuoco(s), &s.Text1(43)) << t;
     }
+}
+
+// A room type takes persons, board and price from the quote typed in "Prev."
+// only by its number as typed: a text the box's check refuses is said naming
+// the box, and no quote its digits would clean into (125) fills the line.
+TEST_F(CampiPrenotazione, ARoomTypeTakesTheQuotesLineOnlyByItsNumberAsTyped) {
+    data.add("NumeriCamere.mdb", "NumeriCamere", {{"NumeroHotel", 1}, {"NumeroCamera", "12"}, {"TipoCamera", "DBL"}});
+    for (const auto& [preventivo, persone, arrangiamento, importo] :
+         std::vector<std::tuple<int, const char*, const char*, const char*>>{{125, "3", "HB", "80"},
+                                                                             {7, "2", "BB", "70"}})
+        data.add("Preventivi.mdb", "Preventivi",
+                 {{"NumeroHotel", 1}, {"Progressivo", preventivo}, {"TipoCamera", "DBL"}, {"NumeroPersone", persone},
+                  {"Arrangiamento", arrangiamento}, {"Importo", importo}});
+    RIVizivNDT& s = Start();
+    const std::string punto = " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)";
+    const std::string prima[] = {s.Text1(20).Text(), s.Text1(21).Text(), s.Text1(22).Text()};
+    for (const char* scritto : {"0.125", "1.2.5", "12.5", "1 25", "125abc"}) {
+        SCOPED_TRACE(scritto);
+        s.Text1(29).SetText(scritto);
+        s.Text1(19).focus();
+        s.Text1(19).SetText("DBL");
+        ui.expectMsgBox(std::string("Prev.: il valore deve essere un numero fra 0 e 2.147.483.647") +
+                            (std::string(scritto).find('.') != std::string::npos ? punto : "") + "!",
+                        "Prenotazioni", forms::vbOK, forms::vbExclamation);
+        s.Text1(19).pressEnter();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Fuoco(s), &s.Text1(29));
+        EXPECT_EQ(s.Text1(29).Text(), scritto);
+        EXPECT_EQ(s.Text1(20).Text(), prima[0]);
+        EXPECT_EQ(s.Text1(21).Text(), prima[1]);
+        EXPECT_EQ(s.Text1(22).Text(), prima[2]);
+    }
+    s.Text1(29).SetText("7");
+    s.Text1(19).focus();
+    s.Text1(19).SetText("DBL");
+    s.Text1(19).pressEnter();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(s.Text1(20).Text(), "2");
+    EXPECT_EQ(s.Text1(21).Text(), "BB");
+    EXPECT_EQ(s.Text1(22).Text(), "70");
+    EXPECT_EQ(Fuoco(s), &s.Text1(20));
 }
 
 // ---- Combos and spin buttons ---------------------------------------------------

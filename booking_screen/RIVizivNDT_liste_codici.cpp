@@ -82,7 +82,7 @@ void RIVizivNDT::ListaCodiciSuFuoco(int Index) {
         // refused stays for the clerk to mend.
         if (core::ValoreDigitato(Text1(28).Text()) == text::Currency{}) {
             db::Recordset rs = db::OpenDatabase("ArrangiamentoPersonale.mdb").OpenRecordset("ArrangiamentoPersonale");
-            if (rs.FindFirst("NumeroHotel = ? and Preventivo = ?", {hotel, core::InteroDigitato(Text1(29).Text(), 0, 2147483647).value_or(0)}))
+            if (rs.FindFirst("NumeroHotel = ? and Preventivo = ?", {hotel, PreventivoDigitato().value_or(0)}))
                 Text1(28).SetText(rs["Pacchetto"].AsString());
             else
                 Text1(28).SetText(G().GiorniTariffa >= 1 ? std::to_string(G().GiorniTariffa) : "1");

@@ -176,7 +176,8 @@ text::Currency RIVizivNDT::TotaleSoggiornoCamere() const {
 void RIVizivNDT::ConfrontaTotalePreventivo() {
     const core::Globals& g = G();
     if (g.NumeroPrenotazione > 0 || List1(2).ListCount() == 0) return;
-    const long long numero = text::ParseItalianLong(FormattaCampo(Text1(29).Text(), 1)).value_or(0);
+    // A number the save refuses is compared with no quote: the save names the box.
+    const long long numero = PreventivoDigitato().value_or(0);
     if (numero <= 0) return;
     const auto preventivo = core::TotalePreventivo(g.NumeroHotel, static_cast<int32_t>(numero));
     if (!preventivo) return;

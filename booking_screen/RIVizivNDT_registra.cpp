@@ -414,7 +414,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
 
     // 11, 12: booking mode and quote link.
     core::ScriviModalitaPreno(hotel, n, Combo3->Text());
-    const long long preventivo = text::ParseItalianLong(FormattaCampo(Text1(29).Text(), 1)).value_or(0);
+    const long long preventivo = PreventivoDigitato().value_or(0);
     if (preventivo > 0)
         core::CollegaPreventivo(hotel, static_cast<int32_t>(preventivo), occupancy::NumeroProvvisorio(), n);
 
@@ -522,7 +522,7 @@ void RIVizivNDT::IncludiCollegamenti(core::ModificaPrenotazione& modifica, const
     if (g.CodiceTitolareAllotment > 0 && (TipoTitolareAllotment == "A" || TipoTitolareAllotment == "D"))
         modifica.Ambito("Allotments.mdb", "Riserva", "NumeroHotel = ? and TipoDitta = ? and CodiceDitta = ?",
                         {hotel, TipoTitolareAllotment, g.CodiceTitolareAllotment});
-    const long long preventivo = text::ParseItalianLong(FormattaCampo(Text1(29).Text(), 1)).value_or(0);
+    const long long preventivo = PreventivoDigitato().value_or(0);
     if (preventivo > 0) {
         modifica.Ambito("Preventivi.mdb", "NomiPreventivi", "NumeroHotel = ? and Progressivo = ?", {hotel, preventivo});
         modifica.Ambito("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale", "NumeroHotel = ? and Preventivo = ?",

@@ -236,6 +236,7 @@ void RIVizivNDT::ComandoAltro() {
     }
     if (!PrenotazioneAncoraQui()) return;
     if (!ResiduoEliminato(*this, "Altre Informazioni")) return;
+    if (!CasellaNumericaAccettata(29)) return;  // the window names the quote in "Prev."
     const int32_t numero = g.NumeroPrenotazione;
     auto& altro = forms::App().Get<booking_records::AltreInfoPreno>();
     altro.PreventivoSchermo = Text1(29).Text();

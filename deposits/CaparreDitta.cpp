@@ -112,8 +112,8 @@ void CaparreDitta::Registra() {
         Combo2->SetFocus();
         return;
     }
-    if (DataInesistente() || TipoIncassoMancante() || !ImportiAmmessi()) return;
-    NormalizzaScheda(true);
+    // The amounts as typed, before the type of receipt is asked of what they hold.
+    if (DataInesistente() || !ImportiAmmessi() || TipoIncassoMancante() || !NormalizzaScheda(true)) return;
     const Rata rata = RataDallaScheda(HotelDellaVoce(Combo2->Text()), numero_);
     // Checked before the row is touched: a refused save writes nothing.
     if (rata.importo > 0 && !core::CtrlData(std::string_view(Text1(1).Text()))) {
@@ -136,8 +136,7 @@ void CaparreDitta::Registra() {
 }
 
 void CaparreDitta::Cancella() {
-    if (!ConfermaCancellazione() || numero_ == 0) return;
-    NormalizzaScheda(false);
+    if (!ConfermaCancellazione() || numero_ == 0 || !NormalizzaScheda(false)) return;
     const std::string voce = "Cancellata Caparra della Ditta " + G().DittaCaparre;
     const Esito esito = ScriviSottoBlocco(
         {0, numero_, false},

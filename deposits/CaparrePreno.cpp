@@ -200,8 +200,7 @@ void CaparrePreno::Registra() {
         forms::MsgBox("I campi Importo e data scadenza devono essere compilati!", forms::vbExclamation, "Caparre");
         return;
     }
-    if (TipoIncassoMancante() || !ImportiAmmessi()) return;
-    NormalizzaScheda(true);
+    if (TipoIncassoMancante() || !NormalizzaScheda(true)) return;
     Rata rata = RataDallaScheda(G().NumeroHotel, Prenotazione());
     rata.camera = FormattaCampo(std::string_view(Combo2->Text()), 0);
     if (RicevimentoMancante(rata) || !RicevutoOltreIlPrezzoConfermato(rata)) return;
@@ -301,8 +300,7 @@ void CaparrePreno::StampaScheda(const std::string& ricevimento) {
 }
 
 void CaparrePreno::Cancella() {
-    if (!ConfermaCancellazione()) return;
-    NormalizzaScheda(false);
+    if (!ConfermaCancellazione() || !NormalizzaScheda(false)) return;
     const auto n = Prenotazione();
     const std::string tipo = FormattaCampo(std::string_view(Combo1->Text()), 0);
     const std::string camera = FormattaCampo(std::string_view(Combo2->Text()), 0);

@@ -339,10 +339,12 @@ Currency SchedaCaparre::RicevutoMostrato() const {
     return Currency(0);
 }
 
-void SchedaCaparre::NormalizzaScheda(bool conNota) {
+bool SchedaCaparre::NormalizzaScheda(bool conNota) {
+    if (!ImportiAmmessi()) return false;
     for (int i : {0, 3}) Normalizza(Text1(i), 1);
     for (int i : {1, 2}) Normalizza(Text1(i), 0);
     if (conNota) Normalizza(Text1(4), 0);
+    return true;
 }
 
 Rata SchedaCaparre::RataDallaScheda(std::int32_t hotel, std::int32_t numero) const {

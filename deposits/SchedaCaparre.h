@@ -107,8 +107,10 @@ protected:
     // What the row loaded on the card had received; 0 for a typed card.
     text::Currency RicevutoMostrato() const;
 
-    // The card's fields, normalised and read.
-    void NormalizzaScheda(bool conNota);
+    // The card's fields, normalised and read. The amounts are checked as
+    // typed first, since normalising keeps only their digits: false (after
+    // the message naming the box, nothing cleaned) when one is refused.
+    [[nodiscard]] bool NormalizzaScheda(bool conNota);
     Rata RataDallaScheda(std::int32_t hotel, std::int32_t numero) const;
     // The checks of a save that both windows make, each with its message;
     // true when the save must stop.
