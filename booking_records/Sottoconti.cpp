@@ -11,6 +11,7 @@
 #include "core/righe_stagione.h"
 #include "core/storico.h"
 #include "core/testo.h"
+#include "core/valori_digitati.h"
 #include "core/versione.h"
 #include "platform/db/db.h"
 #include "platform/text/text.h"
@@ -110,6 +111,17 @@ void Sottoconti::Normalizza() {
     }
 }
 
+// The hour and the persons hold a whole number or nothing; what the Enter
+// step makes of a number out of range ("24" -> "20") is its own.
+bool Sottoconti::OraScritta() {
+    if (text::Trim(Text1(4).Text()).empty() || core::InteroDigitato(Text1(4).Text(), 0, 99)) return true;
+    return core::CasellaIntera(Text1(4), "Ora Arrivo", 0, 23, "Sottoconti");
+}
+bool Sottoconti::PaxScritte() {
+    if (text::Trim(Text1(5).Text()).empty() || core::InteroDigitato(Text1(5).Text(), 0, 99)) return true;
+    return core::CasellaIntera(Text1(5), "N.Pax", 1, 9, "Sottoconti");
+}
+
 void Sottoconti::Text1_GotFocus(int Index) {
     core::SelezionaTesto(Text1(Index));
 }
@@ -180,6 +192,7 @@ void Sottoconti::Text1_KeyPress(int Index, int& KeyAscii) {
         break;
     }
     case 4: {
+        if (!OraScritta()) break;
         const long n = Numero(box.Text());
         if (n > 23)
             box.SetText("20");
@@ -188,6 +201,7 @@ void Sottoconti::Text1_KeyPress(int Index, int& KeyAscii) {
         break;
     }
     case 5: {
+        if (!PaxScritte()) break;
         const long n = Numero(box.Text());
         if (n < 1 || n > 9)
             box.SetText("1");
@@ -203,6 +217,9 @@ void Sottoconti::Tasto_Click(int Index) {
     auto& g = core::G();
     switch (Index) {
     case 0: {
+        // A count typed with anything beside its digits is refused as
+        // typed, before the save cleans the boxes.
+        if (!OraScritta() || !PaxScritte()) break;
         Normalizza();
         const bool scritta = core::ScritturaFinestra("Sottoconti", [&] {
             core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Sottoconti", &letta_);

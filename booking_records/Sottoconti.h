@@ -20,6 +20,8 @@ public:
 
 private:
     void Normalizza();
+    bool OraScritta();
+    bool PaxScritte();
     void Ricarica();
     void Svuota();
     // The booking as the list was read: a write from a list read before

@@ -5,10 +5,13 @@
 #include "core/globals.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
 
 using namespace booking_records;
 using core::G;
+
+RIVIZIV_SERVER_TESTS("SottocontiTest.TheHourAndThePersons*");
 
 namespace {
 
@@ -137,6 +140,42 @@ TEST_F(SottocontiTest, RegistraAddsOrChangesRecallShowsAndCancellaLogsAndDeletes
     EXPECT_EQ(G().NomeStampa, "Sottoconti");
     EXPECT_EQ(G().Param1, "2");
     EXPECT_EQ(G().Param2, "125");
+    ui.verifyAllExpectationsMet();
+}
+
+// The hour and the persons are counts: a text with anything beside its
+// digits is refused naming the box, at Enter and at the save, and stays as
+// typed; nothing is stored. Blank and whole numbers go on as before.
+TEST_F(SottocontiTest, TheHourAndThePersonsAreRefusedAsTypedUnlessWholeNumbers) {
+    auto& w = ui.start<Sottoconti>();
+    const struct { int box; const char* nome; } caselle[] = {{4, "Ora Arrivo"}, {5, "N.Pax"}};
+    for (auto c : caselle) {
+        for (const char* digitato : {"ab", "1e", "1.", ".5", "-1", "1-", "x2", "2x"}) {
+            SCOPED_TRACE(std::string(c.nome) + " " + digitato);
+            w.Text1(c.box).SetText("");
+            ui.expectMsgBox(forms::StartsWith("Il Campo '" + std::string(c.nome) + "' "), "Sottoconti",
+                            forms::vbOK, forms::vbExclamation);
+            w.Text1(c.box).type(std::string(digitato) + "\r");
+            EXPECT_EQ(w.Text1(c.box).Text(), digitato);
+            EXPECT_TRUE(w.Text1(c.box).HasFocus());
+            ui.expectMsgBox(forms::StartsWith("Il Campo '" + std::string(c.nome) + "' "), "Sottoconti",
+                            forms::vbOK, forms::vbExclamation);
+            w.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(w.Text1(c.box).Text(), digitato);
+            EXPECT_EQ(data.count(Mdb, Tab), 0);
+        }
+        w.Text1(c.box).SetText("");
+    }
+    w.Text1(1).SetText("01/02/2024");
+    w.Text1(6).SetText("101");
+    w.Text1(4).SetText("7");
+    w.Text1(5).SetText("2");
+    w.Tasto(0).click();
+    const auto righe = data.rows(Mdb, Tab);
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].at("OraArrivo").AsString(), "7");
+    EXPECT_EQ(righe[0].at("NumeroPersone").AsString(), "2");
     ui.verifyAllExpectationsMet();
 }
 
