@@ -115,21 +115,20 @@ INSTANTIATE_TEST_SUITE_P(Casi, CambioHotelCollegamento,
 class RiavvioServer : public SchermoSuLinea {};
 
 // The server restarted while the clerk reads the number of the booking just
-// saved: the fresh card that follows the save, clearing what a card never
-// saved may have left under the working number, meets the dropped
-// connection. It is told once, as what came after the stored save, and the
-// screen goes on: the next thing typed finds the connection taken up again,
-// and the booking is found and changed.
+// saved: the save asks nothing more of it (the working number was cleared
+// inside its own change), so the clerk's next operation meets the dropped
+// connection. It is told once, and the screen goes on: the booking is found
+// and changed.
 TEST_F(RiavvioServer, ARestartBetweenTwoOperationsIsToldOnceAndTheScreenGoesOn) {
     if (!Prepara()) GTEST_SKIP() << "a connection to cut is a server's on a socket folder";
     ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona, [&] { Riavvia(); });
+    Registra42();
     // The save sends nothing once its number is said: the restart is met,
-    // and said, by the clerk's next operation.
+    // and said once, by the clerk's next operation.
     ui.expectMsgBox(forms::MatchesRegex("Il collegamento al server dei dati indicato nel file ServerDati\\.txt si è "
                                         "interrotto[^\r\n]*\r\nIl server risponde di nuovo e il collegamento viene "
                                         "ripreso: l'operazione può essere ripetuta\\."),
                     "Prenotazioni", forms::vbOK, forms::vbExclamation);
-    Registra42();
     screen->Text1(0).type("bianchi\r");
     ui.verifyAllExpectationsMet();
 
