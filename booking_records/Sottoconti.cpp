@@ -217,9 +217,12 @@ void Sottoconti::Tasto_Click(int Index) {
     auto& g = core::G();
     switch (Index) {
     case 0: {
-        // A count typed with anything beside its digits is refused as
-        // typed, before the save cleans the boxes.
-        if (!OraScritta() || !PaxScritte()) break;
+        // A count typed with anything beside its digits, or an hour or a
+        // number of persons no Enter step would keep, is refused as typed,
+        // before the save cleans the boxes.
+        if (!core::CasellaIntera(Text1(4), "Ora Arrivo", 0, 23, "Sottoconti") ||
+            !core::CasellaIntera(Text1(5), "N.Pax", 0, 9, "Sottoconti"))
+            break;
         Normalizza();
         const bool scritta = core::ScritturaFinestra("Sottoconti", [&] {
             core::CambioDaFinestra cambio(g.NumeroHotel, g.NumeroPrenotazione, "Sottoconti", &letta_);

@@ -167,6 +167,17 @@ TEST_F(SottocontiTest, TheHourAndThePersonsAreRefusedAsTypedUnlessWholeNumbers) 
         }
         w.Text1(c.box).SetText("");
     }
+    // Numbers the Enter step would not keep are refused by the save too.
+    for (auto c : {std::pair{4, "24"}, std::pair{5, "10"}}) {
+        w.Text1(c.first).SetText(c.second);
+        ui.expectMsgBox(forms::StartsWith(std::string("Il Campo '") + (c.first == 4 ? "Ora Arrivo" : "N.Pax") + "' "),
+                        "Sottoconti", forms::vbOK, forms::vbExclamation);
+        w.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(w.Text1(c.first).Text(), c.second);
+        EXPECT_EQ(data.count(Mdb, Tab), 0);
+        w.Text1(c.first).SetText("");
+    }
     w.Text1(1).SetText("01/02/2024");
     w.Text1(6).SetText("101");
     w.Text1(4).SetText("7");

@@ -42,12 +42,7 @@ TEST_P(DemoStagioniFinestre, AWindowWritesItsSeasonsBookingsRowWhereEveryRoadFin
     const std::string propria = Marca(stagione), altra = Marca(altraStagione);
     ASSERT_FALSE(propria.empty());
     ASSERT_NE(propria, altra);
-    std::string arrivo, partenza;
-    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                             "NumeroHotel = ? and NumeroPrenotazione = 2 and NumeroCamera = ?", {demo::Hotel, "214"})) {
-        arrivo = text::Trim(c["DataArrivo"].AsString());
-        partenza = text::Trim(c["DataPartenza"].AsString());
-    }
+    const auto [arrivo, partenza] = Soggiorno214();
     ASSERT_FALSE(arrivo.empty());
     const std::map<std::string, int> prima = PerMarca(f, stagione);
     // The other season's file, where the table is a season's.
@@ -89,12 +84,7 @@ class DemoStagioniDettaglio : public DemoStagioniFinestre {};
 
 TEST_P(DemoStagioniDettaglio, TheDayDetailCountsTodaysChangesWhicheverSeasonIsOpen) {
     const bool archiviata = std::get<1>(GetParam());
-    std::string arrivo, partenza;
-    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                             "NumeroHotel = ? and NumeroPrenotazione = 2 and NumeroCamera = ?", {demo::Hotel, "214"})) {
-        arrivo = text::Trim(c["DataArrivo"].AsString());
-        partenza = text::Trim(c["DataPartenza"].AsString());
-    }
+    const auto [arrivo, partenza] = Soggiorno214();
     ASSERT_FALSE(arrivo.empty());
     std::string tipo214, presa, tipoPresa;
     for (const demo::Camera& c : demo::Camere())
@@ -157,12 +147,7 @@ class DemoStagioniSalva : public DemoStagioniFinestre {};
 
 TEST_P(DemoStagioniSalva, SavingOneSeasonsBookingLeavesTheOtherSeasonsChangeAlone) {
     const bool archiviata = std::get<1>(GetParam());
-    std::string arrivo, partenza;
-    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                             "NumeroHotel = ? and NumeroPrenotazione = 2 and NumeroCamera = ?", {demo::Hotel, "214"})) {
-        arrivo = text::Trim(c["DataArrivo"].AsString());
-        partenza = text::Trim(c["DataPartenza"].AsString());
-    }
+    const auto [arrivo, partenza] = Soggiorno214();
     ASSERT_FALSE(arrivo.empty());
     const Finestra cambi{"CambioCamera", "Cambio_Prenotazione.mdb", "Cambio_Prenotazione"};
     // The other season's booking 2 moves on its second night.
@@ -210,12 +195,7 @@ protected:
 
 TEST_P(DemoStagioniCatena, DeletingALinkWithItsLaterLinksLeavesTheOtherSeasonsChainWhole) {
     const bool archiviata = std::get<1>(GetParam());
-    std::string arrivo, partenza;
-    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                             "NumeroHotel = ? and NumeroPrenotazione = 2 and NumeroCamera = ?", {demo::Hotel, "214"})) {
-        arrivo = text::Trim(c["DataArrivo"].AsString());
-        partenza = text::Trim(c["DataPartenza"].AsString());
-    }
+    const auto [arrivo, partenza] = Soggiorno214();
     ASSERT_FALSE(arrivo.empty());
     const std::string a = DoppiaLibera(Giorno(arrivo), Giorno(partenza), {"214"});
     const std::string b = DoppiaLibera(Giorno(arrivo), Giorno(partenza), {"214", a});

@@ -52,6 +52,20 @@ protected:
         ui.verifyAllExpectationsMet();
         return s;
     }
+    // Booking 2's stay in room 214 as today's rooms file holds it (YYYYMMDD).
+    struct Soggiorno {
+        std::string arrivo, partenza;
+    };
+    Soggiorno Soggiorno214() {
+        Soggiorno v;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = 2 and NumeroCamera = ?",
+                                 {demo::Hotel, "214"})) {
+            v.arrivo = text::Trim(c["DataArrivo"].AsString());
+            v.partenza = text::Trim(c["DataPartenza"].AsString());
+        }
+        return v;
+    }
     // The registration of season `prefisso`'s booking 2: the mark of its rows.
     std::string Marca(const std::string& prefisso) {
         std::string m;

@@ -81,12 +81,7 @@ protected:
 TEST_P(DemoStagioniStrade, ARoadOnOneSeasonsBookingLeavesTheOtherSeasonsRowsWhole) {
     const Strada strada = Strade[std::get<0>(GetParam())].first;
     const bool archiviata = std::get<1>(GetParam());
-    std::string arrivo, partenza;
-    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                             "NumeroHotel = ? and NumeroPrenotazione = 2 and NumeroCamera = ?", {demo::Hotel, "214"})) {
-        arrivo = text::Trim(c["DataArrivo"].AsString());
-        partenza = text::Trim(c["DataPartenza"].AsString());
-    }
+    const auto [arrivo, partenza] = Soggiorno214();
     ASSERT_FALSE(arrivo.empty());
     // Both seasons' booking 2 get a row of every window: the other season's first.
     RIVizivNDT* s = &Apri(!archiviata);
@@ -347,12 +342,7 @@ class DemoStagioniPostazioni : public DemoStagioniStrade {};
 
 TEST_P(DemoStagioniPostazioni, AnotherSeasonsBookingOfTheNumberChangedMeanwhileLeavesTheCardCurrent) {
     const bool archiviata = std::get<1>(GetParam());
-    std::string arrivo, partenza;
-    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
-                             "NumeroHotel = ? and NumeroPrenotazione = 2 and NumeroCamera = ?", {demo::Hotel, "214"})) {
-        arrivo = text::Trim(c["DataArrivo"].AsString());
-        partenza = text::Trim(c["DataPartenza"].AsString());
-    }
+    const auto [arrivo, partenza] = Soggiorno214();
     ASSERT_FALSE(arrivo.empty());
     RIVizivNDT& s = Apri(archiviata);
     Trova(s, 2);
