@@ -4,6 +4,7 @@
 // needs and closes them at its end; values reach the criteria bound.
 #include "settings/ArchListini.h"
 #include "settings/aperture.h"
+#include "settings/listini_conti.h"
 #include "settings/listini_usi.h"
 
 #include <algorithm>
@@ -40,6 +41,8 @@ using text::Currency;
 
 namespace {
 
+using namespace conti_listino;
+
 const char* const DelHotel = "NumeroHotel = ?";
 const char* const DelListino = "NumeroHotel = ? and Sigla = ?";
 const char* const UnaVoce = "NumeroHotel = ? and Sigla = ? and CodiceVoce = ?";
@@ -70,76 +73,6 @@ long long Codice(const std::string& s) {
 // Table values go into the fields as plain numbers, the decimal comma only.
 std::string Numero(const db::Field& f) {
     return text::Replace(f.AsCurrency().ToString(), ".", ",");
-}
-
-// Rounded half away from zero to `decimali` places (0 to 4), in decimal.
-Currency Arrotonda(Currency v, int decimali) {
-    int64_t passo = 1;
-    for (int i = decimali; i < 4; ++i) passo *= 10;
-    int64_t quoziente = v.Raw() / passo;
-    const int64_t resto = v.Raw() % passo;
-    if (2 * (resto < 0 ? -resto : resto) >= passo) quoziente += v.Raw() < 0 ? -1 : 1;
-    return Currency::FromRaw(quoziente * passo);
-}
-
-// A new price as counted, in ten-thousandths, before it is known to fit an
-// amount: a raise or a variation beyond what an amount holds is counted in
-// full and refused as any other price beyond the box, never wrapped round
-// into one the box would take.
-using Conteggio = __int128;
-
-// n / d rounded half away from zero (d > 0).
-Conteggio DivisoArrotondato(Conteggio n, Conteggio d) {
-    Conteggio q = n / d;
-    const Conteggio resto = n % d;
-    if (2 * (resto < 0 ? -resto : resto) >= d) q += n < 0 ? -1 : 1;
-    return q;
-}
-
-// To the cent, half away from zero.
-Conteggio AlCentesimo(Conteggio v) { return DivisoArrotondato(v, 100) * 100; }
-
-// base + base/100*p, the change brought to four decimals first; computed in
-// decimal, with no binary fraction on the way.
-Conteggio Variato(Currency base, int p) {
-    return Conteggio(base.Raw()) + DivisoArrotondato(Conteggio(base.Raw()) * p, 100);
-}
-
-// A dependent item's new amount, or nullopt when neither variation is set.
-std::optional<Conteggio> Prezzo(Currency base, int p, Currency a) {
-    if (p != 0) return AlCentesimo(Variato(base, p));
-    if (a != 0) return AlCentesimo(Conteggio(base.Raw()) + a.Raw());
-    return std::nullopt;
-}
-
-// A raise of `importo` by `r` per cent (r as typed, up to four decimals):
-// importo + importo * r / 100 exactly, then to the cent, half away from zero.
-Conteggio Aumentato(Currency importo, Currency r) {
-    // In ten-thousandths of a cent: importo * (100 + r) / 100 with both at four decimals.
-    const Conteggio n = Conteggio(importo.Raw()) * (Conteggio(Currency(100).Raw()) + r.Raw());
-    return DivisoArrotondato(n, Conteggio(Currency(100).Raw()) * 100) * 100;
-}
-
-// Whether a count is an amount a price column can be given at all.
-bool InUnImporto(Conteggio v) {
-    return v >= std::numeric_limits<int64_t>::min() && v <= std::numeric_limits<int64_t>::max();
-}
-
-// A count as a box shows a number: the decimal comma and no needless zero
-// ("10,125", "-10", "13500000").
-std::string Cifre(Conteggio raw) {
-    const bool negativo = raw < 0;
-    unsigned __int128 v = negativo ? -static_cast<unsigned __int128>(raw) : static_cast<unsigned __int128>(raw);
-    std::string intera;
-    unsigned __int128 unita = v / Currency::Scale;
-    do {
-        intera.insert(intera.begin(), static_cast<char>('0' + static_cast<int>(unita % 10)));
-        unita /= 10;
-    } while (unita > 0);
-    std::string decimali = std::to_string(static_cast<int>(v % Currency::Scale));
-    decimali.insert(0, 4 - decimali.size(), '0');
-    while (!decimali.empty() && decimali.back() == '0') decimali.pop_back();
-    return (negativo ? "-" : "") + intera + (decimali.empty() ? "" : "," + decimali);
 }
 
 // The percentage the box holds, once checked a whole number (Rifiuto).
