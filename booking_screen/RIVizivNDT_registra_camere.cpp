@@ -169,10 +169,14 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     // its room lines whatever else is booked on their nights; one that holds
     // its rooms takes a numbered room only while it is free.
     const bool tieneCamere = occupancy::TieneCamere(Trim(t["TipoPrenotazione"].AsString()));
+    // The booking's own changes, read once for every line: the check reads
+    // them as the changes of the booking whose guests the room holds (the
+    // allotment block drawn from reads its own).
     const auto occupata = [&](const std::string& linea) {
         const RigaCameraPreno riga = RigaCameraPreno::Parse(linea);
         return tieneCamere && !VuotoTrim(Mid(linea, 12, 6)) && text::Val(riga.Quantita) > 0 &&
-               !occupancy::CtrlCameraOccupata(Mid(linea, 12, 6), riga.Arrivo, riga.Partenza, "P", g.CodiceAllotment, n);
+               !occupancy::CtrlCameraOccupata(Mid(linea, 12, 6), riga.Arrivo, riga.Partenza, "P", g.CodiceAllotment, n,
+                                              {}, g.CodiceAllotment == 0 && r.letture ? &r.letture->Cambi() : nullptr);
     };
 
     // Room lines renumbered in "N.Cam." or, by type, given a mark: their
@@ -269,6 +273,8 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
                                   " del " + core::DataDaArchivio(e.giorno) + " già registrato per la camera)");
         throw occupate;
     }
+    // The changes of a renumbered room moved with its rows: the save reads them again.
+    if (!rinumerate.empty() && r.letture) r.letture->CambiCambiati();
     {
         // Moved in two steps, so that two rooms that swap numbers swap their keys.
         decltype(periodi) periodiRinumerati;
