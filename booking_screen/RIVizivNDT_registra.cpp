@@ -119,8 +119,15 @@ void RIVizivNDT::RegistraPreno() {
                 }
                 // Another workstation changed the booking since this screen
                 // loaded it: writing the screen's copy would undo that change.
-                superata = r.iniziale > 0 && (core::CaricataAltra(G().NumeroHotel, r.iniziale) ||
-                                              !core::CaricamentoAttuale(G().NumeroHotel, r.iniziale));
+                // The header as stored, read once: whether the booking is
+                // still stored as loaded, and what the save finds stored.
+                r.testataPrima.reset();
+                if (r.iniziale > 0 && !core::CaricataAltra(G().NumeroHotel, r.iniziale)) {
+                    r.testataPrima = LeggiTestataPrima(G().NumeroHotel, r.iniziale);
+                    superata = !core::CaricamentoAttuale(G().NumeroHotel, r.iniziale, r.testataPrima.has_value());
+                } else {
+                    superata = r.iniziale > 0;
+                }
                 if (!superata) EseguiRegistrazione(r);
             } catch (const core::ContatoreEsaurito& e) {
                 esaurito = e.Description();  // refused before anything was written
@@ -206,7 +213,8 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     } else {
         modifica.Prenotazione(hotel, n);
     }
-    r.testataPrima = nuova ? std::nullopt : LeggiTestataPrima(hotel, n);
+    // A stored booking's header was read under the lock, before the save began.
+    if (nuova) r.testataPrima.reset();
     IncludiCollegamenti(modifica, r);
     // The regular customer asked about before the save: its card is part of
     // this change, written only once the booking was found as loaded. A
