@@ -22,62 +22,6 @@
 
 namespace booking_screen {
 
-namespace {
-
-// The room changes of a booking as the save leaves its lines: a change that
-// holds nights it did not hold before the save (every change of a card
-// saved for the first time, which moves them from its working number) must
-// find its room free on them, as a line does, or nothing is stored. A change
-// the clerk forced on the card (`forzati`) passes as a stored booking's
-// forced change does, while its nights and the room's holders are as forced.
-// The booking's own other lines and changes (in `file`) hold their rooms
-// against it as another booking's do. The save writes its lines again
-// before it reads its changes, so a change that keeps its nights is asked
-// here of the booking's own holders its room did not have before the save
-// (its lines as stored then, `righePrima`): a line come onto the room on
-// those nights is asked as the line's own check asks another booking's change.
-void ControllaCambi(int16_t hotel, int32_t n,
-                    const std::vector<std::pair<occupancy::CambioRegistrato, std::optional<occupancy::NottiCambio>>>& prima,
-                    const std::vector<std::pair<occupancy::CambioRegistrato, std::optional<occupancy::NottiCambio>>>& dopo,
-                    const std::vector<occupancy::CambioForzato>& forzati, const std::string& file,
-                    const std::vector<occupancy::SoggiornoCambio>& righePrima) {
-    CamereNonDisponibili occupate;
-    std::optional<std::vector<occupancy::SoggiornoCambio>> righe;
-    std::vector<occupancy::CambioRegistrato> cambi, cambiPrima;
-    for (const auto& p : prima) cambiPrima.push_back(p.first);
-    const auto tenutaOra = [&](const occupancy::CambioRegistrato& c, const occupancy::NottiCambio& notti) {
-        if (!righe) {
-            righe = occupancy::RigheDellaPrenotazione(hotel, n, file);
-            cambi.clear();
-            for (const auto& d : dopo) cambi.push_back(d.first);
-        }
-        return occupancy::TenutaDallaPrenotazione(c.presa, notti.dal, notti.al, *righe, cambi, c);
-    };
-    for (const auto& [c, notti] : dopo) {
-        if (!notti || !notti->persone || !occupancy::TieneCamere(notti->stato)) continue;
-        const bool tenute = std::any_of(prima.begin(), prima.end(), [&](const auto& p) {
-            return p.first.data == c.data && p.first.lasciata == c.lasciata && p.first.presa == c.presa && p.second &&
-                   p.second->persone && occupancy::TieneCamere(p.second->stato) && p.second->dal == notti->dal &&
-                   p.second->al == notti->al;
-        });
-        bool libera = true;
-        if (tenute) {
-            const std::vector<std::string> allora =
-                occupancy::TenutaDallaPrenotazione(c.presa, notti->dal, notti->al, righePrima, cambiPrima, c);
-            for (const std::string& chi : tenutaOra(c, *notti))
-                if (std::find(allora.begin(), allora.end(), chi) == allora.end()) libera = false;
-        } else if (!occupancy::GiaForzato(forzati, c, *notti, n)) {
-            libera = occupancy::CtrlCameraOccupata(c.presa, core::DataDaArchivio(notti->dal),
-                                                   core::DataDaArchivio(notti->al), "P", n, 0, {c}) &&
-                     tenutaOra(c, *notti).empty();
-        }
-        if (!libera) occupate.camere.push_back(c.presa + " (cambio camera del " + core::DataDaArchivio(c.data) + ")");
-    }
-    if (!occupate.camere.empty()) throw occupate;
-}
-
-}  // namespace
-
 std::optional<TestataPrima> LeggiTestataPrima(int16_t hotel, int32_t n) {
     db::Recordset t = db::OpenDatabase(G().PrefissoStagione + "scheda_prenotazione.mdb")
                           .OpenRecordset("SELECT CodiceAllotment, Prezzo, TipoPrenotazione, Calendario, Listino, "
@@ -175,8 +119,15 @@ void RIVizivNDT::RegistraPreno() {
                 }
                 // Another workstation changed the booking since this screen
                 // loaded it: writing the screen's copy would undo that change.
-                superata = r.iniziale > 0 && (core::CaricataAltra(G().NumeroHotel, r.iniziale) ||
-                                              !core::CaricamentoAttuale(G().NumeroHotel, r.iniziale));
+                // The header as stored, read once: whether the booking is
+                // still stored as loaded, and what the save finds stored.
+                r.testataPrima.reset();
+                if (r.iniziale > 0 && !core::CaricataAltra(G().NumeroHotel, r.iniziale)) {
+                    r.testataPrima = LeggiTestataPrima(G().NumeroHotel, r.iniziale);
+                    superata = !core::CaricamentoAttuale(G().NumeroHotel, r.iniziale, r.testataPrima.has_value());
+                } else {
+                    superata = r.iniziale > 0;
+                }
                 if (!superata) EseguiRegistrazione(r);
             } catch (const core::ContatoreEsaurito& e) {
                 esaurito = e.Description();  // refused before anything was written
@@ -243,6 +194,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     r.uscite.clear();
     r.testata = db::Recordset();
     r.dbTestata.reset();
+    r.letture.reset();
     g.NumeroPrenotazione = r.iniziale;
 
     // What the change may touch, copied before anything is written: the
@@ -261,7 +213,8 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     } else {
         modifica.Prenotazione(hotel, n);
     }
-    r.testataPrima = nuova ? std::nullopt : LeggiTestataPrima(hotel, n);
+    // A stored booking's header was read under the lock, before the save began.
+    if (nuova) r.testataPrima.reset();
     IncludiCollegamenti(modifica, r);
     // The regular customer asked about before the save: its card is part of
     // this change, written only once the booking was found as loaded. A
@@ -429,26 +382,31 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     const auto pianoSu = PianoPastiScritto ? PianoPastiScritto->soggiorno
                                            : nuova ? std::nullopt : guests::SoggiornoPrenotazione(hotel, n);
     const std::string righeCamere = g.PrefissoStagione + "Camere_Prenotazione.mdb";
-    const auto cambiPrima = nuova ? decltype(occupancy::NottiDeiCambi(hotel, n, righeCamere)){}
-                                  : occupancy::NottiDeiCambi(hotel, n, righeCamere);
-    const auto righePrima = nuova || cambiPrima.empty() ? std::vector<occupancy::SoggiornoCambio>{}
-                                  : occupancy::RigheDellaPrenotazione(hotel, n, righeCamere);
+    LettureRegistrazione& letture = r.letture.emplace(hotel, n, righeCamere);
+    const CambiConNotti cambiPrima = nuova ? CambiConNotti{} : letture.NottiDeiCambi();
+    const auto righePrima = cambiPrima.empty() ? std::vector<occupancy::SoggiornoCambio>{} : letture.Soggiorni();
     // The changes each dropped line's guests pass through go with the line, whole.
     const auto catene = nuova ? std::vector<occupancy::CatenaRiga>{}
                               : occupancy::CateneDelleCamere(hotel, n, CamereTolte, righeCamere);
     RegistraCamere(r);  // 2 to 6
+    letture.RigheScritte();
     occupancy::TogliCatene(hotel, n, catene, righeCamere);
-    r.cambiTolti = occupancy::TogliCambiCheNonSpostano(hotel, n, righeCamere);
-    ControllaCambi(hotel, n, cambiPrima, occupancy::NottiDeiCambi(hotel, n, righeCamere),
-                   nuova ? CambiForzati : std::vector<occupancy::CambioForzato>{}, righeCamere, righePrima);
+    if (!catene.empty()) letture.CambiCambiati();
+    r.cambiTolti.clear();
+    if (!letture.Cambi().empty()) {
+        std::vector<occupancy::CambioRegistrato> tolti;
+        r.cambiTolti = occupancy::TogliCambiCheNonSpostano(hotel, n, letture.Soggiorni(), letture.Cambi(), tolti);
+        letture.CambiTolti(tolti);
+    }
+    ControllaCambi(n, cambiPrima, letture, nuova ? CambiForzati : std::vector<occupancy::CambioForzato>{}, righePrima);
     core::FallisciSe("camere");
     // The split of persons by age follows the lines as stored.
     {
-        guests::EsitoPersoneEta eta = guests::AllineaPersoneEta(hotel, n, PersoneEtaSpostate);
+        guests::EsitoPersoneEta eta = guests::AllineaPersoneEta(hotel, n, PersoneEtaSpostate, &letture.Righe());
         r.personeEtaTolte = std::move(eta.tolte);
         r.personeEtaRipartite = std::move(eta.ripartite);
     }
-    r.pianoPasti = guests::SeguiSoggiorno(hotel, n, pianoSu);
+    r.pianoPasti = guests::SeguiSoggiorno(hotel, n, pianoSu, &letture.Righe());
     if (PianoPastiScritto) r.pianoPasti.AggiungiTolti(PianoPastiScritto->tolti);
     // 7, 8: voucher, header.
     const text::Currency prezzo = Importo(FormattaCampo(Text1(7).Text(), 2));
@@ -481,7 +439,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     }
     // 15: charge lines of rooms the booking no longer has; guests and
     // sub-accounts of the rooms the clerk dropped.
-    occupancy::PulisciArrangiamento(n, CamereTolte);
+    occupancy::PulisciArrangiamento(n, CamereTolte, &letture.Righe());
     core::FallisciSe("pulizia");
 
     // The web export's settings are read now: a missing one fails the save

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
+#include "booking_screen/letture_registrazione.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "core/accesso.h"
 #include "core/avvio.h"
@@ -116,6 +117,8 @@ struct RIVizivNDT::Registrazione {
     std::optional<text::Currency> prezzoPrima;
     std::optional<text::Currency> prezzoDopo;  // and the price the save stored in its place
     bool terminiRegistrati = false;                  // and the deposit terms are the stored ones
+    // The booking's lines and changes, read once inside the change for every step.
+    std::optional<LettureRegistrazione> letture;
     std::optional<db::Database> dbTestata;
     db::Recordset testata;      // the header row, in editing from step 10 to its storing
     // Files for other programs, written once the change is done.

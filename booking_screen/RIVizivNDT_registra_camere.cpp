@@ -37,6 +37,35 @@ Memorizzata RigaMemorizzata(db::Recordset& camere, const std::optional<std::stri
     return m;
 }
 
+// A stored row's allotment reference: the type it was counted under,
+// by room and booked type (lines by type share the blank room number).
+struct Riferimento {
+    db::Value camera, tipo;
+    std::string tipoAllotment;
+};
+
+std::vector<Riferimento> LeggiRiferimenti(db::Database& d, int16_t hotel, int32_t n) {
+    std::vector<Riferimento> v;
+    db::Recordset rs = d.OpenRecordset("SELECT NumeroCamera, TipoCameraPre, TipoCameraAll FROM RifAllot_Prenotazione "
+                                       "WHERE NumeroHotel = ? and NumeroPrenotazione = ?",
+                                       {hotel, n});
+    for (; !rs.Eof(); rs.MoveNext())
+        v.push_back({rs["NumeroCamera"].Get(), rs["TipoCameraPre"].Get(), rs["TipoCameraAll"].AsString()});
+    return v;
+}
+
+// The first reference of the room and type, compared as the files compare
+// texts (letter case and trailing blanks ignored; a Null reference meets nothing).
+std::optional<std::string> RiferimentoDi(const std::vector<Riferimento>& riferimenti, const std::string& camera,
+                                         const std::string& tipo) {
+    const auto stesso = [](const db::Value& a, const std::string& b) {
+        return !a.IsNull() && text::EqualsNoCase(text::RTrim(a.AsString()), text::RTrim(b));
+    };
+    for (const Riferimento& x : riferimenti)
+        if (stesso(x.camera, camera) && stesso(x.tipo, tipo)) return x.tipoAllotment;
+    return std::nullopt;
+}
+
 // What prices a room line, as the save stores it: its rooms (type,
 // quantity, number, mark), its nights and package days, its board, persons,
 // offer and the price typed. Two lines alike in all of these cost the same
@@ -95,11 +124,10 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
 
     // 2, 3: the stored rooms go, giving back what they hold outside.
     db::Database dbCamere = db::OpenDatabase(g.PrefissoStagione + "camere_prenotazione.mdb");
-    db::Recordset camere =
-        dbCamere.OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE NumeroPrenotazione = ?", {n});
+    db::Recordset camere = dbCamere.OpenRecordset(
+        "SELECT * FROM Camere_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n});
     db::Database dbRif = db::OpenDatabase(g.PrefissoStagione + "RifAllot_Prenotazione.mdb");
-    db::Recordset rif = dbRif.OpenRecordset("SELECT * FROM RifAllot_Prenotazione WHERE NumeroPrenotazione = ?", {n});
-    constexpr std::string_view criterio = "NumeroHotel = ? and NumeroPrenotazione = ?";
+    const std::vector<Riferimento> riferimenti = LeggiRiferimenti(dbRif, hotel, n);
     // The food and beverage accounts a room's row was given on the
     // arrangement sheet are not on the screen: the room keeps them.
     // A line by type's key carries its mark: two lines of a type kept apart
@@ -123,7 +151,7 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     std::vector<Memorizzata> memorizzate;
     // The stay totals stored, by what priced each row.
     std::map<std::string, std::vector<text::Currency>> totaliMemorizzati;
-    while (camere.FindFirst(criterio, {hotel, n})) {
+    for (; !camere.Eof(); camere.MoveNext()) {
         conti.try_emplace(chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString(), camere["RigheCamera"].AsString()),
                           camere["Food"].Get(), camere["Beverage"].Get());
         periodi[chiave(camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString(), camere["RigheCamera"].AsString())].push_back(
@@ -134,10 +162,8 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
         // The row's allotment reference, by room and booked type (lines by
         // type share the blank room number), read once for the row.
         std::optional<std::string> riferimento;
-        if ((r.iniziale > 0 || occupancy::TieneCamere(Trim(camere["TipoPrenotazione"].AsString()))) &&
-            rif.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCamera = ? and TipoCameraPre = ?",
-                          {hotel, n, camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString()}))
-            riferimento = rif["TipoCameraAll"].AsString();
+        if (r.iniziale > 0 || occupancy::TieneCamere(Trim(camere["TipoPrenotazione"].AsString())))
+            riferimento = RiferimentoDi(riferimenti, camere["NumeroCamera"].AsString(), camere["TipoCamera"].AsString());
         if (r.iniziale > 0) {
             // A row without its room or type has no reference of its own.
             const bool propria = !camere["NumeroCamera"].IsNull() && !camere["TipoCamera"].IsNull();
@@ -162,17 +188,23 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     }
     // Every reference goes with the rows, whatever their status: the lines
     // below write them again, and one left behind would clash with them.
-    while (rif.FindFirst(criterio, {hotel, n})) rif.Delete();
+    if (!riferimenti.empty())
+        dbRif.Execute("DELETE FROM RifAllot_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n});
+    db::Recordset rif = dbRif.OpenRecordset("SELECT * FROM RifAllot_Prenotazione WHERE NumeroPrenotazione = ?", {n});
     core::FallisciSe("camere-tolte");
 
     // A status that holds no room (waiting list, enquiry, cancelled) keeps
     // its room lines whatever else is booked on their nights; one that holds
     // its rooms takes a numbered room only while it is free.
     const bool tieneCamere = occupancy::TieneCamere(Trim(t["TipoPrenotazione"].AsString()));
+    // The booking's own changes, read once for every line: the check reads
+    // them as the changes of the booking whose guests the room holds (the
+    // allotment block drawn from reads its own).
     const auto occupata = [&](const std::string& linea) {
         const RigaCameraPreno riga = RigaCameraPreno::Parse(linea);
         return tieneCamere && !VuotoTrim(Mid(linea, 12, 6)) && text::Val(riga.Quantita) > 0 &&
-               !occupancy::CtrlCameraOccupata(Mid(linea, 12, 6), riga.Arrivo, riga.Partenza, "P", g.CodiceAllotment, n);
+               !occupancy::CtrlCameraOccupata(Mid(linea, 12, 6), riga.Arrivo, riga.Partenza, "P", g.CodiceAllotment, n,
+                                              {}, g.CodiceAllotment == 0 && r.letture ? &r.letture->Cambi() : nullptr);
     };
 
     // Room lines renumbered in "N.Cam." or, by type, given a mark: their
@@ -269,6 +301,8 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
                                   " del " + core::DataDaArchivio(e.giorno) + " già registrato per la camera)");
         throw occupate;
     }
+    // The changes of a renumbered room moved with its rows: the save reads them again.
+    if (!rinumerate.empty() && r.letture) r.letture->CambiCambiati();
     {
         // Moved in two steps, so that two rooms that swap numbers swap their keys.
         decltype(periodi) periodiRinumerati;

@@ -610,6 +610,40 @@ TEST_F(RegistrazioneAllotment, LinesByTypeOfDifferentTypesKeepTheirOwnReferences
     EXPECT_EQ(Usate("DBL"), nessuno);
 }
 
+// A second save gives back what each row was counted under by the row's own
+// reference, found as the files compare texts (other letters, trailing
+// blanks), and never by another hotel's booking of the same number, whose
+// reference stays where it is.
+TEST_F(RegistrazioneAllotment, ASecondSaveFindsEachRowsOwnReferenceAsTheFilesCompareIt) {
+    DallAllotment();
+    RigaCameraPreno uno = Camera("", "01/06/2024", "03/06/2024", 2, "1");
+    uno.TipoAllotment = "DOP";
+    Compila("BIANCHI", "2", {uno});
+    Registra("42");
+    const std::vector<long> uso{1, 1, 0, 0, 0}, nessuno{0, 0, 0, 0, 0};
+    ASSERT_EQ(Usate("DOP"), uso);
+    db::OpenDatabase("RifAllot_Prenotazione.mdb")
+        .Execute("UPDATE RifAllot_Prenotazione SET TipoCameraPre = ? WHERE NumeroHotel = 1 AND NumeroPrenotazione = 42",
+                 {"dbl  "});
+    data.add("RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione",
+             {{"NumeroHotel", 2}, {"NumeroPrenotazione", 42}, {"NumeroCamera", ""}, {"TipoCameraPre", "DBL"},
+              {"TipoCameraAll", "SIN"}});
+
+    Ricarica(42);
+    Registra("42");
+    EXPECT_EQ(Usate("DOP"), uso);
+    EXPECT_EQ(Usate("DBL"), nessuno);
+    EXPECT_EQ(Usate("SIN"), nessuno);
+    auto nostri = data.rows("RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione",
+                                  "NumeroHotel = 1 AND NumeroPrenotazione = 42", {});
+    ASSERT_EQ(nostri.size(), 1u);
+    EXPECT_EQ(text::Trim(nostri[0]["TipoCameraAll"].AsString()), "DOP");
+    auto altri = data.rows("RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione",
+                                 "NumeroHotel = 2 AND NumeroPrenotazione = 42", {});
+    ASSERT_EQ(altri.size(), 1u);
+    EXPECT_EQ(text::Trim(altri[0]["TipoCameraAll"].AsString()), "SIN");
+}
+
 // A room line whose dates are none, typed or read back from the tables, is
 // refused before anything is priced or written.
 TEST_F(Registrazione, ARoomLineWithoutValidDatesIsRefused) {

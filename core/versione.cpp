@@ -220,7 +220,12 @@ bool CaricamentoAttuale(int16_t hotel, int32_t n) {
     db::Recordset t = Apri().OpenRecordset(
         "SELECT NumeroHotel FROM Scheda_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {hotel, n});
     // Deleted, or moved to another hotel, since the screen loaded it.
-    if (t.Eof()) return false;
+    return CaricamentoAttuale(hotel, n, !t.Eof());
+}
+
+bool CaricamentoAttuale(int16_t hotel, int32_t n, bool registrata) {
+    if (!Caricata(hotel, n)) return true;
+    if (!registrata) return false;
     return VersionePrenotazione(hotel, n) == G().UltimoCaricamento.Versione;
 }
 

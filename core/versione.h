@@ -127,6 +127,9 @@ void DimenticaCaricamento();
 // screen did not load itself is not judged (true). Reads; call it under the
 // booking lock.
 bool CaricamentoAttuale(int16_t hotel, int32_t n);
+// The same where the caller has read, under the booking lock, whether the
+// booking's header is stored (`registrata`): only its stamp is read.
+bool CaricamentoAttuale(int16_t hotel, int32_t n, bool registrata);
 
 // Whether the copy the screen loaded last is of another hotel or number
 // than booking n of the hotel (a card left with a number it did not load,

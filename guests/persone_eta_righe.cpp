@@ -81,13 +81,17 @@ void RegistraSpostamento(std::vector<PersoneEtaSpostate>& spostate, const Person
     spostate.push_back(s);
 }
 
-EsitoPersoneEta AllineaPersoneEta(int16_t hotel, int32_t n, const std::vector<PersoneEtaSpostate>& spostate) {
+EsitoPersoneEta AllineaPersoneEta(int16_t hotel, int32_t n, const std::vector<PersoneEtaSpostate>& spostate,
+                                  const std::vector<core::RigaCamere>* righeCamere) {
     const core::TabellaRigheRiga& t = Tabella();
     EsitoPersoneEta esito;
     if (!db::FileExists(FilePersoneEta())) return esito;
     // The persons of the stored lines on each key.
     std::map<std::string, double> persone;
-    {
+    if (righeCamere) {
+        for (const core::RigaCamere& r : *righeCamere)
+            persone[ChiavePersoneEta(r.tipoCamera, r.numeroCamera)] += r.persone;
+    } else {
         db::Recordset rs = db::OpenDatabase(core::G().PrefissoStagione + "Camere_Prenotazione.mdb")
                                .OpenRecordset("SELECT TipoCamera, NumeroCamera, NumeroPersone FROM Camere_Prenotazione "
                                               "WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/righe_camere.h"
 #include "platform/db/value.h"
 
 namespace guests {
@@ -48,7 +49,9 @@ struct EsitoPersoneEta {
     // The splits shared out between keys, each with its shares as stored.
     std::vector<std::string> ripartite;
 };
-EsitoPersoneEta AllineaPersoneEta(int16_t hotel, int32_t n, const std::vector<PersoneEtaSpostate>& spostate);
+// `righe`: the booking's room lines as stored now, when the caller read them.
+EsitoPersoneEta AllineaPersoneEta(int16_t hotel, int32_t n, const std::vector<PersoneEtaSpostate>& spostate,
+                                  const std::vector<core::RigaCamere>* righe = nullptr);
 
 // The text the save shows for the splits shared out.
 std::string AvvisoPersoneEtaRipartite(const std::vector<std::string>& ripartite);

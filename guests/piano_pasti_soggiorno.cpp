@@ -66,9 +66,20 @@ std::optional<SoggiornoPiano> SoggiornoPrenotazione(int16_t hotel, int32_t preno
                            .OpenRecordset("SELECT DataArrivo, DataPartenza FROM Camere_Prenotazione WHERE "
                                           "NumeroHotel = ? and NumeroPrenotazione = ?",
                                           {hotel, prenotazione});
-    std::optional<SoggiornoPiano> s;
+    std::vector<core::RigaCamere> righe;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const std::string a = text::Trim(rs["DataArrivo"].AsString()), p = text::Trim(rs["DataPartenza"].AsString());
+        core::RigaCamere r;
+        r.arrivo = rs["DataArrivo"].AsString();
+        r.partenza = rs["DataPartenza"].AsString();
+        righe.push_back(std::move(r));
+    }
+    return SoggiornoDelleRighe(righe);
+}
+
+std::optional<SoggiornoPiano> SoggiornoDelleRighe(const std::vector<core::RigaCamere>& righe) {
+    std::optional<SoggiornoPiano> s;
+    for (const core::RigaCamere& r : righe) {
+        const std::string a = text::Trim(r.arrivo), p = text::Trim(r.partenza);
         if (!DaArchivio(a) || !DaArchivio(p)) continue;
         if (!s) s = SoggiornoPiano{a, p};
         s->arrivo = std::min(s->arrivo, a);
@@ -211,10 +222,11 @@ GiornoPiano Linea(const Riga& r) {
 
 }  // namespace
 
-EsitoPiano SeguiSoggiorno(int16_t hotel, int32_t prenotazione, const std::optional<SoggiornoPiano>& prima) {
+EsitoPiano SeguiSoggiorno(int16_t hotel, int32_t prenotazione, const std::optional<SoggiornoPiano>& prima,
+                          const std::vector<core::RigaCamere>* righeCamere) {
     // A folder whose plans were never written has none to move.
     if (!db::FileExists("PPasti.mdb") || !db::IsKnownTable("PPasti.mdb", "PPasti")) return {};
-    const auto dopo = SoggiornoPrenotazione(hotel, prenotazione);
+    const auto dopo = righeCamere ? SoggiornoDelleRighe(*righeCamere) : SoggiornoPrenotazione(hotel, prenotazione);
     if (!dopo) return {};
     db::Database d = db::OpenDatabase("PPasti.mdb");
     EsitoPiano esito;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/righe_camere.h"
+
 namespace guests {
 
 // From the first arrival to the last departure of a booking's room rows,
@@ -21,6 +23,8 @@ struct SoggiornoPiano {
 
 // The stay of the booking's stored room rows; nullopt when it has none.
 std::optional<SoggiornoPiano> SoggiornoPrenotazione(int16_t hotel, int32_t prenotazione);
+// The same from the lines a save has already read.
+std::optional<SoggiornoPiano> SoggiornoDelleRighe(const std::vector<core::RigaCamere>& righe);
 
 // What the save did to the plan and what it found, for the clerk to hear.
 struct EsitoPiano {
@@ -67,7 +71,9 @@ std::vector<std::optional<std::string>> SeguiGiorni(const std::vector<GiornoPian
 // stay and the days of a stay the plan lacks are named. Without `prima` (a
 // plan stored while the card had no stay) nothing moves, and the comparison
 // names what does not match. Nothing is said when there is no plan.
-EsitoPiano SeguiSoggiorno(int16_t hotel, int32_t prenotazione, const std::optional<SoggiornoPiano>& prima);
+// `righe`: the booking's room lines as stored now, when the caller read them.
+EsitoPiano SeguiSoggiorno(int16_t hotel, int32_t prenotazione, const std::optional<SoggiornoPiano>& prima,
+                          const std::vector<core::RigaCamere>* righe = nullptr);
 
 // The booking's plan as stored, for putting back a plan stored from a card
 // the clerk leaves unsaved.

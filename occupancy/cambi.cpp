@@ -3,6 +3,7 @@
 // file is every season's: a booking's changes are those its mark picks
 // (core/righe_stagione.h).
 #include <algorithm>
+#include <tuple>
 #include <type_traits>
 
 #include "core/caricamento.h"
@@ -126,6 +127,14 @@ std::vector<std::pair<CambioRegistrato, std::optional<NottiCambio>>> NottiDeiCam
     return v;
 }
 
+std::vector<std::pair<CambioRegistrato, std::optional<NottiCambio>>> NottiDeiCambi(
+    const std::vector<CambioRegistrato>& cambi, const std::vector<SoggiornoCambio>& righe) {
+    std::vector<std::pair<CambioRegistrato, std::optional<NottiCambio>>> v;
+    for (const CambioRegistrato& c : cambi)
+        v.emplace_back(c, NottiDelCambio(c, SoggiorniDellaCamera(righe, c.lasciata), cambi));
+    return v;
+}
+
 std::vector<CambioRegistrato> CatenaDellaRiga(const std::string& camera, const std::string& arrivo,
                                               const std::string& partenza, const std::vector<CambioRegistrato>& cambi) {
     std::vector<CambioRegistrato> catena;
@@ -232,6 +241,18 @@ std::vector<SoggiornoCambio> RigheDellaPrenotazione(int16_t hotel, int32_t n, co
     return Leggi(file, hotel, n, nullptr);
 }
 
+std::vector<SoggiornoCambio> SoggiorniDelleRighe(const std::vector<core::RigaCamere>& righe) {
+    std::vector<SoggiornoCambio> v;
+    for (const core::RigaCamere& r : righe)
+        if (!r.arrivo.empty() && r.arrivo < r.partenza)
+            v.push_back({r.arrivo, r.partenza, text::Trim(r.stato), r.persone > 0, text::Trim(r.numeroCamera)});
+    // As the reading orders them.
+    std::stable_sort(v.begin(), v.end(), [](const SoggiornoCambio& a, const SoggiornoCambio& b) {
+        return std::tie(a.arrivo, a.partenza) < std::tie(b.arrivo, b.partenza);
+    });
+    return v;
+}
+
 std::vector<SoggiornoCambio> SoggiorniDellaCamera(const std::vector<SoggiornoCambio>& righe, const std::string& lasciata) {
     std::vector<SoggiornoCambio> v;
     for (const SoggiornoCambio& s : righe)
@@ -297,10 +318,19 @@ std::string DescriviCambioTolto(const CambioCheNonSposta& c) {
 }
 
 std::vector<std::string> TogliCambiCheNonSpostano(int16_t hotel, int32_t n, const std::string& file) {
+    if (!CiSonoCambi()) return {};
+    const std::vector<CambioRegistrato> cambi = CambiDellaPrenotazione(hotel, n);
+    if (cambi.empty()) return {};
+    std::vector<CambioRegistrato> via;
+    return TogliCambiCheNonSpostano(hotel, n, RigheDellaPrenotazione(hotel, n, file), cambi, via);
+}
+
+std::vector<std::string> TogliCambiCheNonSpostano(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& righe,
+                                                  const std::vector<CambioRegistrato>& cambi,
+                                                  std::vector<CambioRegistrato>& toltiCambi) {
     std::vector<std::string> tolti;
-    if (!CiSonoCambi()) return tolti;
-    const std::vector<CambioCheNonSposta> via =
-        CambiCheNonSpostano(RigheDellaPrenotazione(hotel, n, file), CambiDellaPrenotazione(hotel, n));
+    if (cambi.empty()) return tolti;
+    const std::vector<CambioCheNonSposta> via = CambiCheNonSpostano(righe, cambi);
     if (via.empty()) return tolti;
     db::Database d = db::OpenDatabase(FileCambi);
     db::Params p;
@@ -313,6 +343,7 @@ std::vector<std::string> TogliCambiCheNonSpostano(int16_t hotel, int32_t n, cons
                                     [&](const CambioCheNonSposta& x) { return StessoCambio(x.cambio, riga); });
         if (t == via.end()) continue;
         tolti.push_back(DescriviCambioTolto(*t));
+        toltiCambi.push_back(riga);
         rs.Delete();
     }
     return tolti;

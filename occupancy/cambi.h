@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/righe_camere.h"
+
 namespace occupancy {
 
 // A stored room change ("Cambio_Prenotazione", one file for every season)
@@ -62,6 +64,8 @@ std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n, c
 // Booking n's room lines in `file` (a season's room lines), each with its
 // room: the stays its changes can fall in.
 std::vector<SoggiornoCambio> RigheDellaPrenotazione(int16_t hotel, int32_t n, const std::string& file);
+// The same from the lines a caller has already read (core::LeggiRigheCamere).
+std::vector<SoggiornoCambio> SoggiorniDelleRighe(const std::vector<core::RigaCamere>& righe);
 // Among a booking's lines (`righe`, each with its room) the stays a change
 // out of room `lasciata` can fall in, by the rule of SoggiorniDelCambio.
 std::vector<SoggiornoCambio> SoggiorniDellaCamera(const std::vector<SoggiornoCambio>& righe, const std::string& lasciata);
@@ -87,6 +91,11 @@ std::string DescriviCambioTolto(const CambioCheNonSposta& c);
 // it. Such a change would come back unasked if the stay grew over its date
 // again, or an earlier link came back.
 std::vector<std::string> TogliCambiCheNonSpostano(int16_t hotel, int32_t n, const std::string& file);
+// The same on the lines and changes the caller read (`righe`, `cambi`: all of
+// booking n's); the changes deleted are put in `tolti`.
+std::vector<std::string> TogliCambiCheNonSpostano(int16_t hotel, int32_t n, const std::vector<SoggiornoCambio>& righe,
+                                                  const std::vector<CambioRegistrato>& cambi,
+                                                  std::vector<CambioRegistrato>& tolti);
 // The booking's changes among `cambi` that put its guests in room `camera`
 // on a night of `dal`-`al` (YYYYMMDD, `al` excluded) by its lines `righe`
 // (each with its room), in a stay that lodges somebody and holds its rooms,
@@ -158,5 +167,8 @@ bool GiaForzato(const std::vector<CambioForzato>& forzati, const CambioRegistrat
 // as `file` stores them (nullopt: on no night of them).
 std::vector<std::pair<CambioRegistrato, std::optional<NottiCambio>>> NottiDeiCambi(int16_t hotel, int32_t n,
                                                                                   const std::string& file);
+// The same from the changes and lines the caller read (all of one booking's).
+std::vector<std::pair<CambioRegistrato, std::optional<NottiCambio>>> NottiDeiCambi(
+    const std::vector<CambioRegistrato>& cambi, const std::vector<SoggiornoCambio>& righe);
 
 }  // namespace occupancy

@@ -303,7 +303,8 @@ namespace {
 // bookings' nights, and only a room out of service or a guest in house counts.
 bool Controlla(const std::string& camera, const std::string& arrivo, const std::string& partenza,
                const std::string& tipo, int32_t n, int32_t ospitiDi, bool altrePrenotazioni,
-               std::set<std::string>* chi = nullptr, const std::vector<CambioRegistrato>& propri = {}) {
+               std::set<std::string>* chi = nullptr, const std::vector<CambioRegistrato>& propri = {},
+               const std::vector<CambioRegistrato>* giaLetti = nullptr) {
     core::Globals& g = core::G();
     const Lettura l{g.NumeroHotel, DataArchivio(arrivo), DataArchivio(partenza), camera};
     Righe r;
@@ -323,7 +324,8 @@ bool Controlla(const std::string& camera, const std::string& arrivo, const std::
         // are not asked of the room: another booking may hold them.
         const int32_t io = n > 0 ? n : ospitiDi > 0 ? ospitiDi : n == NumeroProvvisorio() ? n : 0;
         if (io != 0) {
-            const std::vector<CambioRegistrato> suoi = CambiDellaPrenotazione(g.NumeroHotel, io);
+            const std::vector<CambioRegistrato> suoi =
+                giaLetti && io == (n > 0 ? n : ospitiDi) ? *giaLetti : CambiDellaPrenotazione(g.NumeroHotel, io);
             if (ChiedePerSe(n, g)) r.proprie = CambiPropri(g.NumeroHotel, n, camera, l.dal, l.al, suoi, propri);
             const std::string via = LasciataDal(camera, propria.dal, propria.al, io, suoi);
             if (!via.empty() && via > propria.dal) propria.al = via;
@@ -346,8 +348,8 @@ bool Controlla(const std::string& camera, const std::string& arrivo, const std::
 
 bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, const std::string& partenza,
                         const std::string& tipo, int32_t n, int32_t ospitiDi,
-                        const std::vector<CambioRegistrato>& propri) {
-    return Controlla(camera, arrivo, partenza, tipo, n, ospitiDi, true, nullptr, propri);
+                        const std::vector<CambioRegistrato>& propri, const std::vector<CambioRegistrato>* suoi) {
+    return Controlla(camera, arrivo, partenza, tipo, n, ospitiDi, true, nullptr, propri, suoi);
 }
 
 std::set<std::string> OccupantiCamera(const std::string& camera, const std::string& arrivo,

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/righe_camere.h"
+
 namespace occupancy {
 
 // The key of a room's charge lines: the room number, or for a line without
@@ -42,7 +44,9 @@ void TipoListaClienti(std::string& camera, int32_t prenotazione);
 // without a number, its type's key), and its guest-list and sub-account
 // rows of the rooms in `tolte` (the rooms the clerk dropped) that none of
 // its room lines has; other rows stay, those without a room too.
-void PulisciArrangiamento(int32_t prenotazione, const std::vector<std::string>& tolte);
+// `righe`: the booking's room lines as stored now, when the caller read them.
+void PulisciArrangiamento(int32_t prenotazione, const std::vector<std::string>& tolte,
+                          const std::vector<core::RigaCamere>* righe = nullptr);
 
 // A room line given another number in "N.Cam.": its rows are its key's rows
 // inside its own stay. `vecchia` is the old number, blank for a line by type

@@ -232,9 +232,12 @@ bool TieneCamere(std::string_view lettera);
 // adds: the chain of the stored line being typed again, a change being
 // stored or deleted. The save, whose lines are being written again, asks
 // with n 0 and checks the changes once every line is stored.
+// `suoi`: the stored changes of the booking asking (`n` above 0, else
+// `ospitiDi`), when the caller has them read: a save asks for every line.
 bool CtrlCameraOccupata(const std::string& camera, const std::string& arrivo, const std::string& partenza,
                         const std::string& tipo, int32_t n, int32_t ospitiDi = 0,
-                        const std::vector<CambioRegistrato>& propri = {});
+                        const std::vector<CambioRegistrato>& propri = {},
+                        const std::vector<CambioRegistrato>* suoi = nullptr);
 
 // Who takes the room on the nights, as CtrlCameraOccupata finds them: each
 // finding as the clerk reads it ("Trovata Prenotazione n. 8", "Trovato Cambio

@@ -249,23 +249,27 @@ void RinumeraRiferimenti(int32_t prenotazione, const std::vector<CameraRinumerat
     }
 }
 
-void PulisciArrangiamento(int32_t prenotazione, const std::vector<std::string>& tolte) {
+void PulisciArrangiamento(int32_t prenotazione, const std::vector<std::string>& tolte,
+                          const std::vector<core::RigaCamere>* righe) {
     const int16_t hotel = core::G().NumeroHotel;
     // The keys the booking's room lines still give: room numbers, and for a
     // line without one the first five characters of its type.
     std::set<std::string> numeri, tipi;
-    {
+    const auto chiavi = [&](const std::string& numero, const std::string& tipo, const std::string& righeCamera) {
+        const std::string camera = text::UCase(text::Trim(numero));
+        numeri.insert(camera);
+        if (camera.empty()) tipi.insert(text::UCase(ChiaveCamera("", tipo, righeCamera)));
+    };
+    if (righe) {
+        for (const core::RigaCamere& r : *righe) chiavi(r.numeroCamera, r.tipoCamera, r.righeCamera);
+    } else {
         db::Database d = db::OpenDatabase(core::FileRighePrenotazione("Camere_Prenotazione"));
         db::Recordset rs = d.OpenRecordset(
             "Select NumeroCamera, TipoCamera, RigheCamera From Camere_Prenotazione Where NumeroHotel = ? and "
             "NumeroPrenotazione = ?",
             {hotel, prenotazione});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const std::string camera = text::UCase(text::Trim(rs["NumeroCamera"].AsString()));
-            numeri.insert(camera);
-            if (camera.empty())
-                tipi.insert(text::UCase(ChiaveCamera("", rs["TipoCamera"].AsString(), rs["RigheCamera"].AsString())));
-        }
+        for (; !rs.Eof(); rs.MoveNext())
+            chiavi(rs["NumeroCamera"].AsString(), rs["TipoCamera"].AsString(), rs["RigheCamera"].AsString());
     }
     {
         db::Database d = db::OpenDatabase(core::FileArrangiamento());
