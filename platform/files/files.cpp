@@ -114,9 +114,14 @@ struct ActionState {
     std::vector<long long> numbers;
     std::unordered_map<std::string, int> written;  // folded last name part -> writes
 };
-thread_local ActionState actionState;
+// Never destroyed: a window unloaded while the program's statics are torn
+// down still opens and ends an action.
+ActionState& State() {
+    thread_local ActionState* state = new ActionState;
+    return *state;
+}
 
-long long CurrentAction() { return actionState.numbers.empty() ? 0 : actionState.numbers.back(); }
+long long CurrentAction() { return State().numbers.empty() ? 0 : State().numbers.back(); }
 
 bool Unchanged(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
@@ -242,8 +247,8 @@ private:
 };
 
 Listings& Kept() {
-    static Listings listings;
-    return listings;
+    static Listings* listings = new Listings;  // never destroyed, as State()
+    return *listings;
 }
 
 fs::path Folder(const fs::path& dir) { return dir.empty() ? fs::path(".") : dir; }
@@ -253,7 +258,7 @@ fs::path Folder(const fs::path& dir) { return dir.empty() ? fs::path(".") : dir;
 void Noted(const fs::path& target, bool present) {
     const std::string entry = target.filename().string();
     if (entry.empty()) return;
-    if (!actionState.numbers.empty()) ++actionState.written[Folded(NameFromDisk(entry))];
+    if (!State().numbers.empty()) ++State().written[Folded(NameFromDisk(entry))];
     struct stat st{};
     if (::stat(Folder(target.parent_path()).c_str(), &st) != 0) return;
     std::lock_guard lock(Kept().mutex);
@@ -630,21 +635,21 @@ bool MakeFolder(std::string_view name) {
     return made;
 }
 
-Azione::Azione() { actionState.numbers.push_back(++lastAction); }
+Azione::Azione() { State().numbers.push_back(++lastAction); }
 
 Azione::~Azione() {
-    actionState.numbers.pop_back();
-    if (actionState.numbers.empty()) actionState.written.clear();
-    else actionState.numbers.back() = ++lastAction;
+    State().numbers.pop_back();
+    if (State().numbers.empty()) State().written.clear();
+    else State().numbers.back() = ++lastAction;
 }
 
 long long AzioneCorrente() { return CurrentAction(); }
 
 int ScrittureNellAzione(std::string_view name) {
-    if (actionState.written.empty()) return 0;
+    if (State().written.empty()) return 0;
     const size_t cut = name.find_last_of("\\/");
-    const auto it = actionState.written.find(Folded(cut == std::string_view::npos ? name : name.substr(cut + 1)));
-    return it == actionState.written.end() ? 0 : it->second;
+    const auto it = State().written.find(Folded(cut == std::string_view::npos ? name : name.substr(cut + 1)));
+    return it == State().written.end() ? 0 : it->second;
 }
 
 long long FolderReads() { return folderReads; }
