@@ -8,6 +8,7 @@
 #include "platform/db/db.h"
 #include "platform/db/pg_attesa.h"
 #include "platform/db/value.h"
+#include "platform/files/files.h"
 #include "platform/forms/avvisi.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
@@ -62,8 +63,13 @@ bool ErroreDiFile(const std::exception& e) {
         return true;
     });
     // Every action of the user on the windows is one on the data server too:
-    // a server that stops answering is waited for once in it.
-    forms::SetAmbitoAzione([] { return std::make_shared<db::pg::Azione>(); });
+    // a server that stops answering is waited for once in it. It is one on
+    // the data folder as well: a folder is listed once in it.
+    struct Ambito {
+        files::Azione cartella;
+        db::pg::Azione server;
+    };
+    forms::SetAmbitoAzione([] { return std::make_shared<Ambito>(); });
     return true;
 }();
 }  // namespace

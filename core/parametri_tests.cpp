@@ -2,6 +2,8 @@
 
 #include "core/avvio.h"
 #include "core/testo.h"
+#include "platform/files/files.h"
+#include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 
 using namespace core;
@@ -27,6 +29,32 @@ TEST(LeggiParametro, ReadsTheTrimmedLineOrTheLastOne) {
     EXPECT_EQ(LeggiParametro(2), "S");
     data.writeText("Parametri.txt", {});
     EXPECT_EQ(LeggiParametro(1), "") << "an empty file reads no line";
+}
+
+// A save asks for a dozen lines: within one action of the user the file is
+// read once. What another workstation writes meanwhile counts from the next
+// action; what the action writes itself, at once.
+TEST(LeggiParametro, WithinAnActionTheFileIsReadOnceUnlessTheActionWritesIt) {
+    TestDataFolder data;
+    data.writeText("Parametri.txt", {"S", "N"});
+    {
+        files::Azione azione;
+        const long long prima = files::FileReads();
+        for (int riga : {1, 2, 1, 9, 2}) (void)LeggiParametro(riga);
+        EXPECT_EQ(files::FileReads() - prima, 1);
+        EXPECT_EQ(LeggiParametro(1), "S");
+
+        ASSERT_EQ(InChild([] { return files::WriteLines("Parametri.txt", {"X", "Y"}) ? 0 : 1; }), 0);
+        EXPECT_EQ(LeggiParametro(1), "S") << "another workstation's change waits for the next action";
+
+        ASSERT_TRUE(files::WriteLines("parametri.TXT", {"N", "S", "Z"}));
+        EXPECT_EQ(LeggiParametro(3), "Z") << "the action's own change counts at once";
+        EXPECT_EQ(LeggiParametro(1), "N");
+    }
+    files::Azione dopo;
+    EXPECT_EQ(LeggiParametro(3), "Z");
+    ASSERT_TRUE(files::Delete("Parametri.txt"));
+    EXPECT_EQ(LeggiParametro(1), "N") << "a deleted file reads N";
 }
 
 // The arrival-date question reads line 8; line 31 switches nothing.

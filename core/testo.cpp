@@ -130,6 +130,11 @@ struct FileParametri {
     long long modificaSec = 0, modificaNsec = 0;
     std::vector<std::string> righe;
     bool letto = false;
+    // Within one action of the user the file is read once: the action it
+    // was last looked at for, and the writes of it that action had made then.
+    bool presente = false;
+    long long azione = 0;
+    int scritture = 0;
 
     bool Uguale(const std::string& p, const struct stat& st) const {
         return letto && percorso == p && dispositivo == st.st_dev && inode == st.st_ino &&
@@ -156,38 +161,54 @@ std::string Riga(const std::vector<std::string>& righe, int riga) {
     return text::Trim(righe[i]);
 }
 
-}  // namespace
-
-std::string LeggiParametro(int riga) {
-    std::lock_guard lock(mutexParametri);
+// Brings `parametri` to the file as it is now; false when there is none.
+bool Aggiorna() {
     const auto trovato = files::Resolve("Parametri.txt");
     if (!trovato) {
         parametri = {};
-        return "N";
+        return false;
     }
     struct stat st {};
     std::error_code ec;
     const std::string percorso = std::filesystem::absolute(*trovato, ec).string();
     if (ec || ::stat(percorso.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        // A name that resolves but cannot be examined is read as it is.
+        // A name that resolves but cannot be examined is read as it is, and
+        // again at the next look.
         parametri = {};
-        const auto righe = files::ReadLines("Parametri.txt");
-        return righe ? Riga(*righe, riga) : "N";
+        auto righe = files::ReadLines("Parametri.txt");
+        if (!righe) return false;
+        parametri.righe = std::move(*righe);
+        return true;
     }
     if (!parametri.Uguale(percorso, st) || Recente(st)) {
         // Examined before reading: a change made during the read shows as a
-        // newer version at the next call and is read then.
+        // newer version at the next look and is read then.
         auto righe = files::ReadLines("Parametri.txt");
         if (!righe) {
             parametri = {};
-            return "N";
+            return false;
         }
         parametri = {percorso, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec,
                      std::move(*righe), true};
     }
+    return true;
+}
+
+}  // namespace
+
+std::string LeggiParametro(int riga) {
+    std::lock_guard lock(mutexParametri);
+    const long long azione = files::AzioneCorrente();
+    const int scritture = files::ScrittureNellAzione("Parametri.txt");
+    if (azione == 0 || parametri.azione != azione || parametri.scritture != scritture) {
+        const bool presente = Aggiorna();
+        parametri.presente = presente;
+        parametri.azione = azione;
+        parametri.scritture = scritture;
+    }
     // A short file gives its last line for every later line: stored files
     // rely on it.
-    return Riga(parametri.righe, riga);
+    return parametri.presente ? Riga(parametri.righe, riga) : "N";
 }
 
 std::string EstraiCampo(std::string_view testo, int n) {

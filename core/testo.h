@@ -50,7 +50,8 @@ inline constexpr int ParametroCodiceDestinatario = 86;
 // Line n of "Parametri.txt", trimmed; the last line when the file is shorter,
 // "" for n <= 0 or an empty file, "N" when there is no file. The file is read
 // again only when it has changed (another file, time or size), so a changed
-// file takes effect at the next call.
+// file takes effect at the next call; within one action of the user
+// (files::Azione) it is looked at once, unless the action writes it.
 std::string LeggiParametro(int riga);
 
 // The n-th comma-ended field; the first character is never part of a field.

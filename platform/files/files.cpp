@@ -74,10 +74,13 @@ std::string NameFromDisk(std::string_view entry) { return Ascii(entry) ? std::st
 
 // The names in a folder, "." and ".." left out, with what readdir knows of
 // their type (DT_UNKNOWN when it does not say). False when it cannot be read.
+std::atomic<long long> folderReads{0}, fileReads{0};
+
 template <typename F>
 bool ForEachEntry(const fs::path& folder, F&& each) {
     DIR* d = ::opendir(folder.c_str());
     if (!d) return false;
+    ++folderReads;
     errno = 0;
     while (const struct dirent* e = ::readdir(d)) {
         const std::string_view name(e->d_name);
@@ -93,7 +96,32 @@ struct Listing {
     struct stat folder{};  // as the folder was when listed
     std::unordered_map<std::string, std::string> byName;  // folded 1252 name -> entry, UTF-8
     std::vector<std::string> temps;  // entries "~....tmp" (see RemoveLeftoverTemps)
+    // Every entry as read (UTF-8) with its type as readdir told it, for
+    // List within an action; DT_UNKNOWN for one the process made since.
+    std::vector<std::pair<std::string, unsigned char>> entries;
+    bool quiet = false;       // taken when the folder's last change was safely past
+    bool twoSpellings = false;  // some name is there under two spellings (a case-sensitive disk)
+    long long action = 0;     // the action it serves whatever the folder's stamp, 0 none
 };
+
+// ---- The action under way ----------------------------------------------------------
+// Per thread: each thread's actions are its own. The number tags the
+// listings taken for the action; an action that goes on after one within it
+// gets a new number, so that it lists again what a long dialog may have
+// seen change.
+std::atomic<long long> lastAction{0};
+struct ActionState {
+    std::vector<long long> numbers;
+    std::unordered_map<std::string, int> written;  // folded last name part -> writes
+};
+// Never destroyed: a window unloaded while the program's statics are torn
+// down still opens and ends an action.
+ActionState& State() {
+    thread_local ActionState* state = new ActionState;
+    return *state;
+}
+
+long long CurrentAction() { return State().numbers.empty() ? 0 : State().numbers.back(); }
 
 bool Unchanged(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
@@ -132,34 +160,80 @@ std::chrono::nanoseconds Since(const struct timespec& now, const struct timespec
 
 class Listings {
 public:
-    // The kept listing of `folder` (whose stat is `st`) when the folder is
-    // unchanged since; else a new one when it can be kept; else nullptr: the
+    // The kept listing of `folder` (whose stat is `st`): within an action, the
+    // one taken for it; else one the folder is unchanged since; else a new
+    // one when it can be kept (always, within an action); else nullptr: the
     // folder changed too recently, and the caller reads it for itself.
     const Listing* Of(const fs::path& folder, const struct stat& st) {
+        const long long action = CurrentAction();
         const auto key = std::make_pair(st.st_dev, st.st_ino);
         auto it = kept_.find(key);
         if (it != kept_.end()) {
-            if (Unchanged(it->second.folder, st)) return &it->second;
+            Listing& l = it->second;
+            if (action != 0 && l.action == action) return &l;
+            if (l.quiet && Unchanged(l.folder, st)) {
+                l.action = action;
+                return &l;
+            }
             kept_.erase(it);
         }
         struct timespec now{};
         ::clock_gettime(CLOCK_REALTIME, &now);  // before reading: a change after this may be missing
         const auto age = Since(now, st.st_mtim);
-        if (age.count() < 0 || age < Window(folder, st.st_dev)) return nullptr;
+        const bool quiet = age.count() >= 0 && age >= Window(folder, st.st_dev);
+        if (!quiet && action == 0) return nullptr;
         Listing l;
         l.folder = st;
-        const bool read = ForEachEntry(folder, [&](std::string_view entry, unsigned char) {
+        l.quiet = quiet;
+        l.action = action;
+        const bool read = ForEachEntry(folder, [&](std::string_view entry, unsigned char type) {
+            l.entries.emplace_back(entry, type);
             if (entry.starts_with('~') && entry.ends_with(".tmp")) l.temps.emplace_back(entry);
             auto [at, added] = l.byName.try_emplace(Folded(NameFromDisk(entry)), entry);
             // Several spellings on a case-sensitive disk: the lowest, so the
             // choice never depends on directory order.
-            if (!added && entry < at->second) at->second = entry;
+            if (!added) {
+                l.twoSpellings = true;
+                if (entry < at->second) at->second = entry;
+            }
         });
         if (!read) return nullptr;
         if (kept_.size() >= 64) kept_.clear();
         return &kept_.emplace(key, std::move(l)).first->second;
     }
     void Forget(const struct stat& st) { kept_.erase(std::make_pair(st.st_dev, st.st_ino)); }
+    // This process made (`present`) or removed the entry `entry` of the
+    // folder whose stat is `st`: a listing kept for the action under way
+    // takes it in; any other is no longer what the folder holds.
+    void Changed(const struct stat& st, const std::string& entry, bool present) {
+        auto it = kept_.find(std::make_pair(st.st_dev, st.st_ino));
+        if (it == kept_.end()) return;
+        Listing& l = it->second;
+        const long long action = CurrentAction();
+        if (action == 0 || l.action != action) {
+            kept_.erase(it);
+            return;
+        }
+        const bool temp = entry.starts_with('~') && entry.ends_with(".tmp");
+        const std::string folded = Folded(NameFromDisk(entry));
+        std::erase_if(l.entries, [&](const auto& e) { return e.first == entry; });
+        if (present) l.entries.emplace_back(entry, DT_UNKNOWN);
+        if (present) {
+            auto [at, added] = l.byName.try_emplace(folded, entry);
+            if (!added && at->second != entry) {
+                l.twoSpellings = true;
+                if (entry < at->second) at->second = entry;
+            }
+            if (temp && std::find(l.temps.begin(), l.temps.end(), entry) == l.temps.end()) l.temps.push_back(entry);
+            return;
+        }
+        if (temp) std::erase(l.temps, entry);
+        const auto at = l.byName.find(folded);
+        if (at == l.byName.end() || at->second != entry) return;
+        // Another spelling of the name may still be there: only the folder says.
+        if (l.twoSpellings) kept_.erase(it);
+        else l.byName.erase(at);
+    }
     std::mutex mutex;
 
 private:
@@ -173,11 +247,23 @@ private:
 };
 
 Listings& Kept() {
-    static Listings listings;
-    return listings;
+    static Listings* listings = new Listings;  // never destroyed, as State()
+    return *listings;
 }
 
 fs::path Folder(const fs::path& dir) { return dir.empty() ? fs::path(".") : dir; }
+
+// This process made or removed `target`: the listing of its folder is told,
+// and the action counts a write of that name.
+void Noted(const fs::path& target, bool present) {
+    const std::string entry = target.filename().string();
+    if (entry.empty()) return;
+    if (!State().numbers.empty()) ++State().written[Folded(NameFromDisk(entry))];
+    struct stat st{};
+    if (::stat(Folder(target.parent_path()).c_str(), &st) != 0) return;
+    std::lock_guard lock(Kept().mutex);
+    Kept().Changed(st, entry, present);
+}
 
 // The entry of `folder` named `part` ignoring case, read from the folder itself.
 std::optional<std::string> Scan(const fs::path& folder, std::string_view part) {
@@ -205,7 +291,8 @@ std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& part) 
             if (it == l->byName.end()) return std::nullopt;
             fs::path found = dir / it->second;
             if (fs::exists(fs::symlink_status(found, ec))) return found;
-            // Gone though the folder looked unchanged: read the folder itself.
+            // Gone though the folder looked unchanged, or removed by another
+            // workstation within the action: read the folder itself.
             Kept().Forget(st);
         }
     }
@@ -302,6 +389,7 @@ void RemoveLeftoverTemps(const fs::path& target) {
         const auto written = fs::last_write_time(p, timeEc);
         if (!timeEc && Running(TempWriter(entry, name)) && now - written < std::chrono::minutes(1)) continue;
         fs::remove(p, ec);
+        if (!fs::exists(fs::symlink_status(p, ec))) Noted(p, false);
     }
 }
 
@@ -317,7 +405,25 @@ bool Commit(int fd, const fs::path& temp, const fs::path& target) {
         ::unlink(temp.c_str());
         return false;
     }
+    Noted(target, true);
     return true;
+}
+
+// Whether `target` is a regular file holding exactly `bytes`.
+bool Holds(const fs::path& target, std::string_view bytes) {
+    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat st{};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == bytes.size();
+    char buffer[16384];
+    for (size_t at = 0; same && at < bytes.size();) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, bytes.size() - at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || std::string_view(buffer, static_cast<size_t>(n)) != bytes.substr(at, static_cast<size_t>(n))) same = false;
+        else at += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return same;
 }
 
 }  // namespace
@@ -364,6 +470,7 @@ std::optional<std::string> ReadAll(std::string_view name) {
     if (!path || fs::is_directory(*path, ec)) return std::nullopt;
     std::ifstream in(*path, std::ios::binary);
     if (!in) return std::nullopt;
+    ++fileReads;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -397,6 +504,13 @@ std::vector<std::string> SplitLines(std::string_view all) {
 bool WriteAll(std::string_view name, std::string_view bytes) {
     const fs::path target = PathFor(name);
     if (target.empty()) return false;
+    // A file that already holds these bytes stays the file it is, its time
+    // touched as a write would: readers that watch its time see it written,
+    // and the folder does not change (its listing stays good).
+    if (Holds(target, bytes) && ::utimensat(AT_FDCWD, target.c_str(), nullptr, 0) == 0) {
+        Noted(target, true);
+        return true;
+    }
     RemoveLeftoverTemps(target);
     const fs::path temp = TempBeside(target);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -429,7 +543,9 @@ bool AppendLine(std::string_view name, std::string_view line) {
     while ((n = ::write(fd, whole.data(), whole.size())) < 0 && errno == EINTR) {
     }
     const bool ok = n == static_cast<ssize_t>(whole.size());
-    return ::close(fd) == 0 && ok;
+    const bool closed = ::close(fd) == 0;
+    Noted(target, true);
+    return closed && ok;
 }
 
 std::vector<std::string> List(std::string_view pattern) {
@@ -443,7 +559,7 @@ std::vector<std::string> List(std::string_view pattern) {
         folder = *resolved;
     }
     std::vector<std::string> names;
-    ForEachEntry(folder, [&](std::string_view entry, unsigned char type) {
+    const auto each = [&](std::string_view entry, unsigned char type) {
         std::string name = NameFromDisk(entry);
         if (!text::MatchesPattern(name, filePattern)) return;
         if (type != DT_REG) {  // a link, or a file system that does not say: as stat sees it
@@ -452,7 +568,20 @@ std::vector<std::string> List(std::string_view pattern) {
             if (::stat((folder / entry).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
         }
         names.push_back(std::move(name));
-    });
+    };
+    // Within an action, from the folder's listing of the action.
+    bool listed = false;
+    if (CurrentAction() != 0) {
+        struct stat st{};
+        if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            std::lock_guard lock(Kept().mutex);
+            if (const Listing* l = Kept().Of(folder, st)) {
+                for (const auto& [entry, type] : l->entries) each(entry, type);
+                listed = true;
+            }
+        }
+    }
+    if (!listed) ForEachEntry(folder, each);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         const int c = text::CompareNoCase(a, b);
         return c != 0 ? c < 0 : a < b;
@@ -488,14 +617,42 @@ bool Delete(std::string_view name) {
     if (!path) return true;
     std::error_code ec;
     fs::remove(*path, ec);
-    return !fs::exists(fs::symlink_status(*path, ec));
+    const bool gone = !fs::exists(fs::symlink_status(*path, ec));
+    if (gone) Noted(*path, false);
+    return gone;
 }
 
 bool MakeFolder(std::string_view name) {
     const fs::path path = PathFor(name);
     std::error_code ec;
-    fs::create_directories(path, ec);
-    return fs::is_directory(path, ec);
+    const bool there = fs::is_directory(path, ec);
+    if (!there) fs::create_directories(path, ec);
+    const bool made = fs::is_directory(path, ec);
+    if (made && !there) {
+        // Every folder made on the way is new in the one above it.
+        for (fs::path p = path; !p.empty() && p.has_filename(); p = p.parent_path()) Noted(p, true);
+    }
+    return made;
 }
+
+Azione::Azione() { State().numbers.push_back(++lastAction); }
+
+Azione::~Azione() {
+    State().numbers.pop_back();
+    if (State().numbers.empty()) State().written.clear();
+    else State().numbers.back() = ++lastAction;
+}
+
+long long AzioneCorrente() { return CurrentAction(); }
+
+int ScrittureNellAzione(std::string_view name) {
+    if (State().written.empty()) return 0;
+    const size_t cut = name.find_last_of("\\/");
+    const auto it = State().written.find(Folded(cut == std::string_view::npos ? name : name.substr(cut + 1)));
+    return it == State().written.end() ? 0 : it->second;
+}
+
+long long FolderReads() { return folderReads; }
+long long FileReads() { return fileReads; }
 
 }  // namespace files

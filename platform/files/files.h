@@ -58,13 +58,41 @@ bool AppendLine(std::string_view name, std::string_view line);
 
 // Names of the regular files in the data folder (or in the folder part of the
 // pattern) that match `*` and `?` ignoring case, sorted ignoring case, in 1252;
-// bare names, without the folder part.
+// bare names, without the folder part. Within an action, from the folder's
+// listing of the action.
 std::vector<std::string> List(std::string_view pattern);
 // Copies whole (through a temporary file). False when `from` is missing or
 // `to` exists and overwrite is false.
 bool Copy(std::string_view from, std::string_view to, bool overwrite = true);
 bool Delete(std::string_view name);      // true when gone afterwards
 bool MakeFolder(std::string_view name);  // true when the folder exists afterwards
+
+// ---- One action of the user ------------------------------------------------------
+// A click or a key of the user is one action: while it lasts a folder is
+// listed once, at the first look-up of a name it does not hold as spelt, and
+// that listing answers every later look-up of the action; what the action
+// itself writes, copies or deletes through these functions updates it. What
+// other workstations change meanwhile is seen by the next action. An action
+// within an action (a dialog opened by a click) starts afresh, and so does
+// the one around it when it goes on.
+class Azione {
+public:
+    Azione();
+    ~Azione();
+    Azione(const Azione&) = delete;
+    Azione& operator=(const Azione&) = delete;
+};
+// The action under way on this thread, as a number no other action of the
+// process had; 0 outside any.
+long long AzioneCorrente();
+// How many times the action under way wrote, copied onto or deleted through
+// these functions a file whose last name part is `name` (letter case
+// ignored), in any folder: what it kept of such a file is to be read again.
+int ScrittureNellAzione(std::string_view name);
+// How many folders were read entry by entry, and how many files were read
+// (ReadAll, ReadLines), since the process started.
+long long FolderReads();
+long long FileReads();
 
 // ---- Workstation ----------------------------------------------------------------
 struct Workstation {

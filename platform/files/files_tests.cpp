@@ -383,6 +383,104 @@ TEST_F(DataFolder, AListingTakenTooSoonAfterTheFoldersLastChangeIsNotKept) {
     EXPECT_EQ(Resolve("secondo.txt"), fs::path("Secondo.txt"));
 }
 
+// Within one action a folder is listed once, whatever the action looks up
+// and whatever it writes there itself; another process's change is seen by
+// the next action, and by a look-up of the exact spelling at once.
+TEST_F(DataFolder, AnActionListsAFolderOnceAndKeepsItsListingUpToDateWithItsOwnWrites) {
+    Put("Parametri.txt", "S\r\n");
+    Put("Vecchio.txt", "x");
+    StampFolder(1);  // just changed: outside an action every look-up would read the folder
+    {
+        Azione azione;
+        const long long prima = FolderReads();
+        EXPECT_EQ(Resolve("PARAMETRI.TXT"), fs::path("Parametri.txt"));
+        EXPECT_FALSE(Exists("assente.txt"));
+        EXPECT_FALSE(Exists("ASSENTE.TXT"));
+        EXPECT_EQ(FolderReads() - prima, 1);
+
+        // What the action itself makes, copies or removes, in every way it can.
+        ASSERT_TRUE(WriteLines("Nuovo.txt", {"a"}));
+        ASSERT_TRUE(AppendLine("Registro.log", "riga"));
+        ASSERT_TRUE(Copy("parametri.txt", "Copia.TXT"));
+        ASSERT_TRUE(MakeFolder("Stampe"));
+        ASSERT_TRUE(Delete("vecchio.txt"));
+        EXPECT_EQ(Resolve("NUOVO.TXT"), fs::path("Nuovo.txt"));
+        EXPECT_EQ(Resolve("registro.LOG"), fs::path("Registro.log"));
+        EXPECT_EQ(Resolve("copia.txt"), fs::path("Copia.TXT"));
+        EXPECT_EQ(Resolve("STAMPE"), fs::path("Stampe"));
+        EXPECT_FALSE(Exists("VECCHIO.TXT"));
+        EXPECT_EQ(List("*.txt"), (std::vector<std::string>{"Copia.TXT", "Nuovo.txt", "Parametri.txt"}));
+        EXPECT_EQ(List("*"), (std::vector<std::string>{"Copia.TXT", "Nuovo.txt", "Parametri.txt", "Registro.log"}));
+        EXPECT_EQ(FolderReads() - prima, 1);
+
+        // Another workstation's file: not in this action's listing, but its
+        // exact spelling is found.
+        ASSERT_EQ(InChild([] { return std::ofstream("Altrui.txt") ? 0 : 1; }), 0);
+        EXPECT_FALSE(Exists("altrui.txt"));
+        EXPECT_EQ(Resolve("Altrui.txt"), fs::path("Altrui.txt"));
+        // One it removed is never given out.
+        ASSERT_EQ(InChild([] { return fs::remove("Nuovo.txt") ? 0 : 1; }), 0);
+        EXPECT_FALSE(Exists("nuovo.txt"));
+    }
+    Azione dopo;
+    EXPECT_EQ(Resolve("altrui.txt"), fs::path("Altrui.txt"));
+    EXPECT_FALSE(Exists("nuovo.txt"));
+}
+
+// A dialog opened within an action is an action of its own, and the action
+// around it lists again when it goes on: a dialog may stay open for long.
+TEST_F(DataFolder, AnActionWithinAnActionAndTheOneAroundItAfterItListAfresh) {
+    Put("Uno.txt", "1");
+    Azione click;
+    EXPECT_FALSE(Exists("due.txt"));
+    const long long fuori = AzioneCorrente();
+    EXPECT_NE(fuori, 0);
+    ASSERT_EQ(InChild([] { return std::ofstream("Due.txt") ? 0 : 1; }), 0);
+    {
+        Azione dialogo;
+        EXPECT_NE(AzioneCorrente(), fuori);
+        EXPECT_EQ(Resolve("DUE.TXT"), fs::path("Due.txt"));
+        ASSERT_EQ(InChild([] { return std::ofstream("Tre.txt") ? 0 : 1; }), 0);
+    }
+    EXPECT_NE(AzioneCorrente(), fuori);
+    EXPECT_EQ(Resolve("tre.txt"), fs::path("Tre.txt"));
+}
+
+// A file written again with the bytes it holds stays the same file (other
+// workstations that hold it open keep reading it), its time touched; other
+// bytes replace it whole. Neither leaves a temporary file.
+TEST_F(DataFolder, AFileWrittenWithTheBytesItHoldsIsTouchedNotReplaced) {
+    struct Caso {
+        const char* prima;
+        std::vector<std::string> righe;
+        bool stessoFile;
+    };
+    const Caso casi[] = {
+        {"a\r\nb\r\n", {"a", "b"}, true},
+        {"", {}, true},
+        {"a\r\nb\r\n", {"a", "c"}, false},
+        {"a\r\nb\r\n", {"a", "b", ""}, false},
+        {"a\nb\n", {"a", "b"}, false},  // the same lines in other bytes
+    };
+    for (const Caso& c : casi) {
+        Put("Flag.txt", c.prima);
+        const struct timespec vecchio = {1000000000, 0};
+        const struct timespec tempi[2] = {{0, UTIME_OMIT}, vecchio};
+        ASSERT_EQ(::utimensat(AT_FDCWD, "Flag.txt", tempi, 0), 0);
+        struct stat prima{};
+        ASSERT_EQ(::stat("Flag.txt", &prima), 0);
+        ASSERT_TRUE(WriteLines("flag.TXT", c.righe));
+        struct stat dopo{};
+        ASSERT_EQ(::stat("Flag.txt", &dopo), 0);
+        EXPECT_EQ(dopo.st_ino == prima.st_ino, c.stessoFile) << c.prima;
+        EXPECT_GT(dopo.st_mtim.tv_sec, vecchio.tv_sec) << c.prima;
+        std::string atteso;
+        for (const auto& r : c.righe) atteso += r + "\r\n";
+        EXPECT_EQ(Get("Flag.txt"), atteso);
+        EXPECT_EQ(Entries(), std::vector<std::string>{"Flag.txt"});
+    }
+}
+
 TEST_F(DataFolder, LockIsExclusiveAcrossProcesses) {
     {
         DataFolderLock lock;
