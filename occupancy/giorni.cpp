@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <tuple>
+#include <type_traits>
 
 #include "occupancy/occupancy.h"
 #include "occupancy/posting_interno.h"
@@ -86,7 +87,11 @@ static db::DaEseguire Aggiornamento(db::Database& d, const char* tabella, const 
     std::string sql = std::string("UPDATE ") + tabella + " SET ";
     db::Params p;
     for (size_t i = 0; i < N; ++i) {
-        sql += std::string(i ? ", " : "") + testi[i].nome + " = ?";
+        // The rooms in use are the front desk's: it may mark one while a
+        // change holds the record read, and the board's writers never move them.
+        if constexpr (std::is_same_v<Testi, TestiTipi>)
+            if (testi[i].testo == &TestiTipi::Occupate) continue;
+        sql += std::string(p.empty() ? "" : ", ") + testi[i].nome + " = ?";
         p.emplace_back(t.*testi[i].testo);
     }
     sql += std::string(" WHERE NumeroHotel = ? AND ") + chiave + " = ?";

@@ -79,10 +79,19 @@ struct GiornoContratto {
 };
 using Contratto = std::multimap<std::string, GiornoContratto>;
 
+// A month record a writer is going to edit: of a room (board) or a room type (counters).
+struct MeseDaLeggere {
+    int anno = 0, mese = 0;
+    std::string codice;
+};
+
 // Where a posting reads and writes its month records.
 class Tabelle {
 public:
     virtual ~Tabelle() = default;
+    // The records the writers are about to ask for, read now where they are
+    // read apart: on a server those not read yet go together in one round trip.
+    virtual void Anticipa(const std::vector<MeseDaLeggere>& /*monitor*/, const std::vector<MeseDaLeggere>& /*tipi*/) {}
     // The board month of the room; when missing, a new blank one, or
     // nullptr with `crea` false.
     virtual std::unique_ptr<MeseCelle> Monitor(int anno, int mese, const std::string& camera, bool crea) = 0;
@@ -95,12 +104,15 @@ public:
     virtual void Scrivi() {}
 };
 
-// The month records of "Disponibilita.mdb" for one hotel; use inside a
-// transaction on `disponibilita`, and Scrivi before its commit. Each record
-// is read once, however many writers edit it, and the records edited are
-// stored together at Scrivi: one round trip on a server for those stored
-// over, one for each made new. Contract days are read as stored.
-std::unique_ptr<Tabelle> TabelleArchivio(db::Database& disponibilita, int16_t hotel);
+// Runs a writer on the month records of "Disponibilita.mdb" of the hotel.
+// Each record is read once, however many writers edit it, and the records
+// edited are stored together: one round trip on a server for those stored
+// over, one for each made new. While a booking change has its board open
+// (TabelloneDellaModifica) the writer edits the change's records, stored
+// when the change stores its board; a writer that throws leaves them as they
+// were before it. Otherwise the records are the writer's own, stored in one
+// transaction when it ends well. Contract days are read as stored.
+void SulTabellone(int16_t hotel, const std::function<void(Tabelle&)>& scrivi);
 
 // Contract days as stored in `Riserva` ("Allotments.mdb"; none without the file).
 Contratto LeggiContratto(int16_t hotel, long blocco, const std::string& dal, const std::string& al);
