@@ -327,14 +327,19 @@ std::string EstraiTraAsterischi(std::string_view testo) {
     return text::Trim(testo.substr(primo + 1, secondo - primo - 1));
 }
 
-Colore ColoreCella(std::string_view categoria, std::string_view utente, long codice, int16_t hotel) {
-    // The owner's own row, else the category's default (blank owner, code
-    // 0): both asked in one read, the first of each in stored order, the
-    // owner's first; the owner compared as the tables compare texts.
-    db::Recordset rs = db::OpenDatabase("Colori.mdb")
-                           .OpenRecordset("SELECT Rosso, Verde, Blu, Utente, Codice FROM Colori WHERE NumeroHotel = ? "
-                                          "AND Tipo = ? AND ((Utente = ? AND Codice = ?) OR (Utente = ? AND Codice = ?))",
-                                          {hotel, categoria, utente, codice, " ", 0});
+namespace interno {
+
+// The owner's own row, else the category's default (blank owner, code 0):
+// both asked in one read, the first of each in stored order, the owner's
+// first; the owner compared as the tables compare texts.
+db::DaAprire LetturaColore(std::string_view categoria, std::string_view utente, long codice, int16_t hotel) {
+    return {db::OpenDatabase("Colori.mdb"),
+            "SELECT Rosso, Verde, Blu, Utente, Codice FROM Colori WHERE NumeroHotel = ? "
+            "AND Tipo = ? AND ((Utente = ? AND Codice = ?) OR (Utente = ? AND Codice = ?))",
+            {hotel, std::string(categoria), std::string(utente), codice, " ", 0}};
+}
+
+Colore ColoreLetto(db::Recordset& rs, std::string_view utente, long codice) {
     const auto propria = [&] {
         return rs["Codice"].AsLong() == codice && !rs["Utente"].IsNull() &&
                text::EqualsNoCase(text::RTrim(rs["Utente"].AsString()), text::RTrim(utente));
@@ -349,6 +354,14 @@ Colore ColoreCella(std::string_view categoria, std::string_view utente, long cod
         predefinito = letto;
     }
     return predefinito.value_or(Colore{});
+}
+
+}  // namespace interno
+
+Colore ColoreCella(std::string_view categoria, std::string_view utente, long codice, int16_t hotel) {
+    const db::DaAprire lettura = interno::LetturaColore(categoria, utente, codice, hotel);
+    db::Recordset rs = db::Database(lettura.db).OpenRecordset(lettura.select, lettura.params);
+    return interno::ColoreLetto(rs, utente, codice);
 }
 
 }  // namespace occupancy

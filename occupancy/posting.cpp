@@ -119,7 +119,7 @@ ContatoreStato ContatoreDi(const std::string& stato) {
 
 // Owner of the cells: a reference between asterisks in the comment, else the
 // company, else (in the posting only) the agency.
-Colore ColoreDi(const Testata& t, const std::string& categoria, bool conAgenzia, int16_t hotel) {
+std::pair<std::string, long> ProprietarioDi(const Testata& t, bool conAgenzia) {
     const std::string riferimento = EstraiTraAsterischi(t.commento);
     std::string utente = " ";
     long codice = 0;
@@ -135,7 +135,7 @@ Colore ColoreDi(const Testata& t, const std::string& categoria, bool conAgenzia,
         utente = riferimento;
         codice = 6;
     }
-    return ColoreCella(categoria, utente, codice, hotel);
+    return {utente, codice};
 }
 
 // The booking number as a `Codice` slot holds it; "" when it does not fit.
@@ -243,7 +243,7 @@ void ScriviContatori(Tabelle& tab, int32_t n, const Testata& t, const Riga& r, c
 }
 
 // The board of a booking's rows with a room, as the posting writes it.
-void ScriviTabellone(const PostingLetto& p, Tabelle& tab, int16_t segno) {
+void ScriviTabellone(const PostingLetto& p, const ValoriCella& valori, Tabelle& tab, int16_t segno) {
     const Testata& t = p.t;
     for (size_t i = 0; i < p.righe.size(); ++i) {
         const Riga& r = p.righe[i];
@@ -255,7 +255,7 @@ void ScriviTabellone(const PostingLetto& p, Tabelle& tab, int16_t segno) {
         if (Opzione('2') && !Trim(t.agenzia).empty()) fonte = t.agenzia;
         NomeTabellone nome(" " + Trim(fonte));
         const Giorno partenza = DaTestoArchivio(r.partenza);
-        ScriviNotti(tab, r.camera, r.arrivo, r.partenza, segno != 0, p.valori, nome, [&](int anno, int mese) {
+        ScriviNotti(tab, r.camera, r.arrivo, r.partenza, segno != 0, valori, nome, [&](int anno, int mese) {
             if (anno == partenza.anno && mese == partenza.mese) return " " + Trim(nomeRiga);
             return "  " + Trim(t.nome);
         });
@@ -328,7 +328,9 @@ std::optional<PostingLetto> LeggiPosting(int16_t hotel, int32_t n) {
     p.nomiOspite.resize(righe.size());
     p.nomeOspite = nomeOspite;
     if (p.tabellone) {
-        p.valori = {aspetto->lettera, numero, ColoreDi(t, aspetto->categoria, true, hotel)};
+        p.valori = {aspetto->lettera, numero, Colore{}};
+        p.categoria = aspetto->categoria;
+        std::tie(p.utente, p.codice) = ProprietarioDi(t, true);
         if (p.nomeOspite && !righe.empty()) {
             // Each row takes the first guest listed in its room, the room
             // compared as the tables do.
@@ -357,8 +359,9 @@ std::optional<PostingLetto> LeggiPosting(int16_t hotel, int32_t n) {
 namespace {
 
 // The month records the posting of `p` edits: the board's of each room row
-// over its nights, the counters' of each row's types from its first counted night.
-void AnticipaMesi(const PostingLetto& p, Tabelle& tab) {
+// over its nights, the counters' of each row's types from its first counted
+// night; read with `insieme`, whose recordsets are returned.
+std::vector<db::Recordset> AnticipaMesi(const PostingLetto& p, Tabelle& tab, const std::vector<db::DaAprire>& insieme) {
     std::vector<MeseDaLeggere> monitor, tipi;
     const auto mesi = [](const std::string& dal, const std::string& partenza, const std::string& codice,
                          std::vector<MeseDaLeggere>& out) {
@@ -373,13 +376,26 @@ void AnticipaMesi(const PostingLetto& p, Tabelle& tab) {
         mesi(piano.primaNotte, r.partenza, piano.tipo, tipi);
         if (!text::EqualsNoCase(piano.tipoAllotment, piano.tipo)) mesi(piano.primaNotte, r.partenza, piano.tipoAllotment, tipi);
     }
-    tab.Anticipa(monitor, tipi);
+    return tab.Anticipa(monitor, tipi, insieme);
 }
 
 void ScriviPostingCon(const PostingLetto& p, Tabelle& tab, int16_t segno,
                       const std::function<void(const PianoContatori&)>& primaDeiContatori) {
-    AnticipaMesi(p, tab);
-    if (p.tabellone) ScriviTabellone(p, tab, segno);
+    // The colour goes with the records. Taking out compares the number
+    // alone, but a change posts the same owner next, for which it is kept.
+    const std::string chiave = p.categoria + '\n' + p.utente + '\n' + std::to_string(p.codice);
+    const Colore* tenuto = p.tabellone ? tab.ColoreTenuto(chiave) : nullptr;
+    const bool colore = p.tabellone && !tenuto;
+    std::vector<db::DaAprire> insieme;
+    if (colore) insieme.push_back(LetturaColore(p.categoria, p.utente, p.codice, p.hotel));
+    std::vector<db::Recordset> letti = AnticipaMesi(p, tab, insieme);
+    ValoriCella valori = p.valori;
+    if (tenuto) valori.colore = *tenuto;
+    if (colore) {
+        valori.colore = ColoreLetto(letti[0], p.utente, p.codice);
+        tab.TieniColore(chiave, valori.colore);
+    }
+    if (p.tabellone) ScriviTabellone(p, valori, tab, segno);
     const int verso = segno != 0 ? 1 : -1;
     for (const PianoContatori& piano : p.piani) {
         if (primaDeiContatori) primaDeiContatori(piano);
@@ -416,7 +432,8 @@ bool ScriviMonitorCamera(const PostingLetto& p, const std::vector<Riga>& righe, 
     for (const Riga& r : righe)
         if (!DateValide(r.arrivo, r.partenza)) return false;
 
-    const ValoriCella valori{aspetto->lettera, numero, ColoreDi(t, aspetto->categoria, false, p.hotel)};
+    const auto [utente, codice] = ProprietarioDi(t, false);
+    const ValoriCella valori{aspetto->lettera, numero, ColoreCella(aspetto->categoria, utente, codice, p.hotel)};
     std::string fonte = t.nome;
     if (Opzione('1') && !Trim(t.ditta).empty()) fonte = t.ditta;
     if (Opzione('2') && !Trim(t.agenzia).empty()) fonte = t.agenzia;

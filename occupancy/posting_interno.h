@@ -90,8 +90,14 @@ class Tabelle {
 public:
     virtual ~Tabelle() = default;
     // The records the writers are about to ask for, read now where they are
-    // read apart: on a server those not read yet go together in one round trip.
-    virtual void Anticipa(const std::vector<MeseDaLeggere>& /*monitor*/, const std::vector<MeseDaLeggere>& /*tipi*/) {}
+    // read apart, with the other reads `insieme` asks (their recordsets
+    // returned, in order): on a server all of them not read yet go together
+    // in one round trip.
+    virtual std::vector<db::Recordset> Anticipa(const std::vector<MeseDaLeggere>& /*monitor*/,
+                                                const std::vector<MeseDaLeggere>& /*tipi*/,
+                                                const std::vector<db::DaAprire>& insieme) {
+        return db::OpenTogether(insieme);
+    }
     // The board month of the room; when missing, a new blank one, or
     // nullptr with `crea` false.
     virtual std::unique_ptr<MeseCelle> Monitor(int anno, int mese, const std::string& camera, bool crea) = 0;
@@ -102,6 +108,11 @@ public:
     // Stores the months the writers registered, where they are kept apart
     // from where they are read (the archive's records).
     virtual void Scrivi() {}
+    // A cells' colour read by a writer, kept with the records it wrote
+    // (`chiave`: the category, the owner and its code), for the next writer
+    // of the same owner; none where nothing is kept.
+    virtual const Colore* ColoreTenuto(const std::string& /*chiave*/) const { return nullptr; }
+    virtual void TieniColore(const std::string& /*chiave*/, const Colore& /*colore*/) {}
 };
 
 // Runs a writer on the month records of "Disponibilita.mdb" of the hotel.
@@ -142,6 +153,11 @@ struct ValoriCella {
     Colore colore;
 };
 
+// The colour of a category for an owner, as ColoreCella gives it, split in
+// its read (to send with others) and what is made of the rows read.
+db::DaAprire LetturaColore(std::string_view categoria, std::string_view utente, long codice, int16_t hotel);
+Colore ColoreLetto(db::Recordset& rs, std::string_view utente, long codice);
+
 struct PostingLetto {
     int16_t hotel = 0;
     int32_t n = 0;
@@ -151,7 +167,11 @@ struct PostingLetto {
     bool errore = false;
     std::vector<PianoContatori> piani;
     bool tabellone = false;  // the board is written
+    // The cells' values; their colour, which only writing them needs, is
+    // read by the posting, with its month records, for the owner below.
     ValoriCella valori;
+    std::string categoria, utente;
+    long codice = 0;
     bool nomeOspite = false;
     std::vector<std::string> nomiOspite;  // by row
 };

@@ -51,8 +51,9 @@ public:
         tipi_ = std::move(s.tipi);
     }
 
-    void Anticipa(const std::vector<MeseDaLeggere>& monitor, const std::vector<MeseDaLeggere>& tipi) override {
-        std::vector<db::DaAprire> letture;
+    std::vector<db::Recordset> Anticipa(const std::vector<MeseDaLeggere>& monitor, const std::vector<MeseDaLeggere>& tipi,
+                                        const std::vector<db::DaAprire>& insieme) override {
+        std::vector<db::DaAprire> letture = insieme;
         std::vector<std::string> chiavi;
         std::vector<bool> diTipi;
         const auto aggiungi = [&](const std::vector<MeseDaLeggere>& mesi, const auto& raccolta, const char* sql,
@@ -70,12 +71,13 @@ public:
         };
         aggiungi(monitor, monitor_, SelMonitor, false);
         aggiungi(tipi, tipi_, SelTipi, true);
-        if (letture.size() < 2) return;  // one record costs its own read as well
+        // One record alone costs its own read as well, when it is asked for.
+        if (insieme.empty() && chiavi.size() < 2) return {};
         std::vector<db::Recordset> letti = db::OpenTogether(letture);
-        for (size_t i = 0; i < letti.size(); ++i) {
+        for (size_t i = 0; i < chiavi.size(); ++i) {
             // A record that is missing stays so (a counters one is made when
             // its writer asks for it, from its type's rooms).
-            db::Recordset& rs = letti[i];
+            db::Recordset& rs = letti[insieme.size() + i];
             if (diTipi[i]) {
                 std::optional<MeseRaccolto<TestiTipi>>& m = tipi_[chiavi[i]];
                 if (!rs.Eof()) Tieni(m, rs, "AMT");
@@ -84,6 +86,8 @@ public:
                 if (!rs.Eof()) Tieni(m, rs, "AMC");
             }
         }
+        letti.erase(letti.begin() + static_cast<std::ptrdiff_t>(insieme.size()), letti.end());
+        return letti;
     }
 
     std::unique_ptr<MeseCelle> Monitor(int anno, int mese, const std::string& camera, bool crea) override {
@@ -119,6 +123,11 @@ public:
         }
         return std::make_unique<CopiaMese<MeseConti, TestiTipi, MeseRaccolto<TestiTipi>&>>(*m);
     }
+    const Colore* ColoreTenuto(const std::string& chiave) const override {
+        const auto it = colori_.find(chiave);
+        return it == colori_.end() ? nullptr : &it->second;
+    }
+    void TieniColore(const std::string& chiave, const Colore& colore) override { colori_[chiave] = colore; }
     Contratto GiorniContratto(long blocco, const std::string& dal, const std::string& al) override {
         return LeggiContratto(hotel_, blocco, dal, al);
     }
@@ -161,6 +170,7 @@ private:
     int16_t hotel_;
     Raccolta<TestiMonitor> monitor_;
     Raccolta<TestiTipi> tipi_;
+    std::map<std::string, Colore> colori_;
 };
 
 }  // namespace interno

@@ -1,5 +1,8 @@
 // The board of a booking change: its take-out and its posting edit the same
 // month records, stored once when the change stores its board.
+#include <tuple>
+#include <utility>
+
 #include "occupancy/test_helpers.h"
 #include "platform/db/pg_attesa.h"
 #include "platform/forms/headless.h"
@@ -52,12 +55,12 @@ TEST_F(TabelloneModifica, TakeOutAndPostingOfAChangeAreStoredOnceAtItsEnd) {
         inizio = db::pg::TrafficoServer();
         tabellone.Scrivi();
         viaggi += (db::pg::TrafficoServer() - inizio).viaggi;
-        // Take-out: the booking's reads together, the colour, the records
-        // together. The move. Posting: the booking's reads together, the
-        // colour, the new room's record. The lock of the board's own
-        // transaction (a save's is the change's), the records stored
-        // together, the new one made, the commit.
-        if (Server()) EXPECT_EQ(viaggi, 11);
+        // Take-out: the booking's reads together; the colour with the
+        // records. The move. Posting: the booking's reads together; the new
+        // room's record, the owner's colour kept from the take-out. The lock
+        // of the board's own transaction (a save's is the change's), the
+        // records stored together, the new one made, the commit.
+        if (Server()) EXPECT_EQ(viaggi, 9);
     }
     for (int g : {3, 4}) EXPECT_EQ(Board("20240512", "Codice", g), "00000") << g;
     EXPECT_EQ(Board("20240512", "Codice", 20), "   71");
@@ -67,6 +70,30 @@ TEST_F(TabelloneModifica, TakeOutAndPostingOfAChangeAreStoredOnceAtItsEnd) {
     for (const auto& [g, n] : libere) {
         EXPECT_EQ(Counter("202405DBL", "Libere", g), n) << g;
         EXPECT_EQ(Counter("202405DBL", "Confermate", g), 10 - n) << g;
+    }
+}
+
+// The colour the take-out read serves the posting of the same owner only: a
+// change that gives the booking a company, or takes it away, posts the colour
+// of the owner it has now.
+TEST_F(TabelloneModifica, APostingForAnotherOwnerReadsItsOwnColour) {
+    for (const auto& [utente, codice, rosso] : {std::tuple{"D", 35, 3}, std::tuple{" ", 0, 1}})
+        data.add("Colori.mdb", "Colori",
+                 {{"NumeroHotel", 1}, {"Tipo", "CONFE"}, {"Utente", utente}, {"Codice", codice}, {"Rosso", rosso},
+                  {"Verde", 0}, {"Blu", 0}});
+    Testata(70, "C");
+    Riga(70, "12", "DBL", 1, "20240503", "20240505", "C");
+    AggiornaDisponibilita("P", 70, 1);
+    EXPECT_EQ(Board("20240512", "Red", 3), "001");
+    for (const auto& [ditta, rosso] : {std::pair{35L, "003"}, std::pair{0L, "001"}}) {
+        TabelloneDellaModifica tabellone;
+        AggiornaDisponibilita("P", 70, 0);
+        db::OpenDatabase("Scheda_Prenotazione.mdb")
+            .Execute("UPDATE Scheda_Prenotazione SET CodiceDitta = ? WHERE NumeroHotel = 1 AND NumeroPrenotazione = ?",
+                     {ditta, 70});
+        AggiornaDisponibilita("P", 70, 1);
+        tabellone.Scrivi();
+        for (int g : {3, 4}) EXPECT_EQ(Board("20240512", "Red", g), rosso) << ditta << " " << g;
     }
 }
 
