@@ -223,6 +223,9 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     if (abituale) customers::PreparaAbituale(*abituale, modifica);
     modifica.Inizia();
     g.NumeroPrenotazione = n;
+    // The stored state taken off the board and the new one posted edit the
+    // same month records: read once, stored once before the change is done.
+    occupancy::TabelloneDellaModifica tabellone;
 
     // 6: the stored state out of the occupancy tables. What was posted is
     // decided by the status stored, not by the one on the screen: a booking
@@ -456,6 +459,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     // the new card otherwise, as when the number is no longer this copy's.
     if (nuova || db::AtomicAcrossFiles())
         r.residuoTolto = core::CancellaResiduoNelBlocco(occupancy::NumeroProvvisorio());
+    tabellone.Scrivi();
     modifica.Conferma();
 }
 

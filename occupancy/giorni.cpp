@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <tuple>
+#include <type_traits>
 
 #include "occupancy/occupancy.h"
 #include "occupancy/posting_interno.h"
@@ -86,7 +87,11 @@ static db::DaEseguire Aggiornamento(db::Database& d, const char* tabella, const 
     std::string sql = std::string("UPDATE ") + tabella + " SET ";
     db::Params p;
     for (size_t i = 0; i < N; ++i) {
-        sql += std::string(i ? ", " : "") + testi[i].nome + " = ?";
+        // The rooms in use are the front desk's: it may mark one while a
+        // change holds the record read, and the board's writers never move them.
+        if constexpr (std::is_same_v<Testi, TestiTipi>)
+            if (testi[i].testo == &TestiTipi::Occupate) continue;
+        sql += std::string(p.empty() ? "" : ", ") + testi[i].nome + " = ?";
         p.emplace_back(t.*testi[i].testo);
     }
     sql += std::string(" WHERE NumeroHotel = ? AND ") + chiave + " = ?";
@@ -322,14 +327,19 @@ std::string EstraiTraAsterischi(std::string_view testo) {
     return text::Trim(testo.substr(primo + 1, secondo - primo - 1));
 }
 
-Colore ColoreCella(std::string_view categoria, std::string_view utente, long codice, int16_t hotel) {
-    // The owner's own row, else the category's default (blank owner, code
-    // 0): both asked in one read, the first of each in stored order, the
-    // owner's first; the owner compared as the tables compare texts.
-    db::Recordset rs = db::OpenDatabase("Colori.mdb")
-                           .OpenRecordset("SELECT Rosso, Verde, Blu, Utente, Codice FROM Colori WHERE NumeroHotel = ? "
-                                          "AND Tipo = ? AND ((Utente = ? AND Codice = ?) OR (Utente = ? AND Codice = ?))",
-                                          {hotel, categoria, utente, codice, " ", 0});
+namespace interno {
+
+// The owner's own row, else the category's default (blank owner, code 0):
+// both asked in one read, the first of each in stored order, the owner's
+// first; the owner compared as the tables compare texts.
+db::DaAprire LetturaColore(std::string_view categoria, std::string_view utente, long codice, int16_t hotel) {
+    return {db::OpenDatabase("Colori.mdb"),
+            "SELECT Rosso, Verde, Blu, Utente, Codice FROM Colori WHERE NumeroHotel = ? "
+            "AND Tipo = ? AND ((Utente = ? AND Codice = ?) OR (Utente = ? AND Codice = ?))",
+            {hotel, std::string(categoria), std::string(utente), codice, " ", 0}};
+}
+
+Colore ColoreLetto(db::Recordset& rs, std::string_view utente, long codice) {
     const auto propria = [&] {
         return rs["Codice"].AsLong() == codice && !rs["Utente"].IsNull() &&
                text::EqualsNoCase(text::RTrim(rs["Utente"].AsString()), text::RTrim(utente));
@@ -344,6 +354,14 @@ Colore ColoreCella(std::string_view categoria, std::string_view utente, long cod
         predefinito = letto;
     }
     return predefinito.value_or(Colore{});
+}
+
+}  // namespace interno
+
+Colore ColoreCella(std::string_view categoria, std::string_view utente, long codice, int16_t hotel) {
+    const db::DaAprire lettura = interno::LetturaColore(categoria, utente, codice, hotel);
+    db::Recordset rs = db::Database(lettura.db).OpenRecordset(lettura.select, lettura.params);
+    return interno::ColoreLetto(rs, utente, codice);
 }
 
 }  // namespace occupancy

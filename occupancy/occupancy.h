@@ -11,6 +11,7 @@
 // month record wait for one another instead of losing each other's days.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <set>
@@ -163,6 +164,26 @@ Colore ColoreCella(std::string_view categoria, std::string_view utente, long cod
 // With an archived season open nothing is posted or taken out: the board
 // and the counters are the current season's (core::StagioneCorrente).
 void AggiornaDisponibilita(const std::string& tipo, int32_t prenotazione, int16_t segno);
+
+// The board and the counters of a booking change under way in this
+// process. While it is open, the writers above (taking out, posting, a
+// room's nights, a block's reservations) read each month record once for
+// the whole change and edit it in memory; Scrivi stores every record they
+// changed, together, before the change is confirmed. Dropped without Scrivi
+// (the change failed and is undone) it stores nothing.
+class TabelloneDellaModifica {
+public:
+    TabelloneDellaModifica();
+    ~TabelloneDellaModifica();
+    TabelloneDellaModifica(const TabelloneDellaModifica&) = delete;
+    TabelloneDellaModifica& operator=(const TabelloneDellaModifica&) = delete;
+    void Scrivi();
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> p_;
+    Impl* prima_;
+};
 
 // The board alone, for one room of one booking (all its stay rows with
 // persons), writing (segno not 0) or erasing (segno 0) its nights.

@@ -48,10 +48,13 @@ namespace {
 
 using text::Trim;
 
-std::optional<Testata> LeggiTestata(int16_t hotel, int32_t n) {
-    db::Database d = db::OpenDatabase("Scheda_Prenotazione.mdb");
-    db::Recordset rs = d.OpenRecordset(
-        "SELECT * FROM Scheda_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {hotel, n});
+constexpr const char* SelTestata = "SELECT * FROM Scheda_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?";
+constexpr const char* SelRighe =
+    "SELECT * FROM Camere_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? AND NumeroPersone > 0";
+constexpr const char* SelOspiti =
+    "SELECT NumeroCamera, NomeCliente FROM ListaClienti_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?";
+
+std::optional<Testata> TestataDa(db::Recordset& rs) {
     if (rs.Eof()) return std::nullopt;
     Testata t;
     t.stato = Trim(rs["TipoPrenotazione"].AsString());
@@ -67,16 +70,13 @@ std::optional<Testata> LeggiTestata(int16_t hotel, int32_t n) {
     return t;
 }
 
-// The room rows with persons, in stored order; only those of one room when given.
-std::vector<Riga> LeggiRighe(int16_t hotel, int32_t n, const std::string* camera = nullptr) {
-    db::Database d = db::OpenDatabase("Camere_Prenotazione.mdb");
-    db::Recordset rs =
-        camera ? d.OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? "
-                                 "AND NumeroPersone > 0 AND NumeroCamera = ?",
-                                 {hotel, n, *camera})
-               : d.OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? "
-                                 "AND NumeroPersone > 0",
-                                 {hotel, n});
+std::optional<Testata> LeggiTestata(int16_t hotel, int32_t n) {
+    db::Recordset rs = db::OpenDatabase("Scheda_Prenotazione.mdb").OpenRecordset(SelTestata, {hotel, n});
+    return TestataDa(rs);
+}
+
+// The room rows with persons, in stored order.
+std::vector<Riga> RigheDa(db::Recordset& rs) {
     std::vector<Riga> righe;
     for (; !rs.Eof(); rs.MoveNext()) {
         Riga r;
@@ -90,6 +90,13 @@ std::vector<Riga> LeggiRighe(int16_t hotel, int32_t n, const std::string* camera
         righe.push_back(std::move(r));
     }
     return righe;
+}
+
+// Those of one room.
+std::vector<Riga> LeggiRighe(int16_t hotel, int32_t n, const std::string& camera) {
+    db::Recordset rs = db::OpenDatabase("Camere_Prenotazione.mdb")
+                           .OpenRecordset(std::string(SelRighe) + " AND NumeroCamera = ?", {hotel, n, camera});
+    return RigheDa(rs);
 }
 
 // Board letter and colour category of a booking status: only a status
@@ -112,7 +119,7 @@ ContatoreStato ContatoreDi(const std::string& stato) {
 
 // Owner of the cells: a reference between asterisks in the comment, else the
 // company, else (in the posting only) the agency.
-Colore ColoreDi(const Testata& t, const std::string& categoria, bool conAgenzia, int16_t hotel) {
+std::pair<std::string, long> ProprietarioDi(const Testata& t, bool conAgenzia) {
     const std::string riferimento = EstraiTraAsterischi(t.commento);
     std::string utente = " ";
     long codice = 0;
@@ -128,7 +135,7 @@ Colore ColoreDi(const Testata& t, const std::string& categoria, bool conAgenzia,
         utente = riferimento;
         codice = 6;
     }
-    return ColoreCella(categoria, utente, codice, hotel);
+    return {utente, codice};
 }
 
 // The booking number as a `Codice` slot holds it; "" when it does not fit.
@@ -235,103 +242,8 @@ void ScriviContatori(Tabelle& tab, int32_t n, const Testata& t, const Riga& r, c
     });
 }
 
-// ---- The records of "Disponibilita.mdb" -------------------------------------------
-
-// A month record as the posting holds it: read once, edited by each writer
-// in turn, stored at the end.
-template <class Testi>
-struct MeseRaccolto : Testi {
-    std::string chiave;  // as stored, or as made
-    bool nuovo = false, modificato = false;
-    void Registra() { modificato = true; }
-};
-
-template <class Testi>
-using Raccolta = std::map<std::string, std::optional<MeseRaccolto<Testi>>>;  // nullopt: no record
-
-class Archivio : public Tabelle {
-public:
-    Archivio(db::Database& d, int16_t hotel) : d_(d), hotel_(hotel) {}
-    std::unique_ptr<MeseCelle> Monitor(int anno, int mese, const std::string& camera, bool crea) override {
-        const std::string chiave = ChiaveMese(anno, mese, camera);
-        auto [it, daLeggere] = monitor_.try_emplace(PiegaMese(chiave));
-        if (daLeggere) {
-            db::Recordset rs =
-                d_.OpenRecordset("SELECT * FROM Monitor WHERE NumeroHotel = ? AND AMC = ?", {hotel_, chiave});
-            if (!rs.Eof()) {
-                it->second.emplace();
-                LeggiTesti(rs, *it->second);
-                it->second->chiave = rs["AMC"].AsString();
-            }
-        }
-        std::optional<MeseRaccolto<TestiMonitor>>& m = it->second;
-        if (!m) {
-            if (!crea) return nullptr;
-            m.emplace();
-            static_cast<TestiMonitor&>(*m) = MonitorVuoto();
-            m->chiave = chiave;
-            m->nuovo = true;
-        }
-        return std::make_unique<CopiaMese<MeseCelle, TestiMonitor, MeseRaccolto<TestiMonitor>&>>(*m);
-    }
-    std::unique_ptr<MeseConti> Tipi(int anno, int mese, const std::string& tipo) override {
-        const std::string chiave = ChiaveMese(anno, mese, tipo);
-        auto [it, daLeggere] = tipi_.try_emplace(PiegaMese(chiave));
-        std::optional<MeseRaccolto<TestiTipi>>& m = it->second;
-        if (daLeggere) {
-            db::Recordset rs =
-                d_.OpenRecordset("SELECT * FROM DisponibilitàTipi WHERE NumeroHotel = ? AND AMT = ?", {hotel_, chiave});
-            m.emplace();
-            if (rs.Eof()) {
-                static_cast<TestiTipi&>(*m) = TipiNuovi(hotel_, tipo);
-                m->chiave = chiave;
-                m->nuovo = true;
-            } else {
-                LeggiTesti(rs, *m);
-                m->chiave = rs["AMT"].AsString();
-            }
-        }
-        return std::make_unique<CopiaMese<MeseConti, TestiTipi, MeseRaccolto<TestiTipi>&>>(*m);
-    }
-    Contratto GiorniContratto(long blocco, const std::string& dal, const std::string& al) override {
-        return LeggiContratto(hotel_, blocco, dal, al);
-    }
-    void Scrivi() override {
-        std::vector<db::DaEseguire> aggiornati;
-        const auto raccogli = [&](auto& raccolta) {
-            for (auto& [k, m] : raccolta)
-                if (m && !m->nuovo && m->modificato) aggiornati.push_back(AggiornaMese(d_, hotel_, m->chiave, *m));
-        };
-        raccogli(monitor_);
-        raccogli(tipi_);
-        const std::vector<long long> cambiati = db::ExecuteTogether(aggiornati);
-        // A record read for the posting is there until its end, as the
-        // booking lock keeps every other writer of the board away.
-        for (size_t i = 0; i < cambiati.size(); ++i)
-            if (cambiati[i] == 0)
-                throw db::Error(3167, "Il record " + aggiornati[i].params.back().AsString() +
-                                          " è stato cancellato da un'altra postazione (file " + d_.Name() + ").");
-        // A record made new is stored whatever its writer did with it, as
-        // opening it makes it.
-        const auto inserisci = [&](auto& raccolta) {
-            for (auto& [k, m] : raccolta)
-                if (m && m->nuovo) InserisciMese(d_, hotel_, m->chiave, *m);
-        };
-        inserisci(monitor_);
-        inserisci(tipi_);
-        monitor_.clear();
-        tipi_.clear();
-    }
-
-private:
-    db::Database& d_;
-    int16_t hotel_;
-    Raccolta<TestiMonitor> monitor_;
-    Raccolta<TestiTipi> tipi_;
-};
-
 // The board of a booking's rows with a room, as the posting writes it.
-void ScriviTabellone(const PostingLetto& p, Tabelle& tab, int16_t segno) {
+void ScriviTabellone(const PostingLetto& p, const ValoriCella& valori, Tabelle& tab, int16_t segno) {
     const Testata& t = p.t;
     for (size_t i = 0; i < p.righe.size(); ++i) {
         const Riga& r = p.righe[i];
@@ -343,7 +255,7 @@ void ScriviTabellone(const PostingLetto& p, Tabelle& tab, int16_t segno) {
         if (Opzione('2') && !Trim(t.agenzia).empty()) fonte = t.agenzia;
         NomeTabellone nome(" " + Trim(fonte));
         const Giorno partenza = DaTestoArchivio(r.partenza);
-        ScriviNotti(tab, r.camera, r.arrivo, r.partenza, segno != 0, p.valori, nome, [&](int anno, int mese) {
+        ScriviNotti(tab, r.camera, r.arrivo, r.partenza, segno != 0, valori, nome, [&](int anno, int mese) {
             if (anno == partenza.anno && mese == partenza.mese) return " " + Trim(nomeRiga);
             return "  " + Trim(t.nome);
         });
@@ -351,10 +263,6 @@ void ScriviTabellone(const PostingLetto& p, Tabelle& tab, int16_t segno) {
 }
 
 }  // namespace
-
-std::unique_ptr<Tabelle> TabelleArchivio(db::Database& disponibilita, int16_t hotel) {
-    return std::make_unique<Archivio>(disponibilita, hotel);
-}
 
 Contratto LeggiContratto(int16_t hotel, long blocco, const std::string& dal, const std::string& al) {
     Contratto out;
@@ -373,14 +281,21 @@ Contratto LeggiContratto(int16_t hotel, long blocco, const std::string& dal, con
 }
 
 std::optional<PostingLetto> LeggiPosting(int16_t hotel, int32_t n) {
-    std::optional<Testata> testata = LeggiTestata(hotel, n);
+    // The header, the rooms and the guest list are read together: one round
+    // trip on a server.
+    const bool nomeOspite = core::LeggiParametro(52) == "N";
+    std::vector<db::DaAprire> letture{{db::OpenDatabase("Scheda_Prenotazione.mdb"), SelTestata, {hotel, n}},
+                                      {db::OpenDatabase("Camere_Prenotazione.mdb"), SelRighe, {hotel, n}}};
+    if (nomeOspite) letture.push_back({db::OpenDatabase("ListaClienti_Prenotazione.mdb"), SelOspiti, {hotel, n}});
+    std::vector<db::Recordset> letti = db::OpenTogether(letture);
+    std::optional<Testata> testata = TestataDa(letti[0]);
     if (!testata) return std::nullopt;
     PostingLetto p;
     p.hotel = hotel;
     p.n = n;
     p.t = std::move(*testata);
     const Testata& t = p.t;
-    p.righe = LeggiRighe(hotel, n);
+    p.righe = RigheDa(letti[1]);
     const std::vector<Riga>& righe = p.righe;
     const std::optional<Aspetto> aspetto = AspettoDi(t.stato);
 
@@ -411,16 +326,15 @@ std::optional<PostingLetto> LeggiPosting(int16_t hotel, int32_t n) {
     const std::string numero = TestoNumero(n);
     p.tabellone = aspetto && !numero.empty();
     p.nomiOspite.resize(righe.size());
-    p.nomeOspite = core::LeggiParametro(52) == "N";
+    p.nomeOspite = nomeOspite;
     if (p.tabellone) {
-        p.valori = {aspetto->lettera, numero, ColoreDi(t, aspetto->categoria, true, hotel)};
+        p.valori = {aspetto->lettera, numero, Colore{}};
+        p.categoria = aspetto->categoria;
+        std::tie(p.utente, p.codice) = ProprietarioDi(t, true);
         if (p.nomeOspite && !righe.empty()) {
-            // The booking's guest list in one read; each row takes the first
-            // guest listed in its room, the room compared as the tables do.
-            db::Recordset rs = db::OpenDatabase("ListaClienti_Prenotazione.mdb")
-                                   .OpenRecordset("SELECT NumeroCamera, NomeCliente FROM ListaClienti_Prenotazione "
-                                                  "WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                                                  {hotel, n}, db::Reading::Whole);
+            // Each row takes the first guest listed in its room, the room
+            // compared as the tables do.
+            db::Recordset& rs = letti[2];
             std::map<std::string, std::string> primo;
             for (; !rs.Eof(); rs.MoveNext())
                 if (!rs["NumeroCamera"].IsNull())
@@ -444,9 +358,44 @@ std::optional<PostingLetto> LeggiPosting(int16_t hotel, int32_t n) {
 
 namespace {
 
+// The month records the posting of `p` edits: the board's of each room row
+// over its nights, the counters' of each row's types from its first counted
+// night; read with `insieme`, whose recordsets are returned.
+std::vector<db::Recordset> AnticipaMesi(const PostingLetto& p, Tabelle& tab, const std::vector<db::DaAprire>& insieme) {
+    std::vector<MeseDaLeggere> monitor, tipi;
+    const auto mesi = [](const std::string& dal, const std::string& partenza, const std::string& codice,
+                         std::vector<MeseDaLeggere>& out) {
+        PercorriMesi(DaTestoArchivio(dal), GiornoPrima(DaTestoArchivio(partenza)),
+                     [&](int anno, int mese, int, int) { out.push_back({anno, mese, codice}); });
+    };
+    if (p.tabellone)
+        for (const Riga& r : p.righe)
+            if (!Trim(r.camera).empty()) mesi(r.arrivo, r.partenza, r.camera, monitor);
+    for (const PianoContatori& piano : p.piani) {
+        const Riga& r = p.righe[piano.riga];
+        mesi(piano.primaNotte, r.partenza, piano.tipo, tipi);
+        if (!text::EqualsNoCase(piano.tipoAllotment, piano.tipo)) mesi(piano.primaNotte, r.partenza, piano.tipoAllotment, tipi);
+    }
+    return tab.Anticipa(monitor, tipi, insieme);
+}
+
 void ScriviPostingCon(const PostingLetto& p, Tabelle& tab, int16_t segno,
                       const std::function<void(const PianoContatori&)>& primaDeiContatori) {
-    if (p.tabellone) ScriviTabellone(p, tab, segno);
+    // The colour goes with the records. Taking out compares the number
+    // alone, but a change posts the same owner next, for which it is kept.
+    const std::string chiave = p.categoria + '\n' + p.utente + '\n' + std::to_string(p.codice);
+    const Colore* tenuto = p.tabellone ? tab.ColoreTenuto(chiave) : nullptr;
+    const bool colore = p.tabellone && !tenuto;
+    std::vector<db::DaAprire> insieme;
+    if (colore) insieme.push_back(LetturaColore(p.categoria, p.utente, p.codice, p.hotel));
+    std::vector<db::Recordset> letti = AnticipaMesi(p, tab, insieme);
+    ValoriCella valori = p.valori;
+    if (tenuto) valori.colore = *tenuto;
+    if (colore) {
+        valori.colore = ColoreLetto(letti[0], p.utente, p.codice);
+        tab.TieniColore(chiave, valori.colore);
+    }
+    if (p.tabellone) ScriviTabellone(p, valori, tab, segno);
     const int verso = segno != 0 ? 1 : -1;
     for (const PianoContatori& piano : p.piani) {
         if (primaDeiContatori) primaDeiContatori(piano);
@@ -483,7 +432,8 @@ bool ScriviMonitorCamera(const PostingLetto& p, const std::vector<Riga>& righe, 
     for (const Riga& r : righe)
         if (!DateValide(r.arrivo, r.partenza)) return false;
 
-    const ValoriCella valori{aspetto->lettera, numero, ColoreDi(t, aspetto->categoria, false, p.hotel)};
+    const auto [utente, codice] = ProprietarioDi(t, false);
+    const ValoriCella valori{aspetto->lettera, numero, ColoreCella(aspetto->categoria, utente, codice, p.hotel)};
     std::string fonte = t.nome;
     if (Opzione('1') && !Trim(t.ditta).empty()) fonte = t.ditta;
     if (Opzione('2') && !Trim(t.agenzia).empty()) fonte = t.agenzia;
@@ -555,18 +505,15 @@ void AggiornaDisponibilita(const std::string& tipo, int32_t n, int16_t segno) {
             allotments = db::OpenDatabase("Allotments.mdb");
             trAllotments.emplace(*allotments);
         }
-        db::Database disp = db::OpenDatabase("Disponibilita.mdb");
-        db::Transaction tr(disp);
-        const std::unique_ptr<Tabelle> tab = TabelleArchivio(disp, hotel);
-        ScriviPostingCon(p, *tab, segno, [&](const PianoContatori& piano) {
-            if (p.righe[piano.riga].stato == "D" && Opzione('*')) {
-                const UsoAllotment u = UsoDi(p, piano, segno);
-                AggiornaUsoAllotment(u.codiceTitolare, u.tipoTitolare, u.inizio, u.fine, u.tipoCamera, u.camera,
-                                     u.camere);
-            }
+        SulTabellone(hotel, [&](Tabelle& tab) {
+            ScriviPostingCon(p, tab, segno, [&](const PianoContatori& piano) {
+                if (p.righe[piano.riga].stato == "D" && Opzione('*')) {
+                    const UsoAllotment u = UsoDi(p, piano, segno);
+                    AggiornaUsoAllotment(u.codiceTitolare, u.tipoTitolare, u.inizio, u.fine, u.tipoCamera, u.camera,
+                                         u.camere);
+                }
+            });
         });
-        tab->Scrivi();
-        tr.Commit();
         if (trAllotments) trAllotments->Commit();
     } catch (const FuoriScala&) {
         Errore(n);
@@ -580,7 +527,7 @@ void RegistraMonitor(const std::string& tipo, int32_t n, int16_t segno, const st
     std::optional<Testata> testata = LeggiTestata(hotel, n);
     if (!testata) return;
     if (!AspettoDi(testata->stato) || TestoNumero(n).empty()) return;
-    const std::vector<Riga> righe = LeggiRighe(hotel, n, &camera);
+    const std::vector<Riga> righe = LeggiRighe(hotel, n, camera);
     for (const Riga& r : righe)
         if (!DateValide(r.arrivo, r.partenza)) return Errore(r.prenotazione);
 
@@ -588,12 +535,7 @@ void RegistraMonitor(const std::string& tipo, int32_t n, int16_t segno, const st
     p.hotel = hotel;
     p.n = n;
     p.t = std::move(*testata);
-    db::Database disp = db::OpenDatabase("Disponibilita.mdb");
-    db::Transaction tr(disp);
-    const std::unique_ptr<Tabelle> tab = TabelleArchivio(disp, hotel);
-    ScriviMonitorCamera(p, righe, *tab, segno);
-    tab->Scrivi();
-    tr.Commit();
+    SulTabellone(hotel, [&](Tabelle& tab) { ScriviMonitorCamera(p, righe, tab, segno); });
 }
 
 void RegistraMonitorAllot(const std::string& camera, const std::string& primo, const std::string& ultimo,
@@ -602,12 +544,9 @@ void RegistraMonitorAllot(const std::string& camera, const std::string& primo, c
         !core::CtrlData(std::string_view(DataVideo(ultimo))))
         return;
     const Colore colore = ColoreCella("ALLOT", "D", titolare, hotel);
-    db::Database disp = db::OpenDatabase("Disponibilita.mdb");
-    db::Transaction tr(disp);
-    const std::unique_ptr<interno::Tabelle> tab = interno::TabelleArchivio(disp, hotel);
-    interno::ScriviRiserva(*tab, camera, primo, ultimo, nome, segno, colore);
-    tab->Scrivi();
-    tr.Commit();
+    interno::SulTabellone(hotel, [&](interno::Tabelle& tab) {
+        interno::ScriviRiserva(tab, camera, primo, ultimo, nome, segno, colore);
+    });
 }
 
 }  // namespace occupancy

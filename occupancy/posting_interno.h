@@ -79,10 +79,25 @@ struct GiornoContratto {
 };
 using Contratto = std::multimap<std::string, GiornoContratto>;
 
+// A month record a writer is going to edit: of a room (board) or a room type (counters).
+struct MeseDaLeggere {
+    int anno = 0, mese = 0;
+    std::string codice;
+};
+
 // Where a posting reads and writes its month records.
 class Tabelle {
 public:
     virtual ~Tabelle() = default;
+    // The records the writers are about to ask for, read now where they are
+    // read apart, with the other reads `insieme` asks (their recordsets
+    // returned, in order): on a server all of them not read yet go together
+    // in one round trip.
+    virtual std::vector<db::Recordset> Anticipa(const std::vector<MeseDaLeggere>& /*monitor*/,
+                                                const std::vector<MeseDaLeggere>& /*tipi*/,
+                                                const std::vector<db::DaAprire>& insieme) {
+        return db::OpenTogether(insieme);
+    }
     // The board month of the room; when missing, a new blank one, or
     // nullptr with `crea` false.
     virtual std::unique_ptr<MeseCelle> Monitor(int anno, int mese, const std::string& camera, bool crea) = 0;
@@ -93,14 +108,22 @@ public:
     // Stores the months the writers registered, where they are kept apart
     // from where they are read (the archive's records).
     virtual void Scrivi() {}
+    // A cells' colour read by a writer, kept with the records it wrote
+    // (`chiave`: the category, the owner and its code), for the next writer
+    // of the same owner; none where nothing is kept.
+    virtual const Colore* ColoreTenuto(const std::string& /*chiave*/) const { return nullptr; }
+    virtual void TieniColore(const std::string& /*chiave*/, const Colore& /*colore*/) {}
 };
 
-// The month records of "Disponibilita.mdb" for one hotel; use inside a
-// transaction on `disponibilita`, and Scrivi before its commit. Each record
-// is read once, however many writers edit it, and the records edited are
-// stored together at Scrivi: one round trip on a server for those stored
-// over, one for each made new. Contract days are read as stored.
-std::unique_ptr<Tabelle> TabelleArchivio(db::Database& disponibilita, int16_t hotel);
+// Runs a writer on the month records of "Disponibilita.mdb" of the hotel.
+// Each record is read once, however many writers edit it, and the records
+// edited are stored together: one round trip on a server for those stored
+// over, one for each made new. While a booking change has its board open
+// (TabelloneDellaModifica) the writer edits the change's records, stored
+// when the change stores its board; a writer that throws leaves them as they
+// were before it. Otherwise the records are the writer's own, stored in one
+// transaction when it ends well. Contract days are read as stored.
+void SulTabellone(int16_t hotel, const std::function<void(Tabelle&)>& scrivi);
 
 // Contract days as stored in `Riserva` ("Allotments.mdb"; none without the file).
 Contratto LeggiContratto(int16_t hotel, long blocco, const std::string& dal, const std::string& al);
@@ -130,6 +153,11 @@ struct ValoriCella {
     Colore colore;
 };
 
+// The colour of a category for an owner, as ColoreCella gives it, split in
+// its read (to send with others) and what is made of the rows read.
+db::DaAprire LetturaColore(std::string_view categoria, std::string_view utente, long codice, int16_t hotel);
+Colore ColoreLetto(db::Recordset& rs, std::string_view utente, long codice);
+
 struct PostingLetto {
     int16_t hotel = 0;
     int32_t n = 0;
@@ -139,7 +167,11 @@ struct PostingLetto {
     bool errore = false;
     std::vector<PianoContatori> piani;
     bool tabellone = false;  // the board is written
+    // The cells' values; their colour, which only writing them needs, is
+    // read by the posting, with its month records, for the owner below.
     ValoriCella valori;
+    std::string categoria, utente;
+    long codice = 0;
     bool nomeOspite = false;
     std::vector<std::string> nomiOspite;  // by row
 };

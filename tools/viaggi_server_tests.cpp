@@ -78,7 +78,7 @@ TEST_F(ViaggiServer, EachFrontDeskWaitCostsTheRoundTripsItIsHeldAt) {
     // Stays after the folder's last departure: every room is free there.
     const int dopo = riepilogo.giorni + 5;
     const Operazione operazioni[] = {
-        {"SalvaNuova", 46, 144,
+        {"SalvaNuova", 47, 151,
          [&](ViaggiServer&, booking_screen::RIVizivNDT& s, int volta) { banco::CompilaNuova(s, volta, dopo); },
          [](forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int) { banco::Registra(ui, s); },
          [&](ViaggiServer& t, booking_screen::RIVizivNDT&, int volta) {
@@ -119,7 +119,7 @@ TEST_F(ViaggiServer, EachFrontDeskWaitCostsTheRoundTripsItIsHeldAt) {
              EXPECT_EQ(s.List1(2).ListCount(), 1);
              s.List1(2).Clear();
          }},
-        {"Cancella", 30, 76, [](ViaggiServer&, booking_screen::RIVizivNDT& s, int volta) { banco::Carica(s, 10 + volta); },
+        {"Cancella", 26, 68, [](ViaggiServer&, booking_screen::RIVizivNDT& s, int volta) { banco::Carica(s, 10 + volta); },
          [](forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int) { banco::Cancella(ui, s); },
          [](ViaggiServer& t, booking_screen::RIVizivNDT&, int volta) {
              EXPECT_EQ(t.Testate("NumeroPrenotazione = ? and TipoPrenotazione = 'A'", {10 + volta}), 1);

@@ -157,6 +157,7 @@ public:
 private:
     friend class Database;
     friend class db::Field;
+    friend std::vector<Recordset> OpenTogether(const std::vector<struct DaAprire>&);
     struct Impl;
     Impl& M() const;
     std::unique_ptr<Impl> p_;
@@ -305,6 +306,18 @@ struct DaEseguire {
 // thrown); on the SQLite files each in turn, each atomic for its file.
 // Returns the rows each changed.
 std::vector<long long> ExecuteTogether(const std::vector<DaEseguire>& scritture);
+
+// A SELECT on a file of the folder, for OpenTogether.
+struct DaAprire {
+    Database db;
+    std::string select;
+    Params params;
+};
+// Opens each as OpenRecordset(select, params, Reading::Whole) opens it: on
+// the server their first reads go together, in one round trip, each
+// recordset then on its first row (or at its end); on the SQLite files each
+// reads at its first use, as any recordset.
+std::vector<Recordset> OpenTogether(const std::vector<DaAprire>& letture);
 
 // Adds one to `counterField` of the first row (in stored order) meeting the
 // criterion and returns the new value, in one statement: two workstations never

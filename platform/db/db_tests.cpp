@@ -223,6 +223,51 @@ TEST(DbScritture, OneTextSeveralTimesInABatchRunsWithEachOnesValues) {
     EXPECT_THAT(nomi(), testing::ElementsAre("V1", "V2", "V3"));
 }
 
+// Reads opened together: each recordset holds its own rows (one text twice
+// with other values, another file, one without rows) and walks, finds and
+// writes them as one opened alone; on the server their first reads go in
+// one round trip, which brings every row.
+TEST(DbLetture, ReadsOpenedTogetherEachHoldTheirOwnRows) {
+    TestDataFolder data;
+    for (int n : {1, 2, 3})
+        data.add("ProvaSchede.mdb", "ProvaSchede",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", n}, {"NomeCliente", "N" + std::to_string(n)}});
+    data.add("ProvaTipi.mdb", "ProvaTipi", {{"Testo", "A"}, {"Lungo", 5}});
+    const bool server = !data.serverPrefix().empty();
+    db::Database schede = db::OpenDatabase("ProvaSchede.mdb"), tipi = db::OpenDatabase("ProvaTipi.mdb");
+    const char* dalNumero = "SELECT * FROM ProvaSchede WHERE NumeroPrenotazione >= ?";
+    const std::vector<db::DaAprire> letture{{schede, dalNumero, {2}},
+                                            {tipi, "SELECT Testo, Lungo FROM ProvaTipi WHERE Testo = ?", {"a"}},
+                                            {schede, dalNumero, {9}},
+                                            {schede, dalNumero, {1}}};
+    db::OpenTogether(letture);  // the texts met once, as a workstation's later saves find them
+    const auto numeri = [](db::Recordset& rs) {
+        std::vector<long> out;
+        for (; !rs.Eof(); rs.MoveNext()) out.push_back(rs["NumeroPrenotazione"].AsLong());
+        return out;
+    };
+    const db::pg::Traffico prima = db::pg::TrafficoServer();
+    std::vector<db::Recordset> letti = db::OpenTogether(letture);
+    ASSERT_EQ(letti.size(), 4u);
+    EXPECT_THAT(numeri(letti[0]), testing::ElementsAre(2, 3));
+    ASSERT_FALSE(letti[1].Eof());
+    EXPECT_EQ(letti[1]["Lungo"].AsLong(), 5);
+    EXPECT_TRUE(letti[2].Eof());
+    EXPECT_THAT(numeri(letti[3]), testing::ElementsAre(1, 2, 3));
+    if (server) {
+        EXPECT_EQ((db::pg::TrafficoServer() - prima).viaggi, 1);
+    }
+    letti[0].MoveFirst();
+    EXPECT_EQ(letti[0]["NomeCliente"].AsString(), "N2");
+    ASSERT_TRUE(letti[3].FindFirst("NumeroPrenotazione = ?", {3}));
+    letti[3].Edit();
+    letti[3]["NomeCliente"] = "VERDI";
+    letti[3].Update();
+    EXPECT_EQ(data.rows("ProvaSchede.mdb", "ProvaSchede", "NumeroPrenotazione = ?", {3})[0]["NomeCliente"].AsString(),
+              "VERDI");
+    EXPECT_TRUE(db::OpenTogether({}).empty());
+}
+
 // Another file's connection that reached the file by a cross-file text sees
 // what a copy or a deletion left, not the file as it was.
 TEST(DbFiles, ConnectionsThatAttachedAFileFollowItsCopyAndDeletion) {

@@ -418,4 +418,30 @@ Recordset Database::OpenRecordset(std::string_view text, const Params& params, R
     return rs;
 }
 
+std::vector<Recordset> OpenTogether(const std::vector<DaAprire>& letture) {
+    std::vector<Recordset> aperti;
+    aperti.reserve(letture.size());
+    for (const DaAprire& l : letture) aperti.push_back(Database(l.db).OpenRecordset(l.select, l.params, Reading::Whole));
+    if (aperti.empty() || !aperti.front().p_->c->RoundTrips()) return aperti;
+    // Each first read bound in its own statement (a text twice gets a
+    // second one), then all of them sent in one round trip.
+    std::vector<std::unique_ptr<Cursor>> letti;
+    std::vector<detail::Statement*> istruzioni;
+    std::vector<const std::string*> testi;
+    for (Recordset& rs : aperti) {
+        Recordset::Impl& m = *rs.p_;
+        m.c->EnsureAttached(m.src->schemas);
+        const std::string& sql = m.FirstQuery();
+        const bool ripetuta = std::any_of(testi.begin(), testi.end(), [&](const std::string* t) { return *t == sql; });
+        letti.emplace_back(new Cursor(ripetuta ? m.c->PrepareOnce(sql, {&m.src->baseKinds})
+                                               : m.c->Prepare(sql, {&m.src->baseKinds})));
+        m.BindFirst(*letti.back());
+        istruzioni.push_back(&letti.back()->Instruction());
+        testi.push_back(&sql);
+    }
+    aperti.front().p_->c->RunTogether(istruzioni);
+    for (size_t i = 0; i < aperti.size(); ++i) aperti[i].p_->TakeFirst(*letti[i]);
+    return aperti;
+}
+
 }  // namespace db

@@ -78,7 +78,7 @@ bool Recordset::Impl::Step(bool forward) {
                 // Its first read is the walk's start: the rows are those there now, and the
                 // same statement tells the highest row id, the cap of the reads that follow.
                 // Walked whole on a server: every row in this one read.
-                const int primi = whole && c->RoundTrips() ? std::numeric_limits<int>::max() : 17;
+                const int primi = FirstLimit();
                 std::vector<Row> rows = Fetch(nullptr, {}, {}, forward, seek, primi, false, nullptr, &walkMax);
                 complete = rows.size() < static_cast<size_t>(primi);
                 queue.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
@@ -104,6 +104,35 @@ bool Recordset::Impl::Step(bool forward) {
     Land(std::move(queue.front()));
     queue.pop_front();
     return true;
+}
+
+int Recordset::Impl::FirstLimit() const { return whole && c->RoundTrips() ? std::numeric_limits<int>::max() : 17; }
+
+void Recordset::Impl::BindFirst(Cursor& st) const {
+    st.BindInt(BindRead(st, nullptr, {}, true, false, false), FirstLimit());
+}
+
+void Recordset::Impl::TakeFirst(Cursor& st) {
+    DropEdit();
+    pos = Pos::BeforeFirst;
+    StopWalk();
+    walking = true;
+    walkForward = true;
+    walkReads = 1;
+    walkMax = 0;
+    valuesGeneration = c->generation;
+    const int primi = FirstLimit();
+    std::vector<Row> rows = ReadFetched(st, true, nullptr, &walkMax);
+    complete = rows.size() < static_cast<size_t>(primi);
+    queue.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    if (queue.empty()) {
+        empty = true;
+        pos = Pos::AfterLast;
+        StopWalk();
+        return;
+    }
+    Land(std::move(queue.front()));
+    queue.pop_front();
 }
 
 // From the start (forward) or the end (back).

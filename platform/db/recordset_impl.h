@@ -170,6 +170,17 @@ struct Recordset::Impl {
 
     std::vector<Row> FetchRest(bool forward);
 
+    std::vector<Row> ReadFetched(Cursor& st, bool withValues, std::vector<long long>* idsOnly, long long* maxRowid) const;
+
+    // A walk's first read from the start, as Step does it, split for a
+    // caller that runs it with other statements (OpenTogether): its text,
+    // its values bound, then its rows taken, the recordset landing on the
+    // first of them as Step would.
+    const std::string& FirstQuery() { return Query(nullptr, {}, true, false, false, false, true); }
+    int FirstLimit() const;
+    void BindFirst(Cursor& st) const;
+    void TakeFirst(Cursor& st);
+
     std::vector<Row> Fetch(const Source::Criterion* crit, std::string_view critText, const Params& critParams,
                            bool forward, bool seek, int limit, bool capped = false,
                            std::vector<long long>* idsOnly = nullptr, long long* maxRowid = nullptr);

@@ -144,12 +144,17 @@ std::vector<Row> Recordset::Impl::Fetch(const Source::Criterion* crit, std::stri
                            {&src->baseKinds, crit ? &crit->kinds : nullptr});
     const int n = BindRead(st, crit, critParams, forward, seek, capped);
     if (limit > 0) st.BindInt(n, limit);
+    return ReadFetched(st, limit > 0, idsOnly, maxRowid);
+}
+
+std::vector<Row> Recordset::Impl::ReadFetched(Cursor& st, bool withValues, std::vector<long long>* idsOnly,
+                                              long long* maxRowid) const {
     std::vector<Row> rows;
     if (idsOnly)
         while (st.Step()) idsOnly->push_back(st.Int(0));
     else
         while (st.Step()) {
-            rows.push_back(ReadRow(st, limit > 0));
+            rows.push_back(ReadRow(st, withValues));
             if (maxRowid) *maxRowid = st.Int(1 + static_cast<int>(src->keys.size() + src->columns.size()));
         }
     return rows;
