@@ -60,7 +60,9 @@ TEST_F(TabelloneModifica, TakeOutAndPostingOfAChangeAreStoredOnceAtItsEnd) {
         // room's record, the owner's colour kept from the take-out. The lock
         // of the board's own transaction (a save's is the change's), the
         // records stored together, the new one made, the commit.
-        if (Server()) EXPECT_EQ(viaggi, 9);
+        if (Server()) {
+            EXPECT_EQ(viaggi, 9);
+        }
     }
     for (int g : {3, 4}) EXPECT_EQ(Board("20240512", "Codice", g), "00000") << g;
     EXPECT_EQ(Board("20240512", "Codice", 20), "   71");

@@ -837,7 +837,9 @@ TEST_F(Recordsets, AWholeReadingWaitsForTheServerOnce) {
         const db::pg::Traffico prima = db::pg::TrafficoServer();
         std::vector<long long> viste;
         for (; !rs.Eof(); rs.MoveNext()) viste.push_back(rs["Voce"].AsLong() * 10 + std::stoi(rs["NumeroCamera"].AsString()));
-        if (server) EXPECT_EQ((db::pg::TrafficoServer() - prima).viaggi, 1);
+        if (server) {
+            EXPECT_EQ((db::pg::TrafficoServer() - prima).viaggi, 1);
+        }
         EXPECT_EQ(viste, attese);
         // Walked back from its end, and edited on the way, as any recordset.
         if (righe == 0) continue;
