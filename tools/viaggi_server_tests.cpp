@@ -78,13 +78,13 @@ TEST_F(ViaggiServer, EachFrontDeskWaitCostsTheRoundTripsItIsHeldAt) {
     // Stays after the folder's last departure: every room is free there.
     const int dopo = riepilogo.giorni + 5;
     const Operazione operazioni[] = {
-        {"SalvaNuova", 47, 151,
+        {"SalvaNuova", 42, 136,
          [&](ViaggiServer&, booking_screen::RIVizivNDT& s, int volta) { banco::CompilaNuova(s, volta, dopo); },
          [](forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int) { banco::Registra(ui, s); },
          [&](ViaggiServer& t, booking_screen::RIVizivNDT&, int volta) {
              EXPECT_EQ(t.Testate(), Prenotazioni + 1 + volta);
          }},
-        {"SalvaModifica", 44, 143,
+        {"SalvaModifica", 34, 116,
          [](ViaggiServer&, booking_screen::RIVizivNDT& s, int volta) {
              banco::Carica(s, 2 + volta);
              s.Text1(3).SetText("0541 10000" + std::to_string(volta));
