@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/avvio.h"
 #include "core/testo.h"
 #include "platform/files/files.h"
@@ -55,6 +60,47 @@ TEST(LeggiParametro, WithinAnActionTheFileIsReadOnceUnlessTheActionWritesIt) {
     EXPECT_EQ(LeggiParametro(3), "Z");
     ASSERT_TRUE(files::Delete("Parametri.txt"));
     EXPECT_EQ(LeggiParametro(1), "N") << "a deleted file reads N";
+}
+
+// Between two actions another workstation edits the file in place, writes
+// it anew, removes it, or puts it back under another spelling: the next
+// action reads what is there then, whatever the previous one kept.
+TEST(LeggiParametro, AnotherWorkstationsChangeBetweenTwoActionsCountsInTheNext) {
+    struct Caso {
+        const char* cosa;
+        std::vector<std::string> prima;  // empty: no file
+        std::function<bool()> altra;     // run by the other workstation
+        std::string riga1, riga2;
+    };
+    const Caso casi[] = {
+        {"the same length edited in place", {"S", "N"},
+         [] {
+             std::fstream f("Parametri.txt", std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(0);
+             f << "N\r\nS\r\n";
+             return static_cast<bool>(f.flush());
+         },
+         "N", "S"},
+        {"written anew", {"S", "N"}, [] { return files::WriteLines("Parametri.txt", {"N", "S", "X"}); }, "N", "S"},
+        {"removed", {"S", "S"}, [] { return files::Delete("Parametri.txt"); }, "N", "N"},
+        {"put back under another spelling", {"S", "N"},
+         [] { return files::Delete("Parametri.txt") && files::WriteLines("PARAMETRI.TXT", {"N", "S"}); }, "N", "S"},
+        {"made where there was none", {}, [] { return files::WriteLines("parametri.txt", {"S", "S"}); }, "S", "S"},
+    };
+    for (const Caso& c : casi) {
+        TestDataFolder data;
+        if (!c.prima.empty()) data.writeText("Parametri.txt", c.prima);
+        {
+            files::Azione una;
+            (void)LeggiParametro(1);
+            (void)LeggiParametro(2);
+            EXPECT_FALSE(files::Exists("parametri.bak"));  // the folder listed for the action
+        }
+        ASSERT_EQ(InChild([&] { return c.altra() ? 0 : 1; }), 0) << c.cosa;
+        files::Azione dopo;
+        EXPECT_EQ(LeggiParametro(1), c.riga1) << c.cosa;
+        EXPECT_EQ(LeggiParametro(2), c.riga2) << c.cosa;
+    }
 }
 
 // The arrival-date question reads line 8; line 31 switches nothing.

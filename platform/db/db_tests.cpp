@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -10,6 +11,7 @@
 
 #include "platform/db/db.h"
 #include "platform/db/pg_attesa.h"
+#include "platform/files/files.h"
 #include "platform/db/server.h"
 #include "testsupport/test_data_folder.h"
 #include "testsupport/server_tests.h"
@@ -145,6 +147,40 @@ TEST(DbFiles, WithinOneActionTheFolderIsReadOnceAndItsOwnChangesShow) {
     db::DeleteFile("2023ProvaSchede.mdb");
     EXPECT_FALSE(db::FileExists("2023ProvaSchede.mdb"));
     EXPECT_THAT(db::ListFiles("*SCHEDE.MDB"), testing::ElementsAre("ProvaSchede.mdb"));
+}
+
+// A file the data layer makes within an action (a declared file made at its
+// first use, a copy onto a new name) is found under any spelling later in
+// the same action, after the folder was listed without it: a second file
+// under the other spelling would split the rows between the two.
+TEST(DbFiles, WithinOneActionAFileMadeIsFoundUnderAnySpelling) {
+    TestDataFolder data;
+    data.add("ProvaSchede.mdb", "ProvaSchede", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 7}});
+    files::Azione cartella;
+    db::pg::Azione server;
+    EXPECT_TRUE(db::FileExists("PROVASCHEDE.MDB"));  // the folder listed for the action
+    EXPECT_FALSE(db::FileExists("2024provaschede.mdb"));
+
+    data.add("2024ProvaSchede.mdb", "ProvaSchede", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 9}});
+    EXPECT_TRUE(db::FileExists("2024PROVASCHEDE.MDB"));
+    data.add("2024provaschede.MDB", "ProvaSchede", {{"NumeroHotel", 1}, {"NumeroPrenotazione", 10}});
+    EXPECT_EQ(data.count("2024ProvaSchede.mdb", "ProvaSchede"), 2);
+
+    db::CopyFile("ProvaSchede.mdb", "2023ProvaSchede.mdb");
+    EXPECT_TRUE(db::FileExists("2023provaschede.MDB"));
+    EXPECT_EQ(data.count("2023PROVASCHEDE.mdb", "ProvaSchede", "NumeroPrenotazione = ?", {7}), 1);
+    EXPECT_THAT(db::ListFiles("*SCHEDE.MDB"),
+                testing::ElementsAre("2023ProvaSchede.mdb", "2024ProvaSchede.mdb", "ProvaSchede.mdb"));
+
+    db::DeleteFile("2023provaschede.mdb");
+    EXPECT_FALSE(db::FileExists("2023PROVASCHEDE.MDB"));
+    if (!TestServerBackend().empty()) return;  // no database files in the folder
+    std::vector<std::string> nomi;
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+        if (entry.path().extension() == ".mdb" || entry.path().extension() == ".MDB")
+            nomi.push_back(entry.path().filename().string());
+    std::sort(nomi.begin(), nomi.end());
+    EXPECT_THAT(nomi, testing::ElementsAre("2024ProvaSchede.mdb", "ProvaSchede.mdb"));
 }
 
 // Writes run together: each gives its rows changed; on the server they go

@@ -93,6 +93,9 @@ public:
             database = false;
         }
         ForgetFile(dest.string());
+        // Made by SQLite or by a rename when missing: the action's listing of
+        // the folder takes it in.
+        files::Noted(dest, true);
         if (database) {
             CopyInto(*sc, dest, to);
             return;
@@ -131,6 +134,8 @@ public:
         if (!path) return;
         ForgetFile(Normal(*path).string());
         RemoveWithCompanions(*path);
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(*path, ec))) files::Noted(*path, false);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "platform/db/detail.h"
 #include "platform/db/sqlite_backend.h"
 #include "platform/files/files.h"
+#include "platform/files/noted.h"
 #include "platform/text/text.h"
 
 namespace db::detail {
@@ -25,7 +26,12 @@ inline std::filesystem::path Normal(const std::filesystem::path& p) { return std
 inline std::filesystem::path FilePath(std::string_view fileName) {
     if (const auto found = files::Resolve(fileName)) return Normal(*found);
     if (!IsDeclaredFile(fileName)) throw Error(3024, "File " + std::string(fileName) + " non trovato.");
-    return Normal(files::PathFor(fileName));
+    // SQLite makes it under this spelling: the action's listing of the
+    // folder must know it, or a later look-up under another spelling within
+    // the same action would make a second file beside it.
+    std::filesystem::path p = Normal(files::PathFor(fileName));
+    files::Noted(p, true);
+    return p;
 }
 
 class SqliteConnection;

@@ -1,4 +1,5 @@
 #include "platform/files/files.h"
+#include "platform/files/noted.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -255,7 +256,7 @@ fs::path Folder(const fs::path& dir) { return dir.empty() ? fs::path(".") : dir;
 
 // This process made or removed `target`: the listing of its folder is told,
 // and the action counts a write of that name.
-void Noted(const fs::path& target, bool present) {
+void NotedHere(const fs::path& target, bool present) {
     const std::string entry = target.filename().string();
     if (entry.empty()) return;
     if (!State().numbers.empty()) ++State().written[Folded(NameFromDisk(entry))];
@@ -389,7 +390,7 @@ void RemoveLeftoverTemps(const fs::path& target) {
         const auto written = fs::last_write_time(p, timeEc);
         if (!timeEc && Running(TempWriter(entry, name)) && now - written < std::chrono::minutes(1)) continue;
         fs::remove(p, ec);
-        if (!fs::exists(fs::symlink_status(p, ec))) Noted(p, false);
+        if (!fs::exists(fs::symlink_status(p, ec))) NotedHere(p, false);
     }
 }
 
@@ -405,7 +406,7 @@ bool Commit(int fd, const fs::path& temp, const fs::path& target) {
         ::unlink(temp.c_str());
         return false;
     }
-    Noted(target, true);
+    NotedHere(target, true);
     return true;
 }
 
@@ -508,7 +509,7 @@ bool WriteAll(std::string_view name, std::string_view bytes) {
     // touched as a write would: readers that watch its time see it written,
     // and the folder does not change (its listing stays good).
     if (Holds(target, bytes) && ::utimensat(AT_FDCWD, target.c_str(), nullptr, 0) == 0) {
-        Noted(target, true);
+        NotedHere(target, true);
         return true;
     }
     RemoveLeftoverTemps(target);
@@ -544,7 +545,7 @@ bool AppendLine(std::string_view name, std::string_view line) {
     }
     const bool ok = n == static_cast<ssize_t>(whole.size());
     const bool closed = ::close(fd) == 0;
-    Noted(target, true);
+    NotedHere(target, true);
     return closed && ok;
 }
 
@@ -618,7 +619,7 @@ bool Delete(std::string_view name) {
     std::error_code ec;
     fs::remove(*path, ec);
     const bool gone = !fs::exists(fs::symlink_status(*path, ec));
-    if (gone) Noted(*path, false);
+    if (gone) NotedHere(*path, false);
     return gone;
 }
 
@@ -630,7 +631,7 @@ bool MakeFolder(std::string_view name) {
     const bool made = fs::is_directory(path, ec);
     if (made && !there) {
         // Every folder made on the way is new in the one above it.
-        for (fs::path p = path; !p.empty() && p.has_filename(); p = p.parent_path()) Noted(p, true);
+        for (fs::path p = path; !p.empty() && p.has_filename(); p = p.parent_path()) NotedHere(p, true);
     }
     return made;
 }
@@ -651,6 +652,8 @@ int ScrittureNellAzione(std::string_view name) {
     const auto it = State().written.find(Folded(cut == std::string_view::npos ? name : name.substr(cut + 1)));
     return it == State().written.end() ? 0 : it->second;
 }
+
+void Noted(const fs::path& path, bool present) { NotedHere(path, present); }
 
 long long FolderReads() { return folderReads; }
 long long FileReads() { return fileReads; }

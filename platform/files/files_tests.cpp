@@ -446,6 +446,20 @@ TEST_F(DataFolder, AnActionWithinAnActionAndTheOneAroundItAfterItListAfresh) {
     EXPECT_EQ(Resolve("tre.txt"), fs::path("Tre.txt"));
 }
 
+// A lock file the action makes is in the action's listing: a look-up of it
+// under another spelling later in the action finds it, and a second lock
+// under that spelling (which would lock nothing against the first) is not made.
+TEST_F(DataFolder, ALockFileMadeWithinAnActionIsFoundUnderAnySpelling) {
+    Azione azione;
+    EXPECT_FALSE(Exists("blocco.LCK"));  // the folder listed for the action, without it
+    DataFolderLock primo("Blocco.lck");
+    ASSERT_TRUE(primo.TryLock(0));
+    EXPECT_EQ(Resolve("BLOCCO.LCK"), fs::path("Blocco.lck"));
+    DataFolderLock secondo("blocco.LCK");
+    EXPECT_FALSE(secondo.TryLock(0));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Blocco.lck"});
+}
+
 // A file written again with the bytes it holds stays the same file (other
 // workstations that hold it open keep reading it), its time touched; other
 // bytes replace it whole. Neither leaves a temporary file.

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/files/files.h"
+#include "platform/files/noted.h"
 
 namespace files {
 
@@ -66,6 +67,9 @@ bool DataFolderLock::TryLock(int timeoutMs) {
         // Close-on-exec: a program we start must not keep the lock alive.
         fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd_ < 0) return false;
+        // Perhaps made just now: the action's listing of the folder must
+        // know it, or a look-up under another spelling would make another.
+        Noted(path_, true);
     }
     if (timeoutMs < 0) {
         int rc;
