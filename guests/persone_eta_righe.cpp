@@ -88,18 +88,11 @@ EsitoPersoneEta AllineaPersoneEta(int16_t hotel, int32_t n, const std::vector<Pe
     if (!db::FileExists(FilePersoneEta())) return esito;
     // The persons of the stored lines on each key.
     std::map<std::string, double> persone;
-    if (righeCamere) {
-        for (const core::RigaCamere& r : *righeCamere)
-            persone[ChiavePersoneEta(r.tipoCamera, r.numeroCamera)] += r.persone;
-    } else {
-        db::Recordset rs = db::OpenDatabase(core::G().PrefissoStagione + "Camere_Prenotazione.mdb")
-                               .OpenRecordset("SELECT TipoCamera, NumeroCamera, NumeroPersone FROM Camere_Prenotazione "
-                                              "WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                                              {hotel, n});
-        for (; !rs.Eof(); rs.MoveNext())
-            persone[ChiavePersoneEta(rs["TipoCamera"].AsString(), rs["NumeroCamera"].AsString())] +=
-                rs["NumeroPersone"].IsNull() ? 0.0 : rs["NumeroPersone"].AsDouble();
-    }
+    const std::vector<core::RigaCamere> lette =
+        righeCamere ? std::vector<core::RigaCamere>{}
+                    : core::LeggiRigheCamere(hotel, n, core::G().PrefissoStagione + "Camere_Prenotazione.mdb");
+    for (const core::RigaCamere& r : righeCamere ? *righeCamere : lette)
+        persone[ChiavePersoneEta(r.tipoCamera, r.numeroCamera)] += r.persone;
     db::Database d = db::OpenDatabase(FilePersoneEta());
     std::map<std::string, Riga> righe;
     {

@@ -62,18 +62,8 @@ struct PianoDella {
 }  // namespace
 
 std::optional<SoggiornoPiano> SoggiornoPrenotazione(int16_t hotel, int32_t prenotazione) {
-    db::Recordset rs = db::OpenDatabase(core::G().PrefissoStagione + "Camere_Prenotazione.mdb")
-                           .OpenRecordset("SELECT DataArrivo, DataPartenza FROM Camere_Prenotazione WHERE "
-                                          "NumeroHotel = ? and NumeroPrenotazione = ?",
-                                          {hotel, prenotazione});
-    std::vector<core::RigaCamere> righe;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        core::RigaCamere r;
-        r.arrivo = rs["DataArrivo"].AsString();
-        r.partenza = rs["DataPartenza"].AsString();
-        righe.push_back(std::move(r));
-    }
-    return SoggiornoDelleRighe(righe);
+    return SoggiornoDelleRighe(
+        core::LeggiRigheCamere(hotel, prenotazione, core::G().PrefissoStagione + "Camere_Prenotazione.mdb"));
 }
 
 std::optional<SoggiornoPiano> SoggiornoDelleRighe(const std::vector<core::RigaCamere>& righe) {

@@ -260,17 +260,10 @@ void PulisciArrangiamento(int32_t prenotazione, const std::vector<std::string>& 
         numeri.insert(camera);
         if (camera.empty()) tipi.insert(text::UCase(ChiaveCamera("", tipo, righeCamera)));
     };
-    if (righe) {
-        for (const core::RigaCamere& r : *righe) chiavi(r.numeroCamera, r.tipoCamera, r.righeCamera);
-    } else {
-        db::Database d = db::OpenDatabase(core::FileRighePrenotazione("Camere_Prenotazione"));
-        db::Recordset rs = d.OpenRecordset(
-            "Select NumeroCamera, TipoCamera, RigheCamera From Camere_Prenotazione Where NumeroHotel = ? and "
-            "NumeroPrenotazione = ?",
-            {hotel, prenotazione});
-        for (; !rs.Eof(); rs.MoveNext())
-            chiavi(rs["NumeroCamera"].AsString(), rs["TipoCamera"].AsString(), rs["RigheCamera"].AsString());
-    }
+    const std::vector<core::RigaCamere> lette =
+        righe ? std::vector<core::RigaCamere>{}
+              : core::LeggiRigheCamere(hotel, prenotazione, core::FileRighePrenotazione("Camere_Prenotazione"));
+    for (const core::RigaCamere& r : righe ? *righe : lette) chiavi(r.numeroCamera, r.tipoCamera, r.righeCamera);
     {
         db::Database d = db::OpenDatabase(core::FileArrangiamento());
         db::Recordset rs = d.OpenRecordset(
