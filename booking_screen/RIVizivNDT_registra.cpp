@@ -22,11 +22,16 @@
 
 namespace booking_screen {
 
-std::optional<TestataPrima> LeggiTestataPrima(int16_t hotel, int32_t n) {
-    db::Recordset t = db::OpenDatabase(G().PrefissoStagione + "scheda_prenotazione.mdb")
-                          .OpenRecordset("SELECT CodiceAllotment, Prezzo, TipoPrenotazione, Calendario, Listino, "
-                                         "CodScaCap FROM Scheda_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
-                                         {hotel, n});
+std::optional<TestataPrima> LeggiTestataPrima(int16_t hotel, int32_t n, std::string* versione) {
+    std::vector<db::DaAprire> letture{
+        {db::OpenDatabase(G().PrefissoStagione + "scheda_prenotazione.mdb"),
+         "SELECT CodiceAllotment, Prezzo, TipoPrenotazione, Calendario, Listino, "
+         "CodScaCap FROM Scheda_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+         {hotel, n}}};
+    if (versione) letture.push_back(core::LetturaVersione(hotel, n));
+    std::vector<db::Recordset> letti = db::OpenTogether(letture);
+    if (versione) *versione = core::VersioneDa(letti[1]);
+    db::Recordset& t = letti[0];
     if (t.Eof()) return std::nullopt;
     return TestataPrima{
         static_cast<int32_t>(t["CodiceAllotment"].AsLong()), t["Prezzo"].IsNull() ? text::Currency(0) : t["Prezzo"].AsCurrency(),
@@ -123,8 +128,11 @@ void RIVizivNDT::RegistraPreno() {
                 // still stored as loaded, and what the save finds stored.
                 r.testataPrima.reset();
                 if (r.iniziale > 0 && !core::CaricataAltra(G().NumeroHotel, r.iniziale)) {
-                    r.testataPrima = LeggiTestataPrima(G().NumeroHotel, r.iniziale);
-                    superata = !core::CaricamentoAttuale(G().NumeroHotel, r.iniziale, r.testataPrima.has_value());
+                    // The stamp stored is read with it.
+                    std::string versione;
+                    r.testataPrima = LeggiTestataPrima(G().NumeroHotel, r.iniziale, &versione);
+                    superata = !core::CaricamentoAttuale(G().NumeroHotel, r.iniziale, r.testataPrima.has_value(),
+                                                         versione);
                 } else {
                     superata = r.iniziale > 0;
                 }
@@ -382,10 +390,12 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     // The meal plan follows the stay the rooms are stored with, from the
     // stay it stands on: the one stored before, or the card's when the clerk
     // stored the plan from it.
-    const auto pianoSu = PianoPastiScritto ? PianoPastiScritto->soggiorno
-                                           : nuova ? std::nullopt : guests::SoggiornoPrenotazione(hotel, n);
     const std::string righeCamere = g.PrefissoStagione + "Camere_Prenotazione.mdb";
     LettureRegistrazione& letture = r.letture.emplace(hotel, n, righeCamere);
+    // A stored booking's lines and changes as they stand before the save, read together.
+    if (!nuova) letture.LeggiInsieme({}, true);
+    const auto pianoSu = PianoPastiScritto ? PianoPastiScritto->soggiorno
+                                           : nuova ? std::nullopt : guests::SoggiornoDelleRighe(letture.Righe());
     const CambiConNotti cambiPrima = nuova ? CambiConNotti{} : letture.NottiDeiCambi();
     const auto righePrima = cambiPrima.empty() ? std::vector<occupancy::SoggiornoCambio>{} : letture.Soggiorni();
     // The changes each dropped line's guests pass through go with the line, whole.

@@ -82,7 +82,8 @@ struct TestataPrima {
     std::string stato;      // trimmed
     db::Value calendario, listino, codScaCap;
 };
-std::optional<TestataPrima> LeggiTestataPrima(int16_t hotel, int32_t n);
+// With `versione`, the booking's stamp as stored is read with it.
+std::optional<TestataPrima> LeggiTestataPrima(int16_t hotel, int32_t n, std::string* versione = nullptr);
 
 // One run of the save: what each step leaves for the next ones and for the
 // failure handling.

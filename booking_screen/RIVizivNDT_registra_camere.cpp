@@ -44,11 +44,8 @@ struct Riferimento {
     std::string tipoAllotment;
 };
 
-std::vector<Riferimento> LeggiRiferimenti(db::Database& d, int16_t hotel, int32_t n) {
+std::vector<Riferimento> RiferimentiDa(db::Recordset& rs) {
     std::vector<Riferimento> v;
-    db::Recordset rs = d.OpenRecordset("SELECT NumeroCamera, TipoCameraPre, TipoCameraAll FROM RifAllot_Prenotazione "
-                                       "WHERE NumeroHotel = ? and NumeroPrenotazione = ?",
-                                       {hotel, n});
     for (; !rs.Eof(); rs.MoveNext())
         v.push_back({rs["NumeroCamera"].Get(), rs["TipoCameraPre"].Get(), rs["TipoCameraAll"].AsString()});
     return v;
@@ -123,11 +120,21 @@ void RIVizivNDT::RegistraCamere(Registrazione& r) {
     const int32_t codiceAllotment = static_cast<int32_t>(t["CodiceAllotment"].AsLong());
 
     // 2, 3: the stored rooms go, giving back what they hold outside.
+    // The stored rows and their allotment references are read together,
+    // with the booking's changes the lines' free-room check asks.
     db::Database dbCamere = db::OpenDatabase(g.PrefissoStagione + "camere_prenotazione.mdb");
-    db::Recordset camere = dbCamere.OpenRecordset(
-        "SELECT * FROM Camere_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n});
     db::Database dbRif = db::OpenDatabase(g.PrefissoStagione + "RifAllot_Prenotazione.mdb");
-    const std::vector<Riferimento> riferimenti = LeggiRiferimenti(dbRif, hotel, n);
+    std::vector<db::DaAprire> daLeggere{
+        {dbCamere, "SELECT * FROM Camere_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ?", {hotel, n}},
+        {dbRif,
+         "SELECT NumeroCamera, TipoCameraPre, TipoCameraAll FROM RifAllot_Prenotazione "
+         "WHERE NumeroHotel = ? and NumeroPrenotazione = ?",
+         {hotel, n}}};
+    std::vector<db::Recordset> letti = r.letture && g.CodiceAllotment == 0
+                                           ? r.letture->LeggiInsieme(std::move(daLeggere), false)
+                                           : db::OpenTogether(daLeggere);
+    db::Recordset& camere = letti[0];
+    const std::vector<Riferimento> riferimenti = RiferimentiDa(letti[1]);
     // The food and beverage accounts a room's row was given on the
     // arrangement sheet are not on the screen: the room keeps them.
     // A line by type's key carries its mark: two lines of a type kept apart

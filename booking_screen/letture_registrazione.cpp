@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "booking_screen/RIVizivNDT_registra.h"
+#include "core/globals.h"
 #include "occupancy/occupancy.h"
 #include "platform/text/text.h"
 
@@ -14,6 +15,24 @@ LettureRegistrazione::LettureRegistrazione(int16_t hotel, int32_t n, std::string
 const std::vector<occupancy::CambioRegistrato>& LettureRegistrazione::Cambi() {
     if (!cambi_) cambi_ = occupancy::CambiDellaPrenotazione(hotel_, n_);
     return *cambi_;
+}
+
+std::vector<db::Recordset> LettureRegistrazione::LeggiInsieme(std::vector<db::DaAprire> altre, bool righe) {
+    const size_t proprie = altre.size();
+    std::optional<db::DaAprire> cambi;
+    if (!cambi_) {
+        cambi = occupancy::LetturaCambi(hotel_, n_, core::G().PrefissoStagione);
+        if (!cambi) cambi_.emplace();
+    }
+    if (cambi) altre.push_back(std::move(*cambi));
+    const bool leggeRighe = righe && !righe_;
+    if (leggeRighe) altre.push_back(core::LetturaRigheCamere(hotel_, n_, file_));
+    std::vector<db::Recordset> letti = db::OpenTogether(altre);
+    size_t i = proprie;
+    if (cambi) cambi_ = occupancy::CambiDa(n_, letti[i++]);
+    if (leggeRighe) righe_ = core::RigheCamereDa(letti[i++]);
+    letti.erase(letti.begin() + static_cast<std::ptrdiff_t>(proprie), letti.end());
+    return letti;
 }
 
 void LettureRegistrazione::CambiTolti(const std::vector<occupancy::CambioRegistrato>& tolti) {

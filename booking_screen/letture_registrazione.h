@@ -21,6 +21,10 @@ public:
 
     // The booking's stored room changes, all of them.
     const std::vector<occupancy::CambioRegistrato>& Cambi();
+    // What it does not hold yet of the changes (and, with `righe`, of the
+    // lines) read with the caller's own reads, in one round trip on the
+    // server; returns the caller's, opened, in order.
+    std::vector<db::Recordset> LeggiInsieme(std::vector<db::DaAprire> altre, bool righe);
     // Changes the save deleted: the held list loses them.
     void CambiTolti(const std::vector<occupancy::CambioRegistrato>& tolti);
     // The save deleted changes it did not list: read again at the next ask.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/db.h"
+
 namespace core {
 
 struct RigaCamere {
@@ -18,5 +20,9 @@ struct RigaCamere {
 
 // Booking n's room lines in `file` (a season's room lines), in stored order.
 std::vector<RigaCamere> LeggiRigheCamere(int16_t hotel, int32_t n, const std::string& file);
+// The same read for a caller that sends it with reads of its own
+// (db::OpenTogether), and the lines taken from what it opened.
+db::DaAprire LetturaRigheCamere(int16_t hotel, int32_t n, const std::string& file);
+std::vector<RigaCamere> RigheCamereDa(db::Recordset& rs);
 
 }  // namespace core

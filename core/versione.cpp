@@ -34,10 +34,17 @@ bool Caricata(int16_t hotel, int32_t n) {
 
 }  // namespace
 
+db::DaAprire LetturaVersione(int16_t hotel, int32_t n) {
+    return {Apri(), "SELECT Versione FROM Versioni_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
+            {hotel, n}};
+}
+
+std::string VersioneDa(db::Recordset& rs) { return rs.Eof() ? std::string() : rs["Versione"].AsString(); }
+
 std::string VersionePrenotazione(int16_t hotel, int32_t n) {
-    db::Recordset rs = Apri().OpenRecordset(
-        "SELECT Versione FROM Versioni_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {hotel, n});
-    return rs.Eof() ? std::string() : rs["Versione"].AsString();
+    const db::DaAprire l = LetturaVersione(hotel, n);
+    db::Recordset rs = db::Database(l.db).OpenRecordset(l.select, l.params);
+    return VersioneDa(rs);
 }
 
 std::map<int16_t, std::string> VersioniPrenotazione(int32_t n) {
@@ -227,6 +234,11 @@ bool CaricamentoAttuale(int16_t hotel, int32_t n, bool registrata) {
     if (!Caricata(hotel, n)) return true;
     if (!registrata) return false;
     return VersionePrenotazione(hotel, n) == G().UltimoCaricamento.Versione;
+}
+
+bool CaricamentoAttuale(int16_t hotel, int32_t n, bool registrata, const std::string& versione) {
+    if (!Caricata(hotel, n)) return true;
+    return registrata && versione == G().UltimoCaricamento.Versione;
 }
 
 std::string MessaggioCaricamentoSuperato(int32_t n) {

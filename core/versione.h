@@ -13,11 +13,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/db/db.h"
+
 namespace core {
 
 // The stamp of booking n of the hotel, in the files of the season open now;
 // "" when it has none (stored before stamps existed).
 std::string VersionePrenotazione(int16_t hotel, int32_t n);
+// The same read for a caller that sends it with reads of its own
+// (db::OpenTogether), and the stamp taken from what it opened.
+db::DaAprire LetturaVersione(int16_t hotel, int32_t n);
+std::string VersioneDa(db::Recordset& rs);
 
 // The stamps of number n in every hotel, read in one look, for a load that
 // finds out the booking's hotel only as it reads the header.
@@ -130,6 +136,8 @@ bool CaricamentoAttuale(int16_t hotel, int32_t n);
 // The same where the caller has read, under the booking lock, whether the
 // booking's header is stored (`registrata`): only its stamp is read.
 bool CaricamentoAttuale(int16_t hotel, int32_t n, bool registrata);
+// The same where the caller has read the stamp stored (`versione`) too.
+bool CaricamentoAttuale(int16_t hotel, int32_t n, bool registrata, const std::string& versione);
 
 // Whether the copy the screen loaded last is of another hotel or number
 // than booking n of the hotel (a card left with a number it did not load,

@@ -100,15 +100,25 @@ std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n) {
 }
 
 std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n, const std::string& prefisso) {
-    std::vector<CambioRegistrato> v;
-    if (!CiSonoCambi()) return v;
+    std::optional<db::DaAprire> l = LetturaCambi(hotel, n, prefisso);
+    if (!l) return {};
+    db::Recordset rs = l->db.OpenRecordset(l->select, l->params);
+    return CambiDa(n, rs);
+}
+
+std::optional<db::DaAprire> LetturaCambi(int16_t hotel, int32_t n, const std::string& prefisso) {
+    if (!CiSonoCambi()) return std::nullopt;
     // The booking's own changes: the file is every season's.
     db::Params p;
     const std::string criterio = core::LeggiMarca(hotel, n, prefisso).Criterio(Tabella, "NumeroPrenotazione", p);
-    db::Recordset rs = db::OpenDatabase(FileCambi).OpenRecordset(
-        "SELECT DataCambio, NumeroCameraP, NumeroCameraD FROM Cambio_Prenotazione WHERE " + criterio +
-            " ORDER BY DataCambio, NumeroCameraP",
-        p);
+    return db::DaAprire{db::OpenDatabase(FileCambi),
+                        "SELECT DataCambio, NumeroCameraP, NumeroCameraD FROM Cambio_Prenotazione WHERE " + criterio +
+                            " ORDER BY DataCambio, NumeroCameraP",
+                        std::move(p)};
+}
+
+std::vector<CambioRegistrato> CambiDa(int32_t n, db::Recordset& rs) {
+    std::vector<CambioRegistrato> v;
     for (; !rs.Eof(); rs.MoveNext())
         v.push_back({n, rs["DataCambio"].AsString(), text::Trim(rs["NumeroCameraP"].AsString()),
                      text::Trim(rs["NumeroCameraD"].AsString())});

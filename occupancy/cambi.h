@@ -61,6 +61,11 @@ std::string LasciataDal(const std::string& camera, const std::string& arrivo, co
 // season `prefisso`'s booking of the number.
 std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n);
 std::vector<CambioRegistrato> CambiDellaPrenotazione(int16_t hotel, int32_t n, const std::string& prefisso);
+// The same read for a caller that sends it with reads of its own
+// (db::OpenTogether): none when the folder keeps no changes; and the
+// changes taken from what it opened.
+std::optional<db::DaAprire> LetturaCambi(int16_t hotel, int32_t n, const std::string& prefisso);
+std::vector<CambioRegistrato> CambiDa(int32_t n, db::Recordset& rs);
 // Booking n's room lines in `file` (a season's room lines), each with its
 // room: the stays its changes can fall in.
 std::vector<SoggiornoCambio> RigheDellaPrenotazione(int16_t hotel, int32_t n, const std::string& file);

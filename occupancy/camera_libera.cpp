@@ -232,31 +232,35 @@ struct Lettura {
             std::string stato, arrivo, partenza;
         };
         std::vector<Riga> righe;
+        // One room's changes do not hang on its rows: read with them.
+        std::vector<db::DaAprire> letture;
         {
             db::Params p = Valori({al, dal});
             if (escluso) p.emplace_back(*escluso);
-            db::Database d = db::OpenDatabase(FileRighe);
-            db::Recordset rs =
-                d.OpenRecordset(Testo(kPrenotazioni, camera.has_value(), escluso ? " AND NumeroPrenotazione <> ?" : "",
-                                      " ORDER BY DataPartenza, DataArrivo, NumeroPersone, NumeroPrenotazione"), p);
-            for (; !rs.Eof(); rs.MoveNext())
-                righe.push_back({rs["NumeroCamera"].Get(), static_cast<int32_t>(rs["NumeroPrenotazione"].AsLong()),
-                                 text::Trim(rs["TipoPrenotazione"].AsString()), rs["DataArrivo"].AsString(),
-                                 rs["DataPartenza"].AsString()});
+            letture.push_back({db::OpenDatabase(FileRighe),
+                               Testo(kPrenotazioni, camera.has_value(), escluso ? " AND NumeroPrenotazione <> ?" : "",
+                                     " ORDER BY DataPartenza, DataArrivo, NumeroPersone, NumeroPrenotazione"),
+                               std::move(p)});
         }
+        const bool cambiInsieme = camera && CiSonoCambi();
+        if (cambiInsieme)
+            letture.push_back({db::OpenDatabase("Cambio_Prenotazione.mdb"),
+                               text::Replace(kCambi, "{camera}", kCambiCamera),
+                               {hotel, al, *camera, *camera}});
+        std::vector<db::Recordset> letti = db::OpenTogether(letture);
+        for (db::Recordset& rs = letti[0]; !rs.Eof(); rs.MoveNext())
+            righe.push_back({rs["NumeroCamera"].Get(), static_cast<int32_t>(rs["NumeroPrenotazione"].AsLong()),
+                             text::Trim(rs["TipoPrenotazione"].AsString()), rs["DataArrivo"].AsString(),
+                             rs["DataPartenza"].AsString()});
         std::vector<CambioRegistrato> cambi;
-        if (CiSonoCambi() && (camera || !righe.empty())) {
-            db::Params p{hotel, al};
-            std::string sql = text::Replace(kCambi, "{camera}", camera ? kCambiCamera : kCambiDal);
-            if (camera) {
-                p.emplace_back(*camera);
-                p.emplace_back(*camera);
-            } else {
+        if (cambiInsieme || (!camera && CiSonoCambi() && !righe.empty())) {
+            if (!cambiInsieme) {
                 std::string primo = righe.front().arrivo;
                 for (const Riga& r : righe) primo = std::min(primo, r.arrivo);
-                p.emplace_back(primo);
+                letti.push_back(db::OpenDatabase("Cambio_Prenotazione.mdb")
+                                    .OpenRecordset(text::Replace(kCambi, "{camera}", kCambiDal), {hotel, al, primo}));
             }
-            db::Recordset rs = db::OpenDatabase("Cambio_Prenotazione.mdb").OpenRecordset(sql, p);
+            db::Recordset& rs = letti[1];
             // The file is every season's, the board the current season's: a
             // change of another season's booking of the number moves nobody here.
             std::map<int32_t, core::MarcaPrenotazione> marche;

@@ -78,13 +78,13 @@ TEST_F(ViaggiServer, EachFrontDeskWaitCostsTheRoundTripsItIsHeldAt) {
     // Stays after the folder's last departure: every room is free there.
     const int dopo = riepilogo.giorni + 5;
     const Operazione operazioni[] = {
-        {"SalvaNuova", 42, 136,
+        {"SalvaNuova", 39, 130,
          [&](ViaggiServer&, booking_screen::RIVizivNDT& s, int volta) { banco::CompilaNuova(s, volta, dopo); },
          [](forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int) { banco::Registra(ui, s); },
          [&](ViaggiServer& t, booking_screen::RIVizivNDT&, int volta) {
              EXPECT_EQ(t.Testate(), Prenotazioni + 1 + volta);
          }},
-        {"SalvaModifica", 34, 116,
+        {"SalvaModifica", 30, 110,
          [](ViaggiServer&, booking_screen::RIVizivNDT& s, int volta) {
              banco::Carica(s, 2 + volta);
              s.Text1(3).SetText("0541 10000" + std::to_string(volta));
@@ -109,7 +109,7 @@ TEST_F(ViaggiServer, EachFrontDeskWaitCostsTheRoundTripsItIsHeldAt) {
              EXPECT_EQ(t.camere.size(), static_cast<size_t>(dati_prova::Camere));
          },
          {}},
-        {"AssegnaCamere", 7, 8, [](ViaggiServer&, booking_screen::RIVizivNDT& s, int) { s.List1(2).Clear(); },
+        {"AssegnaCamere", 6, 8, [](ViaggiServer&, booking_screen::RIVizivNDT& s, int) { s.List1(2).Clear(); },
          [&](forms::HeadlessDriver&, booking_screen::RIVizivNDT& s, int volta) {
              EXPECT_EQ(banco::AssegnaCamera(s, dati_prova::Giorno(dopo + 10 + volta, true),
                                             dati_prova::Giorno(dopo + 13 + volta, true)),
