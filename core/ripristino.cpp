@@ -360,6 +360,10 @@ std::vector<std::string> FileDellaModifica() {
 void ImpostaRiconteggio(Riconteggio r) { Riconta() = r; }
 
 int RecuperaModifiche() {
+    // On a server every change is one server transaction, which a cut
+    // drops whole, and the copy tool brings no record from the files: there
+    // is never one to finish, and each take of the lock would ask for nothing.
+    if (db::AtomicAcrossFiles()) return 0;
     // Most takes of the lock find nothing: a missing file means no record.
     if (!db::FileExists(FileRipristino)) return 0;
     std::vector<long long> ids;

@@ -14,6 +14,7 @@
 
 #include "booking_screen/RIVizivNDT.h"
 #include "core/globals.h"
+#include "core/ripristino.h"
 #include "platform/db/pg_attesa.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -38,6 +39,10 @@ protected:
         if (TestServerBackend().empty()) GTEST_SKIP() << "round trips are the data server's";
         riepilogo = dati_prova::CreaDatiProva(Prenotazioni, 1);
         ASSERT_GT(riepilogo.rossi, 0) << "\"&Trova\" finds the Rossi";
+        // A folder brought over from the files holds the journal of changes,
+        // empty: a save must not pay for asking it.
+        db::OpenDatabase(core::ripristino::FileRipristino).OpenRecordset("SELECT Id FROM Modifiche");
+        ASSERT_TRUE(db::FileExists(core::ripristino::FileRipristino));
         files::SetFixedNow(files::DateTime{dati_prova::AnnoOggi, dati_prova::MeseOggi, dati_prova::GiornoOggi, 10, 0, 0});
         core::ResetGlobals();
         files::SetWorkstation({1, 0, ""});
