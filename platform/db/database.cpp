@@ -14,6 +14,7 @@
 #include "platform/db/ricostruzione.h"
 #include "platform/db/pg_backend.h"
 #include "platform/db/server.h"
+#include "platform/files/current_folder.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 
@@ -40,10 +41,7 @@ std::unordered_map<std::string, std::shared_ptr<detail::Backend>>& Backends() {
     return backends;
 }
 
-std::string CurrentFolder() {
-    char buf[4096];
-    return getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
-}
+std::string CurrentFolder() { return files::CurrentFolder(); }
 
 // The one place where a data folder's engine is chosen, the first time the
 // folder is used (again after CloseAll): the server when
