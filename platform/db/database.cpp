@@ -71,6 +71,15 @@ std::shared_ptr<Connection> Open(std::string_view fileName) {
     return c;
 }
 
+// The connection this process holds to the file of the current folder,
+// where statements cost no round trip: the file is there as far as its
+// reader goes, and its tables are known without a look at the folder.
+std::shared_ptr<Connection> HeldLocally(std::string_view fileName) {
+    const auto it = Cache().find(detail::Fold(fileName));
+    if (it == Cache().end() || it->second.c->RoundTrips() || it->second.folder != CurrentFolder()) return nullptr;
+    return it->second.c;
+}
+
 }  // namespace
 
 namespace detail {
@@ -314,6 +323,7 @@ std::vector<long long> ExecuteTogether(const std::vector<DaEseguire>& scritture)
 }
 
 bool IsKnownTable(std::string_view file, std::string_view table) {
+    if (const auto held = HeldLocally(file)) return held->FindTable("main", table) != nullptr;
     if (!FileExists(file)) {
         for (const Table* t : DeclaredTables(file))
             if (text::EqualsNoCase(t->name, table)) return true;
@@ -323,6 +333,10 @@ bool IsKnownTable(std::string_view file, std::string_view table) {
 }
 
 bool IsKnownField(std::string_view file, std::string_view table, std::string_view field) {
+    if (const auto held = HeldLocally(file)) {
+        const detail::TableInfo* t = held->FindTable("main", table);
+        return t && t->Find(field) >= 0;
+    }
     if (!FileExists(file)) {
         for (const Table* t : DeclaredTables(file))
             if (text::EqualsNoCase(t->name, table))
