@@ -14,6 +14,7 @@
 #include "platform/db/ricostruzione.h"
 #include "platform/db/pg_backend.h"
 #include "platform/db/server.h"
+#include "platform/files/current_folder.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 
@@ -40,10 +41,7 @@ std::unordered_map<std::string, std::shared_ptr<detail::Backend>>& Backends() {
     return backends;
 }
 
-std::string CurrentFolder() {
-    char buf[4096];
-    return getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
-}
+std::string CurrentFolder() { return files::CurrentFolder(); }
 
 // The one place where a data folder's engine is chosen, the first time the
 // folder is used (again after CloseAll): the server when
@@ -71,6 +69,15 @@ std::shared_ptr<Connection> Open(std::string_view fileName) {
     auto c = BackendOf(folder)->Open(fileName);
     Cache()[key] = Cached{folder, c};
     return c;
+}
+
+// The connection this process holds to the file of the current folder,
+// where statements cost no round trip: the file is there as far as its
+// reader goes, and its tables are known without a look at the folder.
+std::shared_ptr<Connection> HeldLocally(std::string_view fileName) {
+    const auto it = Cache().find(detail::Fold(fileName));
+    if (it == Cache().end() || it->second.c->RoundTrips() || it->second.folder != CurrentFolder()) return nullptr;
+    return it->second.c;
 }
 
 }  // namespace
@@ -316,6 +323,7 @@ std::vector<long long> ExecuteTogether(const std::vector<DaEseguire>& scritture)
 }
 
 bool IsKnownTable(std::string_view file, std::string_view table) {
+    if (const auto held = HeldLocally(file)) return held->FindTable("main", table) != nullptr;
     if (!FileExists(file)) {
         for (const Table* t : DeclaredTables(file))
             if (text::EqualsNoCase(t->name, table)) return true;
@@ -325,6 +333,10 @@ bool IsKnownTable(std::string_view file, std::string_view table) {
 }
 
 bool IsKnownField(std::string_view file, std::string_view table, std::string_view field) {
+    if (const auto held = HeldLocally(file)) {
+        const detail::TableInfo* t = held->FindTable("main", table);
+        return t && t->Find(field) >= 0;
+    }
     if (!FileExists(file)) {
         for (const Table* t : DeclaredTables(file))
             if (text::EqualsNoCase(t->name, table))

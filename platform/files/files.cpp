@@ -1,4 +1,5 @@
 #include "platform/files/files.h"
+#include "platform/files/current_folder.h"
 #include "platform/files/noted.h"
 
 #include <dirent.h>
@@ -75,7 +76,7 @@ std::string NameFromDisk(std::string_view entry) { return Ascii(entry) ? std::st
 
 // The names in a folder, "." and ".." left out, with what readdir knows of
 // their type (DT_UNKNOWN when it does not say). False when it cannot be read.
-std::atomic<long long> folderReads{0}, fileReads{0};
+std::atomic<long long> folderReads{0}, fileReads{0}, folderAsks{0};
 
 template <typename F>
 bool ForEachEntry(const fs::path& folder, F&& each) {
@@ -114,6 +115,8 @@ std::atomic<long long> lastAction{0};
 struct ActionState {
     std::vector<long long> numbers;
     std::unordered_map<std::string, int> written;  // folded last name part -> writes
+    long long folderOf = 0;  // the action `folder` was asked in, 0 none
+    std::string folder;
 };
 // Never destroyed: a window unloaded while the program's statics are torn
 // down still opens and ends an action.
@@ -459,6 +462,20 @@ std::optional<fs::path> WriteTarget(std::string_view name) {
     return out;
 }
 
+std::string CurrentFolder() {
+    ActionState& state = State();
+    const long long action = state.numbers.empty() ? 0 : state.numbers.back();
+    if (action != 0 && state.folderOf == action) return state.folder;
+    char buf[4096];
+    ++folderAsks;
+    std::string folder = ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+    if (action != 0) {
+        state.folderOf = action;
+        state.folder = folder;
+    }
+    return folder;
+}
+
 fs::path DataFolder() {
     std::error_code ec;
     fs::path p = fs::canonical(fs::current_path(ec), ec);
@@ -656,6 +673,7 @@ int ScrittureNellAzione(std::string_view name) {
 void Noted(const fs::path& path, bool present) { NotedHere(path, present); }
 
 long long FolderReads() { return folderReads; }
+long long CurrentFolderAsks() { return folderAsks; }
 long long FileReads() { return fileReads; }
 
 }  // namespace files

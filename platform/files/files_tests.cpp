@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/files/clock.h"
+#include "platform/files/current_folder.h"
 #include "platform/files/files.h"
 #include "platform/files/lock.h"
 #include "testsupport/processes.h"
@@ -425,6 +426,33 @@ TEST_F(DataFolder, AnActionListsAFolderOnceAndKeepsItsListingUpToDateWithItsOwnW
     Azione dopo;
     EXPECT_EQ(Resolve("altrui.txt"), fs::path("Altrui.txt"));
     EXPECT_FALSE(Exists("nuovo.txt"));
+}
+
+// The current folder, which the data layer keys its files by, is asked once
+// per action; a folder made current between two actions, or outside any, is
+// the one the next look sees.
+TEST_F(DataFolder, TheCurrentFolderIsAskedOncePerActionAndAChangeBetweenActionsIsSeen) {
+    fs::create_directory("sub");
+    const std::string radice = fs::current_path().string(), sotto = (fs::current_path() / "sub").string();
+    {
+        Azione azione;
+        const long long prima = CurrentFolderAsks();
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(CurrentFolder(), radice);
+        EXPECT_EQ(CurrentFolderAsks() - prima, 1);
+    }
+    fs::current_path("sub");
+    EXPECT_EQ(CurrentFolder(), sotto);
+    {
+        Azione azione;
+        EXPECT_EQ(CurrentFolder(), sotto);
+        {
+            Azione dialogo;
+            EXPECT_EQ(CurrentFolder(), sotto);
+        }
+    }
+    fs::current_path(root_);
+    Azione dopo;
+    EXPECT_EQ(CurrentFolder(), radice);
 }
 
 // A dialog opened within an action is an action of its own, and the action

@@ -216,8 +216,14 @@ bool RealLauncher::StartProgram(std::string_view name, const std::vector<std::st
 }
 
 Task ThisProcess() {
-    const long pid = ::getpid();
-    return {pid, StartTime(pid)};
+    // A process's start never changes; a child made by fork is another pid.
+    thread_local long pid = 0;
+    thread_local unsigned long long start = 0;
+    if (::getpid() != pid || start == 0) {
+        pid = ::getpid();
+        start = StartTime(pid);
+    }
+    return {pid, start};
 }
 
 bool Running(const Task& task) { return !task.empty() && task.start != 0 && StartTime(task.pid) == task.start; }
