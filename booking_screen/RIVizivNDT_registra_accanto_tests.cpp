@@ -16,7 +16,7 @@
 #include "testsupport/archivio.h"
 #include "testsupport/server_tests.h"
 
-RIVIZIV_SERVER_TESTS("*/RegistraDopoAltraPostazione.*:CambiAccanto.*:*/SceltaAccanto.*");
+RIVIZIV_SERVER_TESTS("*/RegistraDopoAltraPostazione.*:CambiAccanto.*:*/SceltaAccanto.*:*/CambiLettere.*");
 
 namespace {
 
@@ -195,6 +195,95 @@ TEST_F(CambiAccanto, AChainSavedAgainHoldsItsRoomsAgainstEveryNextBooking) {
     EXPECT_EQ(Stanze(7), std::vector<std::string>{"106 20240601-20240608"});
     EXPECT_EQ(Cambi(7), (std::vector<std::string>{"20240603 106 107", "20240605 107 108"}));
 }
+
+// Rooms named with letters, and a change stored as another program wrote
+// it: other letters, a trailing blank. Booking 7 on "A2" for 1-5 June moves
+// to "A1" on 3 June, its change stored as `lasciata` to `presa`; the new
+// automatic choice takes the room the guests left, and the new card is
+// offered each room on the nights either holds them; the save of a card on
+// nights the change frees goes through.
+struct Lettere {
+    const char *nome, *lasciata, *presa;
+};
+
+void PrintTo(const Lettere& l, std::ostream* os) { *os << l.nome; }
+
+class CambiLettere : public CambiAccanto, public ::testing::WithParamInterface<Lettere> {};
+
+TEST_P(CambiLettere, AChangeWrittenInOtherLettersHoldsAndFreesItsRoomsAsTyped) {
+    data.add("TipiCamere.mdb", "TipiCamere", {{"NumeroHotel", 1}, {"Sigla", "STE"}, {"Tipologia", "C"}, {"Quantita", 2}});
+    for (const char* n : {"A1", "A2"})
+        data.add("NumeriCamere.mdb", "NumeriCamere",
+                 {{"NumeroHotel", 1}, {"NumeroCamera", n}, {"TipoCamera", "STE"}, {"PostiLetto", 2}, {"Agibile", "S"}});
+    Memorizzata(7, "A2");
+    Cambio(7, "20240603", GetParam().lasciata, GetParam().presa);
+    // The automatic choice between the two on the nights the change moves
+    // the guests to A1: A2, which they left.
+    screen.Text1(0).SetText("NERI");
+    screen.Text1(4).SetText("2");
+    screen.Text1(15).SetText("03/06/2024");
+    screen.Text1(16).SetText("05/06/2024");
+    screen.Text1(17).SetText("1");
+    screen.Text1(18).SetText("");
+    screen.Text1(19).SetText("STE");
+    screen.Text1(20).SetText("2");
+    screen.Text1(21).SetText("bb");
+    screen.Text1(22).SetText("90");
+    screen.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", vbYes,
+                    forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectMsgBox("Mantenere arrangiamento assegnato?", "Assegnazione Numeri Camere", vbNo, forms::vbQuestion);
+    screen.List1(2).select(0);
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(CamereInLista(), std::vector<std::string>{"A2"});
+    screen.List1(2).Clear();
+    struct Offerta {
+        const char* camera;
+        const char *dal, *al;
+        const char* presa;  // who holds it (nullptr free)
+    };
+    const Offerta offerte[] = {
+        {"A1", "03/06/2024", "05/06/2024", "Trovato Cambio Camera della Prenotazione n. 7"},
+        {"A1", "04/06/2024", "06/06/2024", "Trovato Cambio Camera della Prenotazione n. 7"},
+        {"A2", "02/06/2024", "04/06/2024", "Trovata Prenotazione n. 7"},
+        {"A2", "03/06/2024", "05/06/2024", nullptr},
+        {"A1", "01/06/2024", "03/06/2024", nullptr},
+    };
+    int numero = 42;
+    for (const Offerta& o : offerte) {
+        SCOPED_TRACE(std::string(o.camera) + " " + o.dal + "-" + o.al);
+        screen.Text1(0).SetText("VERDI");
+        screen.Text1(4).SetText("2");
+        screen.Text1(15).SetText(o.dal);
+        screen.Text1(16).SetText(o.al);
+        screen.Text1(17).SetText("1");
+        screen.Text1(18).SetText(o.camera);
+        screen.Text1(19).SetText("STE");
+        screen.Text1(20).SetText("2");
+        screen.Text1(21).SetText("bb");
+        screen.Text1(22).SetText("90");
+        if (o.presa)
+            ui.expectMsgBox("La camera non è disponibile!\r\n" + std::string(o.presa), "Disponibilità", vbOK,
+                            forms::vbExclamation);
+        screen.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        if (o.presa) {
+            EXPECT_EQ(screen.List1(2).ListCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(screen.List1(2).ListCount(), 1);
+        Registra(std::to_string(numero));
+        EXPECT_EQ(Stanze(numero), std::vector<std::string>{std::string(o.camera) + " " + core::DataDaVideo(o.dal) + "-" +
+                                                            core::DataDaVideo(o.al)});
+        ++numero;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lettere, CambiLettere,
+                         ::testing::Values(Lettere{"AsTyped", "A2", "A1"}, Lettere{"LowerCase", "a2", "a1"},
+                                           Lettere{"TrailingBlank", "A2 ", "a1 "}),
+                         [](const ::testing::TestParamInfo<Lettere>& i) { return std::string(i.param.nome); });
 
 // The automatic room choice asks the first rooms one by one and reads what
 // holds the others at once: on either road a room another booking's change
