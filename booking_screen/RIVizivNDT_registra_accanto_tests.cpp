@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "booking_screen/cambi_camere_test_fixture.h"
@@ -44,14 +45,19 @@ void Annulla(forms::HeadlessDriver& ui, RIVizivNDT& s) {
     ui.verifyAllExpectationsMet();
 }
 
-class RegistraDopoAltraPostazione : public PostazioniFinestre, public ::testing::WithParamInterface<Altrove> {};
+class RegistraDopoAltraPostazione : public PostazioniFinestre,
+                                    public ::testing::WithParamInterface<std::tuple<Altrove, bool>> {};
 
-// Workstation 1 loads booking 42 and changes its telephone, its persons and
-// its room line; workstation 2 then saves, cancels, deletes or moves it.
-// Workstation 1's "&Registra" is refused with the box that says so, and
-// writes nothing anywhere in the folder; the card stays as typed.
+// Workstation 1 loads booking 42 (stamped, or stored before stamps were, so
+// without one) and changes its telephone, its persons and its room line;
+// workstation 2 then saves, cancels, deletes or moves it. Workstation 1's
+// "&Registra" is refused with the box that says so, and writes nothing
+// anywhere in the folder; the card stays as typed.
 TEST_P(RegistraDopoAltraPostazione, TheSaveIsRefusedWithTheBoxAndWritesNothing) {
-    const Altrove altrove = GetParam();
+    const auto [altrove, senzaVersione] = GetParam();
+    if (senzaVersione)
+        db::OpenDatabase("Scheda_Prenotazione.mdb")
+            .Execute("DELETE FROM Versioni_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {1, 42});
     Pipe pronta, via, rifiutata, esci;
     const pid_t prima = Postazione(1, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
         Trova(ui, s);
@@ -97,9 +103,13 @@ TEST_P(RegistraDopoAltraPostazione, TheSaveIsRefusedWithTheBoxAndWritesNothing) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Altrove, RegistraDopoAltraPostazione,
-                         ::testing::Values(Altrove::Salvata, Altrove::Annullata, Altrove::Eliminata,
-                                           Altrove::Spostata),
-                         [](const ::testing::TestParamInfo<Altrove>& i) { return std::string(Nome(i.param)); });
+                         ::testing::Combine(::testing::Values(Altrove::Salvata, Altrove::Annullata,
+                                                              Altrove::Eliminata, Altrove::Spostata),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Altrove, bool>>& i) {
+                             return std::string(Nome(std::get<0>(i.param))) +
+                                    (std::get<1>(i.param) ? "_Unstamped" : "_Stamped");
+                         });
 
 }  // namespace
 
