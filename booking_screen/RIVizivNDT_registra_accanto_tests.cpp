@@ -17,7 +17,7 @@
 #include "testsupport/archivio.h"
 #include "testsupport/server_tests.h"
 
-RIVIZIV_SERVER_TESTS("*/RegistraDopoAltraPostazione.*:CambiAccanto.*:*/SceltaAccanto.*:*/CambiLettere.*");
+RIVIZIV_SERVER_TESTS("*/RegistraDopoAltraPostazione.*:CambiAccanto.*:*/SceltaAccanto.*:*/CambiLettere.*:AllotmentAccanto.*");
 
 namespace {
 
@@ -294,6 +294,65 @@ INSTANTIATE_TEST_SUITE_P(Lettere, CambiLettere,
                          ::testing::Values(Lettere{"AsTyped", "A2", "A1"}, Lettere{"LowerCase", "a2", "a1"},
                                            Lettere{"TrailingBlank", "A2 ", "a1 "}),
                          [](const ::testing::TestParamInfo<Lettere>& i) { return std::string(i.param.nome); });
+
+// A booking drawn from a company's allotment block (the block's own room
+// 101), its guests moved to 102 on 2 June, loaded, its telephone changed and
+// saved: the change stays, the block's use is neither given back nor counted
+// twice, and the change still holds 102 against a new card on its night.
+class AllotmentAccanto : public RegistrazioneAllotment {
+protected:
+    AllotmentAccanto() {
+        core::G().DataOggi = "20240520";
+        for (const char* n : {"101", "102"})
+            data.add("NumeriCamere.mdb", "NumeriCamere",
+                     {{"NumeroHotel", 1}, {"NumeroCamera", n}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
+    }
+};
+
+TEST_F(AllotmentAccanto, AChangeOfABookingDrawnFromABlockStaysThroughItsSave) {
+    DallAllotment();
+    Compila("BIANCHI", "2", {Camera("101", "01/06/2024", "03/06/2024")});
+    Registra("42");
+    ASSERT_EQ(Stato(42), "DD");
+    const std::vector<long> uso{1, 1, 0, 0, 0};
+    ASSERT_EQ(Usate("DBL"), uso);
+    data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
+             {{"NumeroHotel", 1}, {"CodiceCliente", 0}, {"NumeroPrenotazione", 42}, {"DataCambio", "20240602"},
+              {"NumeroCameraP", "101"}, {"NumeroCameraD", "102"}, {"Registrazione", " "}});
+
+    Ricarica(42);
+    screen.PrenotazioneCaricata = 1;
+    screen.Text1(3).SetText("0612345");
+    Registra("42");
+    EXPECT_EQ(Stato(42), "DD");
+    EXPECT_EQ(Usate("DBL"), uso);
+    EXPECT_EQ(Blocco(), std::vector<std::string>{"101 20240603-20240610"});
+    const auto cambi = data.rows("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", "NumeroPrenotazione = 42", {});
+    ASSERT_EQ(cambi.size(), 1u);
+    EXPECT_EQ(text::Trim(cambi[0].at("NumeroCameraD").AsString()), "102");
+
+    for (const auto& [dal, al, libera] : {std::tuple("02/06/2024", "03/06/2024", false),
+                                          std::tuple("03/06/2024", "05/06/2024", true)}) {
+        SCOPED_TRACE(std::string(dal) + "-" + al);
+        screen.Text1(0).SetText("VERDI");
+        screen.Text1(4).SetText("2");
+        screen.List1(2).Clear();
+        screen.Text1(15).SetText(dal);
+        screen.Text1(16).SetText(al);
+        screen.Text1(17).SetText("1");
+        screen.Text1(18).SetText("102");
+        screen.Text1(19).SetText("DBL");
+        screen.Text1(20).SetText("2");
+        screen.Text1(21).SetText("bb");
+        screen.Text1(22).SetText("90");
+        if (!libera)
+            ui.expectMsgBox("La camera non è disponibile!\r\nTrovato Cambio Camera della Prenotazione n. 42",
+                            "Disponibilità", forms::vbOK, forms::vbExclamation);
+        screen.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(screen.List1(2).ListCount(), libera ? 1 : 0);
+    }
+}
 
 // The automatic room choice asks the first rooms one by one and reads what
 // holds the others at once: on either road a room another booking's change
