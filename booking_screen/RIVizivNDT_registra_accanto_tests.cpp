@@ -17,7 +17,7 @@
 #include "testsupport/archivio.h"
 #include "testsupport/server_tests.h"
 
-RIVIZIV_SERVER_TESTS("*/RegistraDopoAltraPostazione.*:CambiAccanto.*:*/SceltaAccanto.*:*/CambiLettere.*:AllotmentAccanto.*");
+RIVIZIV_SERVER_TESTS("*/RegistraDopoAltraPostazione.*:CambiAccanto.*:*/SceltaAccanto.*:*/CambiLettere.*:AllotmentAccanto.*:*/PianoAccanto.*");
 
 namespace {
 
@@ -294,6 +294,73 @@ INSTANTIATE_TEST_SUITE_P(Lettere, CambiLettere,
                          ::testing::Values(Lettere{"AsTyped", "A2", "A1"}, Lettere{"LowerCase", "a2", "a1"},
                                            Lettere{"TrailingBlank", "A2 ", "a1 "}),
                          [](const ::testing::TestParamInfo<Lettere>& i) { return std::string(i.param.nome); });
+
+// Booking 42 on room 104 for 1-5 June with a meal plan on each day of its
+// stay (k breakfasts on the k-th day) and its guests moved to 102 on 3 June.
+// Its stay moved, shortened or lengthened on its room line and saved: the
+// plan follows the stay as stored before the save, read with its changes,
+// and the change its stay leaves on no night is dropped and named.
+struct Spostamento {
+    const char *nome, *dal, *al;
+    std::vector<std::string> piano;  // "YYYYMMDD breakfasts" in day order
+    std::vector<std::string> cambi;
+    std::string avviso;  // the plan's box ("" none)
+};
+
+void PrintTo(const Spostamento& s, std::ostream* os) { *os << s.nome; }
+
+class PianoAccanto : public CambiAccanto, public ::testing::WithParamInterface<Spostamento> {};
+
+TEST_P(PianoAccanto, TheMealPlanFollowsTheStayItsChangesAreReadWith) {
+    const Spostamento& caso = GetParam();
+    Compila("ROSSI", "2", {Camera("104", "01/06/2024", "05/06/2024")});
+    Registra("42");
+    Cambio(42, "20240603", "104", "102");
+    for (int g = 1; g <= 5; ++g)
+        data.add("PPasti.mdb", "PPasti",
+                 {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {"Registrazione", " "}, {"Tipo", "P"},
+                  {"DataRif", "2024060" + std::to_string(g)}, {"Colazione", g}, {"Cena", 2}});
+    Trova(42);
+    screen.List1(2).select(0);
+    screen.Text1(15).SetText(caso.dal);
+    screen.Text1(16).SetText(caso.al);
+    screen.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    if (caso.cambi.empty())
+        ui.expectMsgBox("I cambi camera che non spostano più nessuno sono stati tolti:\r\nil cambio del 03/06/2024 "
+                        "verso la camera 102 (la sua data non è più una notte del soggiorno)",
+                        "Cambio Camera", vbOK, forms::vbExclamation);
+    if (!caso.avviso.empty()) ui.expectMsgBox(forms::StartsWith(caso.avviso), "Piano Pasti", vbOK, forms::vbExclamation);
+    Registra("42");
+    std::vector<std::string> piano;
+    for (auto& r : data.rows("PPasti.mdb", "PPasti", "NumeroHotel = 1 and Tipo = 'P' and NumeroPrenotazione = 42"))
+        piano.push_back(text::Trim(r["DataRif"].AsString()) + " " +
+                        std::to_string(static_cast<long>(r["Colazione"].AsDouble())));
+    std::sort(piano.begin(), piano.end());
+    EXPECT_EQ(piano, caso.piano);
+    EXPECT_EQ(Cambi(42), caso.cambi);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Soggiorni, PianoAccanto,
+    ::testing::Values(
+        Spostamento{"MovedPastTheChange",
+                    "11/06/2024",
+                    "15/06/2024",
+                    {"20240611 1", "20240612 2", "20240613 3", "20240614 4", "20240615 5"},
+                    {}},
+        Spostamento{"MovedADayLater",
+                    "02/06/2024",
+                    "06/06/2024",
+                    {"20240602 1", "20240603 2", "20240604 3", "20240605 4", "20240606 5"},
+                    {"20240603 104 102"}},
+        Spostamento{"ShortenedBeforeTheChange",
+                    "01/06/2024",
+                    "03/06/2024",
+                    {"20240601 1", "20240602 2", "20240603 3"},
+                    {},
+                    "Il piano pasti non ha più i giorni tolti dal soggiorno: "}),
+    [](const ::testing::TestParamInfo<Spostamento>& i) { return std::string(i.param.nome); });
 
 // A booking drawn from a company's allotment block (the block's own room
 // 101), its guests moved to 102 on 2 June, loaded, its telephone changed and
