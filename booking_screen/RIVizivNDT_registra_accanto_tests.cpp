@@ -1,8 +1,10 @@
 // The save and the free-room check a step beside their usual road: another
 // workstation saves, cancels, deletes or moves the booking between this
 // screen's load and its save; a chain of room changes saved again and its
-// rooms then offered to other bookings; the automatic room choice among
-// rooms that other bookings' changes take or leave.
+// rooms then offered to other bookings; a change written in other letters;
+// the automatic room choice among rooms that other bookings' changes take or
+// leave; a change of a booking drawn from an allotment block; the meal plan
+// of a booking with a change whose stay is moved.
 #include <gtest/gtest.h>
 
 #include <algorithm>
