@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/postazioni_test_fixture.h"
@@ -17,6 +18,7 @@
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
+#include "testsupport/archivio.h"
 #include "testsupport/linea.h"
 #include "testsupport/test_data_folder.h"
 #include "testsupport/server_tests.h"
@@ -126,6 +128,46 @@ TEST_F(ServerFermo, ASaveEndsAtTheBoundWhereverTheServerStopsAndTheNextOneStores
     }
     postazioni_prova::Registra(ui, s);
     EXPECT_EQ(postazioni_prova::Testata(data, "Telefono"), "0612345");
+}
+
+// "&Registra" of a stored booking with a room change, the server stopping as
+// each of the save's reads sent together goes: the header with the stamp,
+// the lines with the changes, the stored rows with their allotment
+// references, one room's rows with the changes into or out of it. Each time
+// the lost connection is said once, nothing in the folder has changed, and
+// once the server answers again the same save stores the change whole.
+TEST_F(ServerFermo, ASaveStoppedAtEachReadSentTogetherWritesNothingAndSaysItOnce) {
+    if (!Prepara()) GTEST_SKIP() << "a connection to hold is a server's on a socket folder";
+    data.add("NumeriCamere.mdb", "NumeriCamere",
+             {{"NumeroHotel", 1}, {"NumeroCamera", "102"}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
+    data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
+             {{"NumeroHotel", 1}, {"CodiceCliente", 0}, {"NumeroPrenotazione", 42}, {"DataCambio", "20240602"},
+              {"NumeroCameraP", "101"}, {"NumeroCameraD", "102"}, {"Registrazione", " "}});
+    RIVizivNDT& s = *screen;
+    postazioni_prova::Trova(ui, s);
+    s.Text1(3).type("0612345");
+    const std::vector<std::string> prima = StatoArchivio();
+    for (const char* al : {"\"Calendario\", \"Listino\", \"CodScaCap\"", "\"TipoCamera\", \"RigheCamera\", \"DataArrivo\"",
+                           "\"TipoCameraAll\", (SELECT", "\"NumeroCameraD\", \"Registrazione\""}) {
+        SCOPED_TRACE(al);
+        linea->SospendiAl(al);
+        ui.expectMsgBox(forms::MatchesRegex("L'errore \\(3151 - " + std::string(kFermo) +
+                                            "\\)\r\nha interrotto la registrazione: la prenotazione è rimasta come "
+                                            "era prima\\."),
+                        "Recupera Prenotazione", forms::vbOK, forms::vbExclamation, [&] {
+                            EXPECT_TRUE(linea->Sospesa());
+                            linea->Riprendi();
+                        });
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(DifferenzeArchivio(prima, StatoArchivio()), std::vector<std::string>{});
+    }
+    postazioni_prova::Registra(ui, s);
+    EXPECT_EQ(postazioni_prova::Testata(data, "Telefono"), "0612345");
+    const auto cambi = data.rows("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", "NumeroPrenotazione = 42");
+    ASSERT_EQ(cambi.size(), 1u);
+    EXPECT_EQ(text::Trim(cambi[0].at("NumeroCameraD").AsString()), "102");
+    EXPECT_EQ(data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 42"), 1);
 }
 
 }  // namespace
