@@ -8,6 +8,7 @@
 
 #include "charges/arrangiamento.h"
 #include "charges/conto_camera.h"
+#include "charges/letture_soggiorno.h"
 #include "core/righe_stagione.h"
 #include "core/avvio.h"
 #include "core/dates.h"
@@ -85,56 +86,35 @@ bool StessaOfferta(int16_t hotel, const std::string& una, const std::string& alt
 
 namespace {
 
-// One pricing call: the files it reads stay open for the call.
+// One night of a stay's pricing; what it reads comes through the stay's reads.
 struct Listini {
-    int16_t hotel;
+    LettureSoggiorno& letture;
     std::string data;  // YYYYMMDD
     std::string offertaListino;
     // A pricing for the sheet's own totals leaves the offer shared value alone.
     bool passaOfferta = true;
-    db::Database voci = db::OpenDatabase("VociFattura.mdb");
-    db::Database tariffari = db::OpenDatabase("Tariffari.mdb");
 
-    std::optional<db::Recordset> Primo(const char* file, std::string_view sql, const db::Params& p) {
-        db::Recordset rs = db::OpenDatabase(file).OpenRecordset(sql, p);
-        if (rs.Eof()) return std::nullopt;
-        return rs;
-    }
-    std::optional<Currency> Prezzo(const std::string& listino, long voce) {
-        db::Recordset rs = tariffari.OpenRecordset(
-            "SELECT * FROM Tariffari WHERE NumeroHotel = ? AND Sigla = ? AND CodiceVoce = ?", {hotel, listino, voce});
-        if (rs.Eof()) return std::nullopt;
-        return rs["Importo"].AsCurrency();
-    }
+    std::optional<Currency> Prezzo(const std::string& listino, long voce) { return letture.Prezzo(listino, voce); }
     // An offer at the standard rate: none, the standard entry, or an offer
     // the hotel flags as its standard one. Any other is an offer the clerk
     // (or the quote the booking was made from) picked on purpose.
-    std::map<std::string, bool> normali{};
-    bool Normale(const std::string& offerta) {
-        const std::string sigla = Trim(offerta);
-        auto n = normali.find(sigla);
-        if (n == normali.end()) n = normali.emplace(sigla, OffertaNormale(hotel, sigla)).first;
-        return n->second;
-    }
+    bool Normale(const std::string& offerta) { return letture.Normale(Trim(offerta)); }
     // The offer a price list is linked to becomes the call's (and the sheet's)
     // offer where the call's own is at the standard rate: an offer picked for
     // the room stays the one it is priced with.
     bool offertaScelta = false;
     void OffertaCollegata(const std::string& listino) {
         if (offertaScelta) return;
-        auto rs = Primo("RifOfferteS.mdb", "SELECT * FROM RifOfferteS WHERE NumeroHotel = ? AND Tipo = 2 AND SiglaListino = ?",
-                        {hotel, listino});
-        if (!rs) return;
-        offertaListino = (*rs)["Sigla"].AsString();
+        const auto collegata = letture.OffertaCollegata(listino);
+        if (!collegata) return;
+        offertaListino = *collegata;
         if (passaOfferta) core::G().OffertaArrangiamento = offertaListino;
     }
     // The price list in force: the calendar's for the day, else `listino`.
     std::string ListinoDelGiorno(const std::string& calendario, std::string listino) {
         if (!Vuoto(calendario)) {
-            auto rs = Primo("Calendari.mdb", "SELECT * FROM Calendari WHERE NumeroHotel = ? AND Sigla = ? AND Data = ?",
-                            {hotel, Trim(calendario), data});
-            if (rs) {
-                listino = (*rs)["SiglaTariffario"].AsString();
+            if (auto delCalendario = letture.ListinoCalendario(Trim(calendario), data)) {
+                listino = std::move(*delCalendario);
                 OffertaCollegata(listino);
             }
         }
@@ -149,18 +129,11 @@ struct Listini {
     // own, as a room without lines takes its own; a line at the standard
     // rate takes the one linked to the night's price list instead, as such
     // a room does, so that building the lines changes nothing.
-    std::map<std::string, std::string> collegate{};
     std::string OffertaDellaNotte(const std::string& listino, const std::string& propria) {
         if (Vuoto(listino)) return propria;
-        const std::string sigla = Trim(listino);
-        auto c = collegate.find(sigla);
-        if (c == collegate.end()) {
-            auto rs = Primo("RifOfferteS.mdb",
-                            "SELECT * FROM RifOfferteS WHERE NumeroHotel = ? AND Tipo = 2 AND SiglaListino = ?",
-                            {hotel, sigla});
-            c = collegate.emplace(sigla, rs ? (*rs)["Sigla"].AsString() : std::string()).first;
-        }
-        return !Vuoto(c->second) && Normale(propria) ? c->second : propria;
+        const auto collegata = letture.OffertaCollegata(Trim(listino));
+        const std::string sigla = collegata.value_or(std::string());
+        return !Vuoto(sigla) && Normale(propria) ? sigla : propria;
     }
 
     // The special offer `codice` on one item: its price list and its
@@ -169,42 +142,35 @@ struct Listini {
                  long giorno, bool componente) {
         codice = Trim(codice);
         if (codice == "<STAND") {
-            auto rs = Primo("OfferteSpeciali.mdb",
-                            "SELECT * FROM OfferteSpeciali WHERE NumeroHotel = ? AND Standard = 1 AND DataInizio <= ? "
-                            "AND DataFine >= ?",
-                            {hotel, data, data});
-            codice = rs ? Trim((*rs)["Sigla"].AsString()) : "";
+            const LettureSoggiorno::OffertaSpeciale* standard = letture.Offerta("", data);
+            codice = standard ? Trim(standard->sigla) : "";
         }
         if (codice.empty()) return;
-        auto o = Primo("OfferteSpeciali.mdb",
-                       "SELECT * FROM OfferteSpeciali WHERE NumeroHotel = ? AND Sigla = ? AND DataInizio <= ? "
-                       "AND DataFine >= ?",
-                       {hotel, codice, data, data});
+        const LettureSoggiorno::OffertaSpeciale* o = letture.Offerta(codice, data);
         if (!o) return;
-        db::Recordset& r = *o;
-        if (r["AttivaGGSettimana"].AsLong() == 1) {
+        const LettureSoggiorno::OffertaSpeciale& r = *o;
+        if (r.attivaGGSettimana == 1) {
             const int w = core::GiornoSettimana(primoGiorno);
-            if (Mid(r["GGSettimana"].AsString(), w + 1, 1) == "0") return;
+            if (Mid(r.ggSettimana, w + 1, 1) == "0") return;
         }
-        const long minimo = static_cast<long>(r["SoggiornoMinimo"].AsLong());
-        const long minimo2 = static_cast<long>(r["SoggiornoMinimo2"].AsLong());
+        const long minimo = static_cast<long>(r.soggiornoMinimo);
+        const long minimo2 = static_cast<long>(r.soggiornoMinimo2);
         if (minimo > 0 && durata != minimo) return;
         if (minimo2 > 0 && durata < minimo2) return;
-        const std::string applTarif = r["ApplTarif"].AsString();
-        if (!Vuoto(applTarif))
-            if (auto p = Prezzo(Trim(applTarif), voce)) prezzo = *p;
-        const long dopo = static_cast<long>(r["DopoTotGiorni"].AsLong());
-        const long ciclo = dopo + static_cast<long>(r["PerNumeroGiorni"].AsLong());
+        if (!Vuoto(r.applTarif))
+            if (auto p = Prezzo(Trim(r.applTarif), voce)) prezzo = *p;
+        const long dopo = static_cast<long>(r.dopoTotGiorni);
+        const long ciclo = dopo + static_cast<long>(r.perNumeroGiorni);
         long d = giorno;
         bool scontato = false;
         if (componente ? d <= ciclo : d < ciclo) {
             scontato = d >= dopo;
-        } else if (r["Ripetere"].AsLong() == 1 && ciclo > 0) {
+        } else if (r.ripetere == 1 && ciclo > 0) {
             d -= (d / ciclo) * ciclo;
             scontato = dopo <= d && d < ciclo;
         }
         if (!scontato) return;
-        const double sconto = r["ScontoApplicato"].AsDouble();
+        const double sconto = r.scontoApplicato;
         prezzo = DueDecimali(prezzo * ((100.0 - sconto) / 100.0));
         // A discount above 100 percent would pay the guest: the day is free.
         if (prezzo < 0) prezzo = 0;
@@ -226,50 +192,41 @@ void OffertaSulSoggiorno(Listini& l, const std::string& offerta, long voce, Curr
               soggiorno);
 }
 
-}  // namespace
-
-Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::string& CodiceTariffario,
-                              const std::string& CodiceArrangiamento, const std::string& CodiceOfferta,
-                              int32_t NumeroPrenotazione, const std::string& DataRif, const std::string& DataArrivo,
-                              const std::string& DataPartenza, int16_t& GiorniTariffa, const std::string& ChiaveCamera,
-                              Currency& PrezzoVoce) {
-    const int16_t hotel = core::G().NumeroHotel;
-    Listini l{hotel, Archivio(DataRif), CodiceOfferta};
+// One night of a stay, through the stay's reads: CalcolaImportoGiorno.
+Currency ImportoGiorno(LettureSoggiorno& letture, const std::string& CodiceCalendario,
+                       const std::string& CodiceTariffario, const std::string& CodiceArrangiamento,
+                       const std::string& CodiceOfferta, int32_t NumeroPrenotazione, const std::string& DataRif,
+                       const std::string& DataArrivo, const std::string& DataPartenza, int16_t& GiorniTariffa,
+                       const std::string& ChiaveCamera, Currency& PrezzoVoce) {
+    Listini l{letture, Archivio(DataRif), CodiceOfferta};
     l.offertaScelta = !l.Normale(CodiceOfferta);
     const std::string camera = "*" + ChiaveCamera;
     Currency totale = 0;
 
     // A blank key is a room line with no lines of its own.
-    std::optional<db::Recordset> dellaChiave;
-    if (!Trim(ChiaveCamera).empty())
-        dellaChiave = db::OpenDatabase(core::FileArrangiamento())
-                          .OpenRecordset("SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND "
-                                         "DataInizio <= ? AND DataFine > ? AND NumeroCamera = ?",
-                                         {hotel, NumeroPrenotazione, l.data, l.data, camera});
-    if (dellaChiave && !dellaChiave->Eof()) {
-        db::Recordset& righe = *dellaChiave;
-        for (; !righe.Eof(); righe.MoveNext()) {
-            const long voce = static_cast<long>(righe["VoceAddebito"].AsLong());
+    std::vector<const LettureSoggiorno::RigaChiave*> dellaChiave;
+    if (!Trim(ChiaveCamera).empty()) dellaChiave = letture.RigheDellaChiave(NumeroPrenotazione, camera, l.data);
+    if (!dellaChiave.empty()) {
+        for (const LettureSoggiorno::RigaChiave* riga : dellaChiave) {
+            const long voce = static_cast<long>(riga->voce);
             // The item's department is the one of this hotel's item.
-            db::Recordset v = l.voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
-                                                   {hotel, voce});
-            const std::string reparto = v.Eof() ? "" : v["Reparto"].AsString();
-            const bool riduzione = !v.Eof() && Riduzione(v["TipoVoce"].AsString());
-            const std::string primo = Video(righe["DataInizio"].AsString());
+            const LettureSoggiorno::Voce* v = letture.VoceFattura(voce);
+            const std::string reparto = v ? v->reparto : "";
+            const bool riduzione = v && Riduzione(v->tipoVoce);
+            const std::string primo = Video(riga->dataInizio);
             const long giorno = Differenza(primo, DataRif);
-            if (!Dovuto(static_cast<long>(righe["Pacchetto"].AsLong()), giorno, DataRif)) continue;
+            if (!Dovuto(static_cast<long>(riga->pacchetto), giorno, DataRif)) continue;
             // A percentage line holds its share of the board, counted with the room's lines.
-            if (PercentualeRiga(righe["TipoArran"].AsString())) {
-                totale += righe["ImportoUnitario"].AsCurrency() * righe["Quantità"].AsDouble();
+            if (PercentualeRiga(riga->tipoArran)) {
+                totale += riga->unitario * riga->quantita;
                 continue;
             }
-            const std::string listino = l.ListinoDelGiorno(righe["Calendario"].AsString(), righe["Tariffario"].AsString());
-            Currency prezzo = l.PrezzoDelGiorno(listino, voce, righe["ImportoUnitario"].AsCurrency());
+            const std::string listino = l.ListinoDelGiorno(riga->calendario, riga->tariffario);
+            Currency prezzo = l.PrezzoDelGiorno(listino, voce, riga->unitario);
             if (Reparto(reparto))
-                OffertaSulSoggiorno(l, l.OffertaDellaNotte(listino, righe["OffertaS"].AsString()),
-                                    voce, prezzo, DataArrivo, DataPartenza, primo, Video(righe["DataFine"].AsString()),
-                                    DataRif);
-            totale += Segno(riduzione, prezzo) * righe["Quantità"].AsDouble();
+                OffertaSulSoggiorno(l, l.OffertaDellaNotte(listino, riga->offerta), voce, prezzo, DataArrivo,
+                                    DataPartenza, primo, Video(riga->dataFine), DataRif);
+            totale += Segno(riduzione, prezzo) * riga->quantita;
         }
         return totale;
     }
@@ -277,22 +234,17 @@ Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::st
     // lines prices it, whether or not other nights of the stay have lines:
     // the key may be shared with another room line (the room again on other
     // dates, another line of the type) whose lines cover other nights only.
-    db::Recordset componenti = db::OpenDatabase("Arrangiamenti.mdb")
-                                   .OpenRecordset("SELECT * FROM Arrangiamenti WHERE NumeroHotel = ? AND Sigla = ?",
-                                                  {hotel, Trim(CodiceArrangiamento)});
     const long giorno = Differenza(DataArrivo, DataRif);
     const long durata = Differenza(DataArrivo, DataPartenza);
     std::vector<long> pensione;
-    for (; !componenti.Eof(); componenti.MoveNext()) {
-        const long voce = static_cast<long>(componenti["CodiceVoce"].AsLong());
+    for (const LettureSoggiorno::Componente& componente : letture.Componenti(Trim(CodiceArrangiamento))) {
+        const long voce = static_cast<long>(componente.voce);
         pensione.push_back(voce);
         PrezzoVoce = 0;
         std::string reparto;
-        db::Recordset v =
-            l.voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?", {hotel, voce});
-        if (!v.Eof()) {
-            PrezzoVoce = v["Importo"].AsCurrency();
-            reparto = v["Reparto"].AsString();
+        if (const LettureSoggiorno::Voce* v = letture.VoceFattura(voce)) {
+            PrezzoVoce = v->importo;
+            reparto = v->reparto;
         }
         if (GiorniTariffa == 0) GiorniTariffa = 1;
         if (!Dovuto(GiorniTariffa, giorno, DataRif)) continue;
@@ -300,7 +252,7 @@ Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::st
         Currency prezzo = l.PrezzoDelGiorno(listino, voce, PrezzoVoce);
         if (!Vuoto(l.offertaListino) && Reparto(reparto))
             l.Offerta(l.offertaListino, voce, prezzo, DataArrivo, durata, giorno, true);
-        totale += prezzo * componenti["Quantita"].AsDouble();
+        totale += prezzo * componente.quantita;
     }
     // The supplements registered for the room and its company, as a build
     // writes them beside the board: one of each a night, at the night's list
@@ -310,22 +262,32 @@ Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::st
     // when the hotel has a room of that number; a line by type has none.
     if (GiorniTariffa == 0) GiorniTariffa = 1;
     if (pensione.empty() || !Dovuto(GiorniTariffa, giorno, DataRif)) return totale;
-    const bool stanza =
-        !Trim(ChiaveCamera).empty() &&
-        l.Primo("NumeriCamere.mdb", "SELECT * FROM NumeriCamere WHERE NumeroHotel = ? AND NumeroCamera = ?",
-                {hotel, Trim(ChiaveCamera)});
-    for (const long voce : SupplementiRegistrati(stanza ? Trim(ChiaveCamera) : std::string())) {
+    const bool stanza = !Trim(ChiaveCamera).empty() && letture.Stanza(Trim(ChiaveCamera));
+    for (const long voce : letture.Supplementi(stanza ? Trim(ChiaveCamera) : std::string())) {
         if (std::find(pensione.begin(), pensione.end(), voce) != pensione.end()) continue;
-        db::Recordset v = l.voci.OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
-                                               {hotel, voce});
-        const Currency proprio = v.Eof() ? Currency{} : v["Importo"].AsCurrency();
+        const LettureSoggiorno::Voce* v = letture.VoceFattura(voce);
+        const Currency proprio = v ? v->importo : Currency{};
         const std::string listino = l.ListinoDelGiorno(CodiceCalendario, CodiceTariffario);
         Currency prezzo = l.PrezzoDelGiorno(listino, voce, proprio);
-        if (!v.Eof() && !Vuoto(l.offertaListino) && Reparto(v["Reparto"].AsString()))
+        if (v && !Vuoto(l.offertaListino) && Reparto(v->reparto))
             l.Offerta(l.offertaListino, voce, prezzo, DataArrivo, durata, giorno, true);
-        totale += Segno(!v.Eof() && Riduzione(v["TipoVoce"].AsString()), prezzo);
+        totale += Segno(v && Riduzione(v->tipoVoce), prezzo);
     }
     return totale;
+}
+
+}  // namespace
+
+Currency CalcolaImportoGiorno(const std::string& CodiceCalendario, const std::string& CodiceTariffario,
+                              const std::string& CodiceArrangiamento, const std::string& CodiceOfferta,
+                              int32_t NumeroPrenotazione, const std::string& DataRif, const std::string& DataArrivo,
+                              const std::string& DataPartenza, int16_t& GiorniTariffa, const std::string& ChiaveCamera,
+                              Currency& PrezzoVoce) {
+    const std::string notte = Archivio(DataRif);
+    LettureSoggiorno letture(core::G().NumeroHotel, notte, notte);
+    return ImportoGiorno(letture, CodiceCalendario, CodiceTariffario, CodiceArrangiamento, CodiceOfferta,
+                         NumeroPrenotazione, DataRif, DataArrivo, DataPartenza, GiorniTariffa, ChiaveCamera,
+                         PrezzoVoce);
 }
 
 Currency CalcolaTotaleSoggiorno(const std::string& CodiceCalendario, const std::string& CodiceTariffario,
@@ -337,10 +299,12 @@ Currency CalcolaTotaleSoggiorno(const std::string& CodiceCalendario, const std::
     // A blank or broken date would be read as year 0 and walked day by day
     // up to the departure: such a stay has no price.
     if (!core::CtrlData(std::string_view(DataArrivo)) || !core::CtrlData(std::string_view(DataPartenza))) return totale;
+    // Every night of the stay is priced on what is read once for all of them.
+    LettureSoggiorno letture(core::G().NumeroHotel, Archivio(DataArrivo), Archivio(PiuGiorni(DataPartenza, -1)));
     for (std::string giorno = DataArrivo; Differenza(giorno, DataPartenza) > 0;) {
-        totale += CalcolaImportoGiorno(CodiceCalendario, CodiceTariffario, CodiceArrangiamento, CodiceOfferta,
-                                       NumeroPrenotazione, giorno, DataArrivo, DataPartenza, GiorniTariffa,
-                                       ChiaveCamera, PrezzoVoce);
+        totale += ImportoGiorno(letture, CodiceCalendario, CodiceTariffario, CodiceArrangiamento, CodiceOfferta,
+                                NumeroPrenotazione, giorno, DataArrivo, DataPartenza, GiorniTariffa, ChiaveCamera,
+                                PrezzoVoce);
         giorno = PiuGiorni(giorno, std::max<long>(GiorniTariffa, 1));
     }
     return totale;
@@ -366,13 +330,16 @@ std::vector<Currency> ImportiNotti(const RigaDaPrezzare& r) {
                           .OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
                                          {core::G().NumeroHotel, r.voce});
     const bool pensione = !v.Eof() && Reparto(v["Reparto"].AsString());
-    for (long giorno = 0, quante = Differenza(dal, al); giorno < quante; ++giorno) {
+    const long quante = Differenza(dal, al);
+    if (quante <= 0) return notti;
+    LettureSoggiorno letture(core::G().NumeroHotel, Archivio(dal), Archivio(PiuGiorni(al, -1)));
+    for (long giorno = 0; giorno < quante; ++giorno) {
         Currency& notte = notti.emplace_back();
         const std::string data = PiuGiorni(dal, giorno);
         if (!Dovuto(r.pacchetto, giorno, data)) continue;
         // Between the package's nights the stay total prices nothing.
         if (!NottePrezzata(r.arrivo, r.passo, Archivio(data))) continue;
-        Listini l{core::G().NumeroHotel, Archivio(data), ""};
+        Listini l{letture, Archivio(data), ""};
         l.passaOfferta = false;
         const std::string listino = l.ListinoDelGiorno(r.calendario, r.tariffario);
         Currency prezzo = l.PrezzoDelGiorno(listino, r.voce, r.unitario);
@@ -392,7 +359,8 @@ Currency TotaleRiga(const RigaDaPrezzare& r) {
 
 std::optional<Currency> PrezzoDiListino(const std::string& calendario, const std::string& tariffario, long voce,
                                         const std::string& notte) {
-    Listini l{core::G().NumeroHotel, notte, ""};
+    LettureSoggiorno letture(core::G().NumeroHotel, notte, notte);
+    Listini l{letture, notte, ""};
     l.passaOfferta = false;
     const std::string listino = l.ListinoDelGiorno(calendario, tariffario);
     if (Vuoto(listino)) return std::nullopt;

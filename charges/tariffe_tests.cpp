@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/dates.h"
 #include "core/globals.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
+
+RIVIZIV_SERVER_TESTS("Tariffe.AStayTotalIsItsNightsPricedOneByOne");
 
 namespace {
 
@@ -616,3 +621,77 @@ TEST_F(Ricostruzione, PersonalCompositionOfASavedBooking) {
 }
 
 }  // namespace
+
+// A stay's total against its nights priced one call each, over a calendar
+// with a night twice (the first stored prices it), a night whose list is
+// Null, a row with no date, a list code stored in lower case with a blank,
+// linked offers with windows (two standard ones in force on one night),
+// charge lines on some nights of the key and one with no end: the stay
+// reads them once and must pick for each night what that night's own
+// reads find.
+TEST_F(Tariffe, AStayTotalIsItsNightsPricedOneByOne) {
+    Voce(10, "ARR", "50");
+    Voce(11, "", "8");
+    Voce(12, "ARR", "30");
+    for (const auto& [voce, quantita] : {std::pair{10, 2.0}, {12, 1.0}})
+        data.add("Arrangiamenti.mdb", "Arrangiamenti",
+                 {{"NumeroHotel", 1}, {"Sigla", "HB"}, {"CodiceVoce", voce}, {"Quantita", quantita}});
+    const auto giorno = [&](db::Value data, db::Value listino) {
+        this->data.add("Calendari.mdb", "Calendari",
+                       {{"NumeroHotel", 1}, {"Sigla", "EST"}, {"Data", data}, {"SiglaTariffario", listino}});
+    };
+    giorno("20240701", "ALTA");
+    giorno("20240702", "ALTA");
+    giorno("20240702", "BASSA");
+    giorno("20240703", db::Value());
+    giorno(db::Value(), "BASSA");
+    giorno("20240704", "BASSA");
+    giorno("20240705", "alta ");
+    giorno("20240707", "BASSA");
+    for (const auto& [listino, voce, importo] : {std::tuple{"ALTA", 10, "80"}, {"ALTA", 12, "40"}, {"ALTA", 11, "9"},
+                                                 {"BASSA", 10, "60"}, {"BASSA", 12, "35"}})
+        data.add("Tariffari.mdb", "Tariffari",
+                 {{"NumeroHotel", 1}, {"Sigla", listino}, {"CodiceVoce", voce}, {"Importo", Euro(importo)}});
+    data.add("RifOfferteS.mdb", "RifOfferteS", {{"NumeroHotel", 1}, {"Tipo", 2}, {"SiglaListino", "ALTA"}, {"Sigla", "P10"}});
+    data.add("RifOfferteS.mdb", "RifOfferteS", {{"NumeroHotel", 1}, {"Tipo", 2}, {"SiglaListino", "BASSA"}, {"Sigla", "<STAND"}});
+    Offerta("P10", {{"PerNumeroGiorni", 30}, {"ScontoApplicato", 10.0}}, "20240703", "20240706");
+    Offerta("S2", {{"PerNumeroGiorni", 30}, {"ScontoApplicato", 50.0}}, "20240702", "20240710", 1);
+    Offerta("S1", {{"PerNumeroGiorni", 30}, {"ScontoApplicato", 20.0}}, "20240701", "20240702", 1);
+    Riga(11, 1, "8", 1, "20240703", "20240705", " ", "EST", "BASE");
+    Riga(12, 1, "30", 1, "20240707", "20240709", "P10", "EST", "BASE");
+    Riga(10, 1, "50", 1, "20240701", "20240709", " ", "EST", "BASE");
+    db::OpenDatabase("Arrangiamento.mdb")
+        .Execute("UPDATE Arrangiamento SET DataFine = NULL WHERE VoceAddebito = ?", {10});
+
+    struct Caso {
+        const char *camera, *dal, *al, *calendario, *listino, *offerta;
+        int16_t passo;
+    } casi[] = {
+        {"101", "30/06/2024", "10/07/2024", "EST", "BASE", " ", 1},
+        {"101", "30/06/2024", "10/07/2024", "EST", "BASE", " ", 2},
+        {"102", "30/06/2024", "09/07/2024", "EST", "BASSA", " ", 1},
+        {"102", "30/06/2024", "09/07/2024", "EST", "BASSA", "P10", 3},
+        {"DBL", "02/07/2024", "03/07/2024", "EST", " ", " ", 1},
+        {"101", "02/07/2024", "06/07/2024", " ", "ALTA", "<STAND", 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.camera) + " " + c.dal + "-" + c.al + " " + c.calendario + " " + c.offerta);
+        Currency notti = 0, voceNotti = 0;
+        int16_t passoNotti = c.passo;
+        core::G().OffertaArrangiamento = "";
+        for (std::string d = c.dal; core::DataArchivio(d) < core::DataArchivio(c.al);
+             d = core::SommaGiorni(d, std::max<int16_t>(passoNotti, 1)))
+            notti += CalcolaImportoGiorno(c.calendario, c.listino, "HB", c.offerta, 7, d, c.dal, c.al, passoNotti,
+                                          c.camera, voceNotti);
+        const std::string offertaNotti = core::G().OffertaArrangiamento;
+        core::G().OffertaArrangiamento = "";
+        Currency voce = 0;
+        int16_t passo = c.passo;
+        EXPECT_EQ(CalcolaTotaleSoggiorno(c.calendario, c.listino, "HB", c.offerta, 7, c.dal, c.al, passo, c.camera, voce),
+                  notti);
+        EXPECT_GT(notti, Currency{});
+        EXPECT_EQ(voce, voceNotti);
+        EXPECT_EQ(passo, passoNotti);
+        EXPECT_EQ(core::G().OffertaArrangiamento, offertaNotti);
+    }
+}

@@ -83,7 +83,7 @@ TEST_F(ViaggiServer, EachFrontDeskWaitCostsTheRoundTripsItIsHeldAt) {
     // Stays after the folder's last departure: every room is free there.
     const int dopo = riepilogo.giorni + 5;
     const Operazione operazioni[] = {
-        {"SalvaNuova", 39, 130,
+        {"SalvaNuova", 37, 124,
          [&](ViaggiServer&, booking_screen::RIVizivNDT& s, int volta) { banco::CompilaNuova(s, volta, dopo); },
          [](forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int) { banco::Registra(ui, s); },
          [&](ViaggiServer& t, booking_screen::RIVizivNDT&, int volta) {
