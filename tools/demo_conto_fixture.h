@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -30,6 +31,9 @@ struct Foglio {
     bool stagionale;
     const char* finestra;
 };
+// Printed by its name, so that a test's full name is the same in every
+// run of the program (the server's run is matched to the files' by it).
+inline void PrintTo(const Foglio& f, std::ostream* os) { *os << f.nome; }
 
 class DemoConto : public DemoStrade, public ::testing::WithParamInterface<Foglio> {
 protected:
