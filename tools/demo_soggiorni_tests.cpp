@@ -86,6 +86,13 @@ protected:
             totale += c["Totale"].AsCurrency();
         return totale;
     }
+    // Every item of the low season's list moved by `importo`, as another
+    // workstation would.
+    static void SpostaBassa(int importo) {
+        db::OpenDatabase("Tariffari.mdb")
+            .Execute("UPDATE Tariffari SET Importo = Importo + ? WHERE NumeroHotel = ? AND Sigla = ?",
+                     {db::Value(Currency(importo)), demo::Hotel, "BASSA"});
+    }
     // The next case on a screen of its own.
     static void Altra() {
         forms::App().DestroyForms();
@@ -177,6 +184,98 @@ TEST_P(DemoSoggiorni, AWeeksStayIsSavedInTheRoundTripsOfTwoNights) {
     const long long sette = salva("SETTE NOTTI", 120, 7);
     EXPECT_EQ(sette, due);
     EXPECT_GT(due, 0);
+}
+
+// Another workstation moves the low season's prices, or turns one night of
+// the calendar to the high season's list, between two saves of this one:
+// the second booking, on the same nights, is priced on what the tables
+// hold now, the first keeps what it was saved with.
+TEST_P(DemoSoggiorni, TheNextSaveReadsWhatAnotherWorkstationChanged) {
+    struct Caso {
+        const char* nome;
+        bool calendario;  // else: the low season's prices moved
+    };
+    const Caso casi[] = {{"LISTINO SPOSTATO", false}, {"GIORNO DEL CALENDARIO CAMBIATO", true}};
+    int dopo = 40;
+    const int notti = 4;
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const sys_days arrivo = Arrivo(dopo, notti);
+        dopo = static_cast<int>((arrivo - demo::Oggi()).count()) + notti + 1;
+        auto& s = ui.start<RIVizivNDT>();
+        Nuova(s, std::string(caso.nome) + " PRIMA", demo::Calendario, arrivo, notti, 1);
+        const int32_t prima = Registra(s, std::string(caso.nome) + " PRIMA");
+        ASSERT_GT(prima, 0);
+        const Currency primo = Soggiorno(prima);
+        Altra();
+
+        if (caso.calendario)
+            db::OpenDatabase("Calendari.mdb")
+                .Execute("UPDATE Calendari SET SiglaTariffario = ? WHERE NumeroHotel = ? AND Sigla = ? AND Data = ?",
+                         {"ALTA", demo::Hotel, demo::Calendario, demo::Aaaammgg(arrivo + days{1})});
+        else
+            SpostaBassa(10);
+
+        auto& t = ui.start<RIVizivNDT>();
+        Nuova(t, std::string(caso.nome) + " DOPO", demo::Calendario, arrivo, notti, 1);
+        const int32_t dopoCambio = Registra(t, std::string(caso.nome) + " DOPO");
+        ASSERT_GT(dopoCambio, 0);
+        EXPECT_EQ(Soggiorno(prima), primo);
+        EXPECT_GT(Soggiorno(dopoCambio), primo);
+        if (caso.calendario) {
+            const std::string arr = demo::SiglaArrangiamento("HB", 2);
+            EXPECT_EQ(Soggiorno(dopoCambio) - primo,
+                      Currency(demo::PrezzoNotte("ALTA", arr) - demo::PrezzoNotte("BASSA", arr)));
+        }
+        EXPECT_EQ(Contate(dopoCambio), "");
+        EXPECT_EQ(ContoRotto(dopoCambio), "");
+        Altra();
+        if (!caso.calendario) SpostaBassa(-10);
+    }
+}
+
+// A stay whose last nights the calendar no longer holds, and one whose
+// high-season nights find no price of a board item in their list: each
+// night falls back as a night priced alone would, and the stored total is
+// what the tables count.
+TEST_P(DemoSoggiorni, NightsOffTheCalendarOrWithoutAListsPriceFallBack) {
+    struct Caso {
+        const char* nome;
+        bool calendarioFinito;  // else: an item missing from the high season's list
+    };
+    const Caso casi[] = {{"OLTRE IL CALENDARIO", true}, {"VOCE SENZA PREZZO", false}};
+    int dopoCambio = 15;
+    const int notti = 5, primeNotti = 2;
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const sys_days cambio = Cambio(dopoCambio + primeNotti);
+        dopoCambio = static_cast<int>((cambio - demo::Oggi()).count()) + notti + 1;
+        const sys_days arrivo = cambio - days{primeNotti};
+        if (caso.calendarioFinito) {
+            for (int d = primeNotti; d < notti; ++d)
+                db::OpenDatabase("Calendari.mdb")
+                    .Execute("DELETE FROM Calendari WHERE NumeroHotel = ? AND Sigla = ? AND Data = ?",
+                             {demo::Hotel, demo::Calendario, demo::Aaaammgg(arrivo + days{d})});
+        } else {
+            const std::string listino = demo::ListinoDelGiorno(demo::Aaaammgg(cambio));
+            long long voce = 0;
+            for (auto& r : data.rows("Arrangiamenti.mdb", "Arrangiamenti", "NumeroHotel = ? and Sigla = ?",
+                                     {demo::Hotel, demo::SiglaArrangiamento("HB", 2)}))
+                if (voce == 0) voce = r["CodiceVoce"].AsLong();
+            ASSERT_NE(voce, 0);
+            db::OpenDatabase("Tariffari.mdb")
+                .Execute("DELETE FROM Tariffari WHERE NumeroHotel = ? AND Sigla = ? AND CodiceVoce = ?",
+                         {demo::Hotel, listino, voce});
+        }
+        auto& s = ui.start<RIVizivNDT>();
+        Nuova(s, caso.nome, demo::Calendario, arrivo, notti, 1);
+        const int32_t n = Registra(s, caso.nome);
+        ASSERT_GT(n, 0);
+        EXPECT_GT(Soggiorno(n), Currency{});
+        EXPECT_EQ(Contate(n), "");
+        EXPECT_EQ(ContoRotto(n), "");
+        Altra();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fogli, DemoSoggiorni,
