@@ -10,10 +10,11 @@
 
 #include "core/dates.h"
 #include "core/globals.h"
+#include "platform/db/pg_attesa.h"
 #include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
 
-RIVIZIV_SERVER_TESTS("Tariffe.AStayTotalIsItsNightsPricedOneByOne");
+RIVIZIV_SERVER_TESTS("Tariffe.AStayTotalIsItsNightsPricedOneByOne:Tariffe.AStayOfNoNightsOrBrokenDates*");
 
 namespace {
 
@@ -693,5 +694,40 @@ TEST_F(Tariffe, AStayTotalIsItsNightsPricedOneByOne) {
         EXPECT_EQ(voce, voceNotti);
         EXPECT_EQ(passo, passoNotti);
         EXPECT_EQ(core::G().OffertaArrangiamento, offertaNotti);
+    }
+}
+
+// A stay of no nights, or one whose dates are blank, broken or the wrong
+// way round, is worth nothing, over tables that would price any night of
+// it; on the server it costs no round trip.
+TEST_F(Tariffe, AStayOfNoNightsOrBrokenDatesIsWorthNothingAndReadsNothing) {
+    Voce(10, "ARR", "50");
+    data.add("Arrangiamenti.mdb", "Arrangiamenti", {{"NumeroHotel", 1}, {"Sigla", "HB"}, {"CodiceVoce", 10}, {"Quantita", 2.0}});
+    data.add("Calendari.mdb", "Calendari", {{"NumeroHotel", 1}, {"Sigla", "EST"}, {"Data", "20240701"}, {"SiglaTariffario", "ALTA"}});
+    data.add("Tariffari.mdb", "Tariffari", {{"NumeroHotel", 1}, {"Sigla", "ALTA"}, {"CodiceVoce", 10}, {"Importo", Euro("80")}});
+    Riga(10, 1, "50", 1, "20240701", "20240702");
+    struct Caso {
+        const char *dal, *al;
+    } casi[] = {
+        {"01/07/2024", "01/07/2024"}, {"02/07/2024", "01/07/2024"}, {"", "02/07/2024"}, {"01/07/2024", ""},
+        {"31/02/2024", "02/07/2024"}, {"01/07/2024", "32/07/2024"}, {"01/13/2024", "02/07/2024"}, {"  /  /    ", "02/07/2024"},
+    };
+    int16_t passo = 1;
+    Currency voce = 0;
+    const db::pg::Traffico vero = db::pg::TrafficoServer();
+    ASSERT_GT(CalcolaTotaleSoggiorno("EST", " ", "HB", " ", 7, "01/07/2024", "02/07/2024", passo, "101", voce),
+              Currency{});
+    // The count sees a night's reads.
+    if (!TestServerBackend().empty()) EXPECT_GT((db::pg::TrafficoServer() - vero).viaggi, 0);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.dal) + "-" + c.al);
+        for (const char* camera : {"101", "DBL"}) {
+            passo = 1;
+            voce = 0;
+            const db::pg::Traffico prima = db::pg::TrafficoServer();
+            EXPECT_EQ(CalcolaTotaleSoggiorno("EST", " ", "HB", " ", 7, c.dal, c.al, passo, camera, voce), Currency{})
+                << camera;
+            EXPECT_EQ((db::pg::TrafficoServer() - prima).viaggi, 0) << camera;
+        }
     }
 }
