@@ -718,7 +718,9 @@ TEST_F(Tariffe, AStayOfNoNightsOrBrokenDatesIsWorthNothingAndReadsNothing) {
     ASSERT_GT(CalcolaTotaleSoggiorno("EST", " ", "HB", " ", 7, "01/07/2024", "02/07/2024", passo, "101", voce),
               Currency{});
     // The count sees a night's reads.
-    if (!TestServerBackend().empty()) EXPECT_GT((db::pg::TrafficoServer() - vero).viaggi, 0);
+    if (!TestServerBackend().empty()) {
+        EXPECT_GT((db::pg::TrafficoServer() - vero).viaggi, 0);
+    }
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string(c.dal) + "-" + c.al);
         for (const char* camera : {"101", "DBL"}) {

@@ -140,11 +140,12 @@ TEST_P(DemoSoggiorni, EachStayCostsWhatItsNightsCountToWhateverItsLength) {
             ASSERT_NE(demo::ListinoDelGiorno(demo::Aaaammgg(arrivo)),
                       demo::ListinoDelGiorno(demo::Aaaammgg(arrivo + days{caso.notti - 1})));
         }
-        if (*caso.calendario)
+        if (*caso.calendario) {
             ASSERT_EQ(data.count("Calendari.mdb", "Calendari", "NumeroHotel = ? and Sigla = ? and Data = ?",
                                  {demo::Hotel, caso.calendario, demo::Aaaammgg(arrivo + days{caso.notti - 1})}),
                       1)
                 << "the calendar runs over the stay";
+        }
         Nuova(s, caso.nome, caso.calendario, arrivo, caso.notti, caso.pacchetto, caso.garageDal, caso.garageNotti);
         const int32_t n = Registra(s, caso.nome);
         ASSERT_GT(n, 0);
