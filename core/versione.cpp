@@ -231,9 +231,9 @@ bool CaricamentoAttuale(int16_t hotel, int32_t n) {
 }
 
 bool CaricamentoAttuale(int16_t hotel, int32_t n, bool registrata) {
-    if (!Caricata(hotel, n)) return true;
-    if (!registrata) return false;
-    return VersionePrenotazione(hotel, n) == G().UltimoCaricamento.Versione;
+    // The stamp is read only when it can decide.
+    if (!Caricata(hotel, n) || !registrata) return CaricamentoAttuale(hotel, n, registrata, std::string());
+    return CaricamentoAttuale(hotel, n, true, VersionePrenotazione(hotel, n));
 }
 
 bool CaricamentoAttuale(int16_t hotel, int32_t n, bool registrata, const std::string& versione) {
