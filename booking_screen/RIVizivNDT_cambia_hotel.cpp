@@ -102,8 +102,6 @@ Istantanea Fotografa(const core::MarcaPrenotazione& marca) {
 // save writes hold nothing under the new number but what a broken save left.
 // `marca`: the booking's, under the source hotel and the old number.
 void Ripristina(const Istantanea& foto, const core::MarcaPrenotazione& marca, int16_t destinazione, int32_t nuovo) {
-    const int16_t sorgente = marca.hotel;
-    const int32_t vecchio = marca.numero;
     const core::MarcaPrenotazione arrivata = marca.Altrove(destinazione, nuovo);
     for (size_t i = 0; i < std::size(TabelleSpostate); ++i) {
         const TabellaSpostata& t = TabelleSpostate[i];

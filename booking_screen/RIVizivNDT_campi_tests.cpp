@@ -877,7 +877,7 @@ TEST_F(CampiPrenotazione, SpinButtonsCountQuantityAndPersons) {
             s.Sp1(c.spin).spinDown();
         ui.verifyAllExpectationsMet();
         EXPECT_EQ(campo.Text(), c.dopo);
-        if (c.messaggio) EXPECT_EQ(s.ActiveControl(), &campo);
+        if (c.messaggio) { EXPECT_EQ(s.ActiveControl(), &campo); }
     }
 }
 

@@ -69,7 +69,7 @@ TEST(VersioneRinnovata, MovesOnTheStoredStampAndTheLoadedOneWhenItIsTheStoredOne
         EXPECT_EQ(Stamp(data, 2, 7), "4");
         EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Versioni_Prenotazione"), 2);
         EXPECT_EQ(core::G().UltimoCaricamento.Versione, c.caricataDopo);
-        if (viaggi) EXPECT_EQ(*viaggi, c.viaggi);
+        if (viaggi) { EXPECT_EQ(*viaggi, c.viaggi); }
     }
     core::ResetGlobals();
 }
@@ -96,7 +96,7 @@ TEST(ModalitaScritta, OneRowPerBookingWrittenOverInOneStatement) {
                              {1, 7}),
                   1);
         EXPECT_EQ(core::LeggiModalitaPreno(2, 7), "TELEFONO");
-        if (viaggi) EXPECT_EQ(*viaggi, p.viaggi);
+        if (viaggi) { EXPECT_EQ(*viaggi, p.viaggi); }
     }
     core::ResetGlobals();
 }

@@ -240,7 +240,7 @@ TEST_F(Posting, RowsMeetingInOneMonthRecordEditItInTurnAndStoreItOnce) {
     // Header, rows and the guest list together; the colour with the records
     // of room 12, room 14 (none) and the type; the posting's lock; the two
     // there stored together, the new one made; the commit.
-    if (!TestServerBackend().empty()) EXPECT_EQ((db::pg::TrafficoServer() - prima).viaggi, 6);
+    if (!TestServerBackend().empty()) { EXPECT_EQ((db::pg::TrafficoServer() - prima).viaggi, 6); }
     for (int g : {3, 4, 10, 11}) EXPECT_EQ(Board("20240512", "Codice", g), "   70") << g;
     EXPECT_EQ(Board("20240512", "Codice", 20), "   71");
     EXPECT_EQ(Board("20240512", "Uso", 5), " ");

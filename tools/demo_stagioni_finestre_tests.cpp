@@ -58,13 +58,13 @@ TEST_P(DemoStagioniFinestre, AWindowWritesItsSeasonsBookingsRowWhereEveryRoadFin
     std::map<std::string, int> altre = prima;
     altre.erase(propria);
     EXPECT_EQ(dopo, altre) << "no row under another mark, or none, changed";
-    if (separata) EXPECT_EQ(PerMarca(f, altraStagione), altroFile) << "the other season's file";
+    if (separata) { EXPECT_EQ(PerMarca(f, altraStagione), altroFile) << "the other season's file"; }
 
     Cancella(s, true);
     std::map<std::string, int> rimaste = prima;
     rimaste.erase(propria);
     EXPECT_EQ(PerMarca(f, stagione), rimaste) << "the deletion for good takes the booking's rows, the other season's stay";
-    if (separata) EXPECT_EQ(PerMarca(f, altraStagione), altroFile) << "the other season's file";
+    if (separata) { EXPECT_EQ(PerMarca(f, altraStagione), altroFile) << "the other season's file"; }
     core::G().PrefissoStagione.clear();
 }
 

@@ -287,7 +287,7 @@ void Sessione::EseguiInsieme(const std::vector<Comando*>& comandi) {
         Istruzione& is = *c->istr_;
         is.uso = ++uso_;
         const size_t n = std::max(c->params_.size(), is.kinds.size());
-        Invio x{c, std::vector<Oid>(n), std::vector<const char*>(n)};
+        Invio x{c, std::vector<Oid>(n), std::vector<const char*>(n), nullptr, false, false, {}};
         for (size_t i = 0; i < n; ++i) {
             const Comando::Param* p = i < c->params_.size() ? &c->params_[i] : nullptr;
             if (!p || !p->impostato) {
