@@ -93,7 +93,7 @@ void ArranPreno::List1_Click(int Index) {
         RigaScelta = static_cast<int16_t>(lista.ListIndex());
         db::Recordset rs = db::OpenDatabase(core::FileArrangiamento()).OpenRecordset("Arrangiamento");
         rigaPresa_.reset();
-        if (!TrovaRigaNeiCampi(rs, static_cast<long long>(text::Val(Text1(3).Text())))) return;
+        if (!TrovaRigaNeiCampi(rs, CodiceLetto().value_or(0))) return;
         rigaPresa_ = RigaPresa{rs["Calendario"].AsString(), rs["Tariffario"].AsString(), rs["Arrangiamento"].AsString(),
                                rs["DataInizio"].AsString(), rs["VoceAddebito"].AsLong(), rs["NumeroConto"].AsLong()};
         MostraRiga(rs);
@@ -188,10 +188,10 @@ void ArranPreno::InvioArrangiamento() {
 
 void ArranPreno::InvioVoce() {
     if (!ValoreAccettato(3)) return;
+    const long long codice = CodiceLetto().value_or(0);
     Text1(3).SetText(FormattaCampo(std::string_view(Text1(3).Text()), 1));
-    const Currency codiceImporto = Importo(Text1(3).Text());
-    if (codiceImporto <= Currency{}) return;
-    CompilaVoce(static_cast<long long>(codiceImporto.ToDouble()), text::Trim(Text1(1).Text()), TipoVoceCorrente);
+    if (codice <= 0) return;
+    CompilaVoce(codice, text::Trim(Text1(1).Text()), TipoVoceCorrente);
 }
 
 void ArranPreno::InvioUnitario() {
@@ -218,7 +218,7 @@ void ArranPreno::Registra() {
     if (!ValoriAccettati()) return;
     const std::string offerta = OffertaRiga(Combo1->Text());
     // A code beyond an item number's range names no item.
-    const long long voce = core::InteroDigitato(Text1(3).Text(), -32768, 32767).value_or(0);
+    const long long voce = CodiceLetto().value_or(0);
     const long long conto = core::InteroDigitato(Text1(7).Text(), -32768, 32767).value_or(0);
     const bool registrabile = voce > 0 && conto > 0 && Text1(2).Text() > " ";
     if (registrabile && !PeriodoNelSoggiorno(false)) return;

@@ -336,11 +336,15 @@ TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
     const std::string quantitaPunto = punto(quantita), unitarioPunto = punto(unitario), totalePunto = punto(totale),
                       giorniPunto = punto(giorni);
     // The whole numbers beside them: the item's code, the accounts, the room's food and beverage.
-    const std::string codice = "Codice: il valore deve essere un numero fra 0 e 9.999!",
+    // The code box names itself as every code box does.
+    const std::string codice = "Il Campo 'Codice' accetta solo numeri interi da 0 a 9999!",
+                      codiceNonNumero = "Il Campo 'Codice' non contiene un numero valido!",
+                      codicePunto = "Il Campo 'Codice' non contiene un numero valido: il punto separa solo le "
+                                    "migliaia, i decimali vanno dopo la virgola!",
                       conto = "N.Conto: il valore deve essere un numero fra 0 e 99!",
                       extra = "Extra su C.: il valore deve essere un numero fra 0 e 99!",
                       food = "Food: il valore deve essere un numero fra 0 e 9!",
-                      bev = "Bev.: il valore deve essere un numero fra 0 e 9!", codicePunto = punto(codice);
+                      bev = "Bev.: il valore deve essere un numero fra 0 e 9!";
     struct Caso {
         int campo;
         const char* scritto;
@@ -356,8 +360,8 @@ TEST_F(SchedaArrangiamento, TypedCountsAndAmountsAreCheckedWhenTaken) {
         {5, "1e9", unitario},    {5, "0.125", unitarioPunto},   {5, "1.234.567.890,50", unitario},
         {6, "86 euro", totale},  {6, "3.44", totalePunto},
         {8, "2O", giorni},       {8, "0.125", giorniPunto},     {8, "1.000", giorni},
-        {3, "2O", codice},       {3, "2,5", codice},            {3, "0.125", codicePunto}, {3, "-2", codice},
-        {3, "1e9", codice},      {3, "2 1", codice},
+        {3, "2O", codiceNonNumero}, {3, "2,5", codice},         {3, "0.125", codicePunto}, {3, "-2", codice},
+        {3, "1e9", codiceNonNumero}, {3, "2 1", codiceNonNumero},
         {7, "1O", conto},        {7, "-1", conto},              {7, "2,5", conto},
         {9, "abc", extra},       {9, "1e2", extra},             {9, "2,5", extra},             {10, "2,5", food},         {10, "x", food},
         {11, "-1", bev},         {11, "10", bev},

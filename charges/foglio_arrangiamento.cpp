@@ -430,7 +430,7 @@ void FoglioArrangiamento::RicontaCamera() {
 
 std::optional<FoglioArrangiamento::RigaRestata> FoglioArrangiamento::RigaNeiCampiRestata() const {
     auto& g = G();
-    const auto voce = core::InteroDigitato(Text1(3).Text(), -32768, 32767);
+    const auto voce = CodiceLetto();
     const auto conto = core::InteroDigitato(Text1(7).Text(), -32768, 32767);
     const auto quantita = core::ValoreDigitato(Text1(4).Text());
     if (!voce || *voce <= 0 || !conto || !quantita) return std::nullopt;
@@ -596,6 +596,8 @@ forms::RowLayout FoglioArrangiamento::Cornice(int altezza) {
 
 void FoglioArrangiamento::RigheVoce(forms::RowLayout& rows, int L, int xUnitario) {
     rows.next().label(Label1, 4, "Codice .......:", L).field(Text1, 3, kCodice);
+    // The item's code, read once by its one check, is what the sheet looks up and stores.
+    core::DichiaraIntero(Text1(3), "Codice", 0, 9999);
     // The description is framed: it takes a text box's height, or the frame cuts its letters.
     rows.label(Label1, 3, "", 4200, Text1(3).Height())
         .label(Label1, 11, "  Food", 600).field(Text1, 10, 300).label(Label1, 12, "Bev.", 400).field(Text1, 11, 300);

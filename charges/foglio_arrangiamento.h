@@ -180,6 +180,8 @@ protected:
     // itself signs. False, after the message naming the box, for a box
     // that holds what it cannot take; nothing is written then.
     bool ValoreAccettato(int Index);
+    // The item code as the code box's check read it; nullopt when it refuses it.
+    std::optional<long long> CodiceLetto() const;
     // Every one of those boxes, before a command writes the line.
     bool ValoriAccettati();
     // The period of the line in the boxes 12 and 13 kept to the room's

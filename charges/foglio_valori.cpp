@@ -16,9 +16,8 @@ namespace {
 constexpr text::Currency kMassimoImporto = text::Currency::FromRaw(99'999'999'900);
 
 // The kind of the item the code box names: " " when it is no item.
-std::string TipoDellaVoce(std::string_view codice) {
-    const auto voce = core::InteroDigitato(codice, 1, 32767);
-    if (!voce) return " ";
+std::string TipoDellaVoce(const std::optional<long long>& voce) {
+    if (!voce || *voce <= 0) return " ";
     db::Recordset v = db::OpenDatabase("VociFattura.mdb")
                           .OpenRecordset("SELECT * FROM VociFattura WHERE NumeroHotel = ? AND Codice = ?",
                                          {core::G().NumeroHotel, *voce});
@@ -27,12 +26,14 @@ std::string TipoDellaVoce(std::string_view codice) {
 
 }  // namespace
 
+std::optional<long long> FoglioArrangiamento::CodiceLetto() const { return core::InteroLetto(Text1(3)); }
+
 bool FoglioArrangiamento::ValoreAccettato(int Index) {
     core::LimitiValore limiti;
     switch (Index) {
-    // The whole numbers: an item's code, the accounts and the room's flags,
+    // The whole numbers: the accounts and the room's flags,
     // as many digits as their boxes hold.
-    case 3: limiti = {"Codice", 0, 9999, 0}; break;
+    case 3: return core::CasellaDichiarataAccettata(Text1(3), "Arrangiamento");
     case 7: limiti = {"N.Conto", 0, 99, 0}; break;
     case 9: limiti = {"Extra su C.", 0, 99, 0}; break;
     case 10: limiti = {"Food", 0, 9, 0}; break;
@@ -42,7 +43,7 @@ bool FoglioArrangiamento::ValoreAccettato(int Index) {
     case 6: {
         // A reduction's prices are signed by the sheet itself, and so is
         // the total of any line whose unit price is.
-        const std::string tipo = TipoDellaVoce(Text1(3).Text());
+        const std::string tipo = TipoDellaVoce(CodiceLetto());
         const bool segnato = tipo == "D" || tipo == "S" || Index == 6;
         // A total counted from a quantity with decimals may carry more than two.
         limiti = {Index == 5 ? "Unitario" : "Totale", segnato ? -kMassimoImporto : text::Currency{}, kMassimoImporto,

@@ -259,3 +259,114 @@ bool CasellaIntera(forms::Control& casella, std::string_view nome, long long min
 }
 
 }  // namespace core
+
+namespace core {
+
+namespace {
+
+// A declaration rides in the box's Tag, which nothing else of the program
+// uses: fields apart by the unit separator, which no name holds.
+constexpr char Separatore = '\x1F';
+constexpr std::string_view Marca = "numero";
+
+std::vector<std::string> Campi(std::string_view tag) {
+    std::vector<std::string> campi;
+    size_t inizio = 0;
+    for (;;) {
+        const size_t fine = tag.find(Separatore, inizio);
+        campi.emplace_back(tag.substr(inizio, fine == std::string_view::npos ? fine : fine - inizio));
+        if (fine == std::string_view::npos) return campi;
+        inizio = fine + 1;
+    }
+}
+
+std::string Unisci(std::initializer_list<std::string_view> campi) {
+    std::string r;
+    for (std::string_view c : campi) {
+        if (!r.empty()) r += Separatore;
+        r += c;
+    }
+    return r;
+}
+
+}  // namespace
+
+void DichiaraIntero(forms::Control& casella, std::string_view nome, long long minimo, long long massimo) {
+    casella.SetTag(Unisci({Marca, nome, "I", std::to_string(minimo), std::to_string(massimo)}));
+}
+
+void DichiaraColonna(forms::Control& casella, std::string_view nome, std::string_view file, std::string_view tabella,
+                     std::string_view colonna) {
+    casella.SetTag(Unisci({Marca, nome, "C", file, tabella, colonna}));
+}
+
+void DichiaraImporto(forms::Control& casella, std::string_view nome) {
+    casella.SetTag(Unisci({Marca, nome, "M"}));
+}
+
+std::optional<CasellaDichiarata> Dichiarazione(const forms::Control& casella) {
+    const std::vector<std::string> c = Campi(casella.Tag());
+    if (c.size() < 3 || c[0] != Marca) return std::nullopt;
+    CasellaDichiarata d;
+    d.nome = c[1];
+    if (c[2] == "M") return d;
+    if (c[2] == "I" && c.size() == 5) {
+        d.intero = true;
+        d.minimo = std::stoll(c[3]);
+        d.massimo = std::stoll(c[4]);
+    } else if (c.size() == 6) {
+        d.file = c[3];
+        d.tabella = c[4];
+        d.colonna = c[5];
+    } else {
+        return std::nullopt;
+    }
+    return d;
+}
+
+std::vector<forms::Control*> CaselleDichiarate(const forms::Form& finestra) {
+    std::vector<forms::Control*> r;
+    for (forms::Control* c : finestra.Controls())
+        if (Dichiarazione(*c)) r.push_back(c);
+    return r;
+}
+
+std::optional<std::string> RifiutoDichiarato(const forms::Control& casella) {
+    const auto d = Dichiarazione(casella);
+    if (!d) return std::nullopt;
+    const std::optional<std::string> motivo =
+        d->intero ? InteroRifiutato(casella.Text(), d->minimo, d->massimo)
+        : NumeroRifiutato(casella.Text(), d->colonna.empty() ? db::FieldType{db::Kind::Currency}
+                                                             : TipoColonna(d->file, d->tabella, d->colonna));
+    if (!motivo) return std::nullopt;
+    return "Il Campo '" + d->nome + "' " + *motivo + "!";
+}
+
+std::optional<double> NumeroLetto(const forms::Control& casella) {
+    if (!Dichiarazione(casella) || RifiutoDichiarato(casella)) return std::nullopt;
+    const std::string t = text::Trim(casella.Text());
+    if (t.empty()) return 0.0;
+    const Letto l = Leggi(t);
+    if (!l.motivo.empty()) return std::nullopt;
+    double v = 0;
+    const auto r = std::from_chars(l.numero.data(), l.numero.data() + l.numero.size(), v);
+    if (r.ec != std::errc()) return std::nullopt;
+    return v;
+}
+
+std::optional<long long> InteroLetto(const forms::Control& casella) {
+    const auto d = Dichiarazione(casella);
+    if (!d || !d->intero || RifiutoDichiarato(casella)) return std::nullopt;
+    if (text::Trim(casella.Text()).empty()) return 0;
+    return InteroDigitato(casella.Text(), d->minimo, d->massimo);
+}
+
+bool CasellaDichiarataAccettata(forms::Control& casella, std::string_view titolo) {
+    const std::optional<std::string> rifiuto = RifiutoDichiarato(casella);
+    if (!rifiuto) return true;
+    forms::MsgBox(*rifiuto, forms::vbExclamation, std::string(titolo));
+    if (casella.Enabled() && casella.Visible()) casella.SetFocus();
+    return false;
+}
+
+}  // namespace core

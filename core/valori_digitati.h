@@ -7,12 +7,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/db/schema.h"
 #include "platform/text/currency.h"
 
 namespace forms {
 class Control;
+class Form;
 }
 
 namespace core {
@@ -89,5 +91,43 @@ bool CasellaAccettata(forms::Control& casella, std::string_view nome, const std:
 // The same for a count between `minimo` and `massimo`.
 bool CasellaIntera(forms::Control& casella, std::string_view nome, long long minimo, long long massimo,
                    std::string_view titolo);
+
+// ---- A box declared as taking a code or a number ----------------------------------
+// A window's layout declares each box that takes a code or a number, with the
+// name its messages give it and what it holds; the declaration is the box's
+// one check, and what that check read is the value the window uses. Nothing
+// else reads such a box's text as a number, so a lookup, a save and a
+// refusal can never take two readings of one text.
+
+// A code or a count: a whole number from `minimo` to `massimo`, a blank box 0.
+void DichiaraIntero(forms::Control& casella, std::string_view nome, long long minimo, long long massimo);
+// A number stored into a declared column, taken as NumeroRifiutato takes it.
+void DichiaraColonna(forms::Control& casella, std::string_view nome, std::string_view file, std::string_view tabella,
+                     std::string_view colonna);
+
+// An amount stored in no column (a raise of a whole list): a currency to four decimals.
+void DichiaraImporto(forms::Control& casella, std::string_view nome);
+
+// What a layout declared of a box; nullopt for a box that takes no number.
+struct CasellaDichiarata {
+    std::string nome;
+    bool intero = false;              // a whole number within the bounds below
+    long long minimo = 0, massimo = 0;
+    std::string file, tabella, colonna;  // otherwise, the column it is stored into (none: an amount)
+};
+std::optional<CasellaDichiarata> Dichiarazione(const forms::Control& casella);
+// The boxes a window's layout declared, in the order they were made.
+std::vector<forms::Control*> CaselleDichiarate(const forms::Form& finestra);
+
+// The check of a declared box: "Il Campo '<nome>' ...!" when its text is
+// refused, nullopt when it is taken.
+std::optional<std::string> RifiutoDichiarato(const forms::Control& casella);
+// The number the check of a declared box read: nullopt when it refuses the
+// text. A blank box reads 0.
+std::optional<double> NumeroLetto(const forms::Control& casella);
+// The same for a box declared whole, as a whole number.
+std::optional<long long> InteroLetto(const forms::Control& casella);
+// The check with its message under `titolo` and the cursor to the box; true when taken.
+bool CasellaDichiarataAccettata(forms::Control& casella, std::string_view titolo);
 
 }  // namespace core

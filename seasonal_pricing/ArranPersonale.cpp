@@ -30,15 +30,6 @@ const char* const kVoceDelPreventivo = "NumeroHotel = ? and CodiceVoce = ? and P
 const char* const kTitolo = "Arrangiamento";
 const char* const kVoce = "NumeroHotel = ? and Codice = ?";
 
-// A field after the digits normaliser as a whole number: an empty field is 0
-// there already; what is still no number (a lone "-") is none.
-std::optional<long long> Intero(const std::string& s) { return text::ParseItalianLong(s); }
-std::optional<double> Numero(const std::string& s) {
-    const auto v = text::ParseItalianAmount(s);
-    if (!v) return std::nullopt;
-    return v->ToDouble();
-}
-
 std::string NonVuoto(std::string s) { return text::Trim(s).empty() ? std::string(" ") : s; }
 
 }  // namespace
@@ -122,12 +113,7 @@ void ArranPersonale::Text1_KeyPress(int Index, int& KeyAscii) {
     if (core::PresoInvio(KeyAscii)) Invio(Index);
 }
 
-bool ArranPersonale::CasellaAccettata(int Index) {
-    if (Index != 1 && Index != 2) return true;
-    const char* colonna = Index == 1 ? "Quantita" : "Pacchetto";
-    return core::CasellaNumerica(Text1(Index), Index == 1 ? "Qnt." : "Pacchetto",
-                                 core::TipoColonna(kFile, kTabella, colonna), "Arrangiamento");
-}
+bool ArranPersonale::CasellaAccettata(int Index) { return core::CasellaDichiarataAccettata(Text1(Index), kTitolo); }
 
 void ArranPersonale::Invio(int Index) {
     if (!CasellaAccettata(Index)) return;
@@ -144,7 +130,7 @@ void ArranPersonale::Invio(int Index) {
 // items; an unknown code empties the card.
 void ArranPersonale::CercaVoce() {
     auto& g = G();
-    const long long codice = Intero(Text1(0).Text()).value_or(0);
+    const long long codice = core::InteroLetto(Text1(0)).value_or(0);
     db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
     if (rs.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, codice, numero_})) {
         Label1(3).SetCaption(text::Trim(rs["Descrizione"].AsString()));
@@ -188,13 +174,14 @@ void ArranPersonale::Tasto_Click(int Index) {
 }
 
 std::optional<ArranPersonale::Scheda> ArranPersonale::LeggiScheda() {
-    for (int i : {1, 2})
+    for (int i : {0, 1, 2})
         if (!CasellaAccettata(i)) return std::nullopt;
     for (int i = 0; i <= 2; ++i) Text1(i).SetText(FormattaCampo(std::string_view(Text1(i).Text()), 1));
-    const auto codice = Intero(Text1(0).Text());
-    const auto quantita = Numero(Text1(1).Text());
-    if (!codice || *codice <= 0 || !quantita || *quantita <= 0) return std::nullopt;
-    return Scheda{*codice, *quantita};
+    const auto codice = core::InteroLetto(Text1(0));
+    const auto quantita = core::NumeroLetto(Text1(1));
+    const auto pacchetto = core::NumeroLetto(Text1(2));
+    if (!codice || *codice <= 0 || !quantita || *quantita <= 0 || !pacchetto) return std::nullopt;
+    return Scheda{*codice, *quantita, static_cast<long long>(*pacchetto)};
 }
 
 void ArranPersonale::Registra() {
@@ -227,7 +214,7 @@ void ArranPersonale::Registra() {
             rs["CodiceVoce"] = codice;
             rs["Descrizione"] = NonVuoto(text::Trim(descrizione));
             rs["Quantita"] = scheda->quantita;
-            rs["Pacchetto"] = Intero(Text1(2).Text()).value_or(0);
+            rs["Pacchetto"] = scheda->pacchetto;
             rs.Update();
         }))
         return;

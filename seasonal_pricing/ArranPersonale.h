@@ -32,14 +32,15 @@ private:
     void CaricaLista();
     void Invio(int Index);
     void CercaVoce();
-    // The card after the normaliser: code and quantity, when both are above 0.
+    // The card as its checks read it: code and quantity, when both are above 0.
     struct Scheda {
         long long codice;
         double quantita;
+        long long pacchetto;
     };
     std::optional<Scheda> LeggiScheda();
-    // The quantity (1) or package (2) box holds what its column stores as
-    // typed; otherwise the message naming it, the focus on it, and false.
+    // The box holds what its one check takes; otherwise the message naming
+    // it, the focus on it, and false.
     bool CasellaAccettata(int Index);
     void Registra();
     void Cancella();

@@ -2,6 +2,7 @@
 // frame, the composition's list between its heading and its totals, the
 // three commands below.
 #include "core/campi.h"
+#include "core/valori_digitati.h"
 #include "platform/forms/layout.h"
 #include "seasonal_pricing/aspetto_liste.h"
 #include "seasonal_pricing/ArranPersonale.h"
@@ -22,6 +23,11 @@ void ArranPersonale::Disegna() {
     Label1(3).SetBorderStyle(1);
     const int maxLen[] = {4, 4, 8};
     for (int i = 0; i <= 2; ++i) Text1(i).SetMaxLength(maxLen[i]).SetBackColor(forms::vbWhite);
+    // Each box read once, by its one check: an item's code within its four
+    // characters, the quantity and the package as their columns store them.
+    core::DichiaraIntero(Text1(0), "Cod.", 0, 9999);
+    core::DichiaraColonna(Text1(1), "Qnt.", "ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale", "Quantita");
+    core::DichiaraColonna(Text1(2), "Pacchetto", "ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale", "Pacchetto");
 
     forms::RowLayout lista(*this, 240, 1560, 240, 0);
     lista.next().label(Label1, 4, "", W);

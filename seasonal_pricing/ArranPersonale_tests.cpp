@@ -13,7 +13,7 @@
 
 using seasonal_pricing::ArranPersonale;
 
-RIVIZIV_SERVER_TESTS("Composizione.QuantityAndPackageAreReadAsTyped");
+RIVIZIV_SERVER_TESTS("Composizione.QuantityAndPackageAreReadAsTyped:Composizione.ACodeThatIsNoWholeNumber*");
 
 namespace {
 
@@ -193,7 +193,7 @@ TEST_F(Composizione, EnterOnTheCodeLooksTheItemUp) {
         bool trovato;
     } casi[] = {
         {"20", "COLAZIONE", "2,5", "0", true},  // in the composition: its stored values
-        {"5a0", "GARAGE", "1", "1", true},      // a charge item only: quantity and package 1
+        {"50", "GARAGE", "1", "1", true},       // a charge item only: quantity and package 1
         {"60", "", "", "", false},              // another hotel's item
         {"", "", "", "", false},                // item 0
         {"77", "", "", "", false},
@@ -216,6 +216,66 @@ TEST_F(Composizione, EnterOnTheCodeLooksTheItemUp) {
     ui.verifyAllExpectationsMet();
 }
 
+// A code is read once, by its box's check: a text that is no whole number
+// as typed is refused naming the box at Enter, at "&Registra" and at
+// "&Cancella", and no item is loaded, stored or deleted for it; "1.000" is
+// item 1000, whichever item its digits might otherwise suggest.
+TEST_F(Composizione, ACodeThatIsNoWholeNumberIsRefusedNamingTheBox) {
+    Voce(1, 2, "CENA");
+    Voce(1, 12, "MINIBAR");
+    Voce(1, 21, "PRANZO");
+    Voce(1, 1, "PERNOTTAMENTO");
+    Voce(1, 100, "CENTO");
+    Riga(lavoro, 12, "MINIBAR", 1, 1);
+    ArranPersonale& f = Apri(0, "MP");
+    const Lista prima = Righe(lavoro);
+    const std::string nonNumero = "Il Campo 'Cod.' non contiene un numero valido!";
+    const std::string punto = "Il Campo 'Cod.' non contiene un numero valido: il punto separa solo le migliaia, i "
+                              "decimali vanno dopo la virgola!";
+    const std::string intero = "Il Campo 'Cod.' accetta solo numeri interi da 0 a 9999!";
+    const std::pair<const char*, std::string> rifiutati[] = {
+        {"2O", nonNumero}, {"20,5", intero}, {"2 1", nonNumero}, {"0.021", punto}, {"1e2", nonNumero},
+        {"0.012", punto},  {"1 2", nonNumero}, {"0.125", punto}, {"-5", intero},   {"12a", nonNumero},
+    };
+    for (const auto& [testo, messaggio] : rifiutati) {
+        SCOPED_TRACE(testo);
+        f.Label1(3).SetCaption("");
+        f.Text1(1).SetText("");
+        f.Text1(0).SetText(testo);
+        ui.expectMsgBox(messaggio, "Arrangiamento", forms::vbOK, forms::vbExclamation);
+        f.Text1(0).pressEnter();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(f.Label1(3).Caption(), "") << "no item loaded";
+        EXPECT_EQ(f.Text1(1).Text(), "");
+        EXPECT_EQ(f.Text1(0).Text(), testo);
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+        f.Text1(1).SetText("3");
+        f.Text1(2).SetText("1");
+        for (int tasto : {0, 1}) {
+            ui.expectMsgBox(messaggio, "Arrangiamento", forms::vbOK, forms::vbExclamation);
+            f.Tasto(tasto).click();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(f.Text1(0).Text(), testo);
+            EXPECT_EQ(Righe(lavoro), prima);
+        }
+    }
+    // Accepted: the code the check read is the one looked up and stored.
+    f.Text1(0).SetText("1.000");
+    f.Text1(0).pressEnter();
+    EXPECT_EQ(f.Label1(3).Caption(), "") << "item 1000, which is none";
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+    f.Text1(0).SetText("1.000");
+    f.Text1(1).SetText("2");
+    f.Text1(2).SetText("1");
+    f.Tasto(0).click();
+    Lista dopo = prima;
+    dopo.push_back("1000: :2:1");
+    EXPECT_EQ(Righe(lavoro), dopo);
+    f.Text1(0).SetText("0100");
+    f.Text1(0).pressEnter();
+    EXPECT_EQ(f.Label1(3).Caption(), "CENTO");
+}
+
 // Store needs a code and a quantity above 0; delete too, and asks nothing.
 TEST_F(Composizione, StoreAndDeleteNeedACodeAndAQuantity) {
     ArranPersonale& f = Apri(0, "MP");
@@ -230,9 +290,10 @@ TEST_F(Composizione, StoreAndDeleteNeedACodeAndAQuantity) {
             f.Text1(1).SetText(c.quantita);
             f.Text1(2).SetText("5");
             // A lone minus is no number: its box is named.
-            if (c.quantita == "-")
-                ui.expectMsgBox("Il Campo 'Qnt.' non contiene un numero valido!", "Arrangiamento", forms::vbOK,
-                                forms::vbExclamation);
+            if (c.codice == "-" || c.quantita == "-")
+                ui.expectMsgBox(std::string("Il Campo '") + (c.codice == "-" ? "Cod." : "Qnt.") +
+                                    "' non contiene un numero valido!",
+                                "Arrangiamento", forms::vbOK, forms::vbExclamation);
             f.Tasto(tasto).click();
             ui.verifyAllExpectationsMet();
             EXPECT_EQ(Righe(lavoro), prima);

@@ -62,8 +62,9 @@ void ArranPreno2::Invio(int Index) {
 
 void ArranPreno2::InvioVoce() {
     if (!ValoreAccettato(3)) return;
+    // The code its check read ("1.000" is item 1000), before the box is cleaned.
+    const long long codice = CodiceLetto().value_or(0);
     Text1(3).SetText(FormattaCampo(std::string_view(Text1(3).Text()), 1));
-    const long long codice = static_cast<long long>(text::Val(Text1(3).Text()));
     if (codice <= 0) return;
     // A component is looked up under the price list's code, as the sheet always has.
     CompilaVoce(codice, Text1(1).Text(), TipoVoceCorrente);

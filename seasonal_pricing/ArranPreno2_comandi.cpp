@@ -49,7 +49,7 @@ void ArranPreno2::Tasto_Click(int Index) {
 void ArranPreno2::Registra() {
     auto& g = G();
     if (!ValoriAccettati()) return;
-    const bool conRighe = core::InteroDigitato(Text1(3).Text(), 0, 9999).value_or(0) > 0;
+    const bool conRighe = CodiceLetto().value_or(0) > 0;
     // A replayed line of another stay of the room is passed over in silence.
     if (conRighe && !PeriodoNelSoggiorno(inRipetizione_)) return;
     g.ContoExtra = Intero16(static_cast<double>(core::InteroDigitato(Text1(9).Text(), 0, 99).value_or(0)));
@@ -102,7 +102,7 @@ void ArranPreno2::Registra() {
 // codes and end, that no other line of the room shares night and item with.
 bool ArranPreno2::RegistraRighe(const std::optional<RigaRestata>& restata) {
     auto& g = G();
-    const auto codice = core::InteroDigitato(Text1(3).Text(), -32768, 32767);
+    const auto codice = CodiceLetto();
     if (!codice) throw db::Error(6, "Overflow");
     const long long voce = *codice;
     const long primo = NumeroGiorno(Text1(12).Text()), ultimo = NumeroGiorno(Text1(13).Text());

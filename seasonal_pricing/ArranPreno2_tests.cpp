@@ -23,7 +23,7 @@
 #include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
 
-RIVIZIV_SERVER_TESTS("FoglioStagionale.TypedCountsAndAmountsAreChecked*");
+RIVIZIV_SERVER_TESTS("FoglioStagionale.TypedCountsAndAmountsAreChecked*:FoglioStagionale.TheCodeLookedUp*");
 
 using core::G;
 using seasonal_pricing::ArranPreno2;
@@ -533,9 +533,12 @@ TEST_F(FoglioStagionale, TypedCountsAndAmountsAreCheckedWhenTaken) {
         return m.substr(0, m.size() - 1) + " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)!";
     };
     const std::string quantitaPunto = punto(quantita), unitarioPunto = punto(unitario), giorniPunto = punto(giorni);
-    const std::string codice = "Codice: il valore deve essere un numero fra 0 e 9.999!",
+    const std::string codice = "Il Campo 'Codice' accetta solo numeri interi da 0 a 9999!",
+                      codiceNonNumero = "Il Campo 'Codice' non contiene un numero valido!",
+                      codicePunto = "Il Campo 'Codice' non contiene un numero valido: il punto separa solo le "
+                                    "migliaia, i decimali vanno dopo la virgola!",
                       conto = "N.Conto: il valore deve essere un numero fra 0 e 99!",
-                      food = "Food: il valore deve essere un numero fra 0 e 9!", codicePunto = punto(codice);
+                      food = "Food: il valore deve essere un numero fra 0 e 9!";
     const struct {
         int campo;
         const char* scritto;
@@ -549,7 +552,7 @@ TEST_F(FoglioStagionale, TypedCountsAndAmountsAreCheckedWhenTaken) {
         {5, "2O", unitario},  {5, "0.125", unitarioPunto}, {5, "1.234.567.890,50", unitario},
         {8, "1e2", giorni},   {8, "0.125", giorniPunto},
         // The item's code, the account and the room's food are whole numbers read the same way.
-        {3, "2O", codice},    {3, "7,5", codice},           {3, "0.7", codicePunto}, {3, "-7", codice},
+        {3, "2O", codiceNonNumero}, {3, "7,5", codice},     {3, "0.7", codicePunto}, {3, "-7", codice},
         {7, "1O", conto},     {7, "1,5", conto},            {10, "x", food},
     };
     Apri("", [&](ArranPreno2& s) {
@@ -582,6 +585,39 @@ TEST_F(FoglioStagionale, TypedCountsAndAmountsAreCheckedWhenTaken) {
     EXPECT_EQ(Righe(), (std::vector<std::string>{"20240801-02 7  2 10 20", "20240801-04 1  2 50 300",
                                                  "20240801-04 2  1 5 15", "20240802-03 7  2 10 20",
                                                  "20240803-04 7  2 10 20"}));
+}
+
+// The item the code box names is the code its check read, on the seasonal
+// sheet as on the plain one: "1.000" is item 1000 (none here), never item 1
+// at its price; "0001" is item 1.
+TEST_F(FoglioStagionale, TheCodeLookedUpAndStoredIsTheOneItsCheckRead) {
+    struct Caso {
+        const char* scritto;
+        const char* descrizione;
+        std::vector<std::string> righe;  // after "&Registra"
+    };
+    // The room had no lines: its arrangement's come first.
+    const Caso casi[] = {
+        {"1000", "", {"20240801-02 1000  2 0 0", "20240801-04 1  2 50 300", "20240801-04 2  1 5 15",
+                      "20240802-03 1000  2 0 0", "20240803-04 1000  2 0 0"}},
+        {"1.000", "", {"20240801-02 1000  2 0 0", "20240801-04 1  2 50 300", "20240801-04 2  1 5 15",
+                       "20240802-03 1000  2 0 0", "20240803-04 1000  2 0 0"}},
+        {"0007", "Garage", {"20240801-02 7  2 10 20", "20240801-04 1  2 50 300", "20240801-04 2  1 5 15",
+                            "20240802-03 7  2 10 20", "20240803-04 7  2 10 20"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.scritto);
+        Apri("", [&](ArranPreno2& s) {
+            s.Text1(3).SetText(c.scritto);
+            Invio(s, 3);
+            EXPECT_EQ(Trim(s.Label1(3).Caption()), c.descrizione);
+            s.Text1(4).SetText("2");
+            s.Text1(7).SetText("1");
+            s.Tasto(0).click();
+        }, "");
+        EXPECT_EQ(Righe(), c.righe);
+        db::OpenDatabase("Arrangiamento.mdb").Execute("DELETE FROM Arrangiamento WHERE NumeroHotel = ?", {1});
+    }
 }
 
 // The quantity is read as Enter in its field reads it, decimal comma and all.

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <tuple>
 #include <optional>
 #include <string>
@@ -64,11 +65,9 @@ Currency Importo(const std::string& s) { return text::ParseItalianAmount(s).valu
 // it), and no more than the ten characters of its box hold.
 constexpr core::LimitiValore LimitiImporto{"Importo", Currency{}, Currency::FromRaw(99'999'999'900), 2};
 
-// A code that is no whole number names no row: -1 is never stored.
-long long Codice(const std::string& s) {
-    const auto v = text::ParseItalianLong(s);
-    return v ? *v : -1;
-}
+// The code a box holds as its one check read it; -1 (never stored) when it
+// refuses the text.
+long long Codice(const forms::Control& casella) { return core::InteroLetto(casella).value_or(-1); }
 
 // Table values go into the fields as plain numbers, the decimal comma only.
 std::string Numero(const db::Field& f) {
@@ -81,39 +80,42 @@ int Percentuale(const std::string& s) {
     return static_cast<int16_t>(std::fmax(-32768, std::fmin(32767, v)));
 }
 
-// The boxes that hold numbers: the item's, each with the column it is
-// written into, and the two raises of the whole list, read as amounts to
-// four decimals (a rate counted to the ten-thousandth, an amount added in
-// currency). A text the box would not take as the number shown, or an
-// amount written with more decimals than the list shows, is refused naming
-// the box, never rounded or cleaned into another number.
-struct CasellaNumerica {
-    int indice;
-    const char* nome;
-    const char* colonna;  // nullptr: a raise, written into no column
-};
-constexpr CasellaNumerica Caselle[] = {{2, "Codice Voce", "CodiceVoce"},
-                                       {3, "Importo", "Importo"},
-                                       {4, "Voce Princ.", "VocePrincipale"},
-                                       {5, "Var %", "VariazionePercentuale"},
-                                       {6, "Var. Qnt.", "VariazioneImporto"},
-                                       {7, "Var. % Totale", nullptr},
-                                       {8, "Var. Valore Totale", nullptr}};
-
-// The refusal of box `indice` holding `testo`; nullopt when it is accepted
-// (or is no numeric box).
-std::optional<std::string> Rifiuto(int indice, const std::string& testo) {
-    for (const CasellaNumerica& c : Caselle) {
-        if (c.indice != indice) continue;
-        const db::FieldType tipo = c.colonna ? core::TipoColonna("Tariffari.mdb", "Tariffari", c.colonna) : db::Currency;
-        const std::string inizio = std::string("Il Campo '") + c.nome + "' ";
-        if (const auto motivo = core::NumeroRifiutato(testo, tipo)) return inizio + *motivo + "!";
-        if (c.colonna && tipo.kind == db::Kind::Currency) {
-            const auto v = core::ValoreDigitato(testo);
-            if (v && Arrotonda(*v, 2) != *v) return inizio + "accetta al massimo due decimali!";
-        }
-    }
+// The refusal of a box the layout declared as taking a code or a number;
+// nullopt when it is accepted (or takes no number). An item's amounts keep
+// the two decimals the list shows, whatever their column holds: more are
+// refused naming the box, never rounded into another number.
+std::optional<std::string> Rifiuto(const forms::Control& casella) {
+    if (auto rifiuto = core::RifiutoDichiarato(casella)) return rifiuto;
+    const auto d = core::Dichiarazione(casella);
+    if (!d || d->colonna.empty() || core::TipoColonna(d->file, d->tabella, d->colonna).kind != db::Kind::Currency)
+        return std::nullopt;
+    const auto v = core::ValoreDigitato(casella.Text());
+    if (v && Arrotonda(*v, 2) != *v) return "Il Campo '" + d->nome + "' accetta al massimo due decimali!";
     return std::nullopt;
+}
+
+// The main item an item of a list depends on: none (0), or an item of the
+// same list whose own chain of main items never leads back to the item. A
+// dependence on itself would add its variation again at every save.
+std::optional<std::string> PrincipaleRifiutata(int hotel, const std::string& sigla, long long voce,
+                                               long long principale) {
+    if (principale <= 0) return std::nullopt;
+    const std::string campo = "Il Campo 'Voce Princ.' ";
+    const std::string circolare = campo + "non può indicare la voce stessa, né una voce che dipende da essa!";
+    if (principale == voce) return circolare;
+    std::map<long long, long long> principali;
+    db::Recordset rs = Tariffari().OpenRecordset("Tariffari");
+    for (rs.FindFirst(DelListino, {hotel, sigla}); !rs.NoMatch(); rs.FindNext(DelListino, {hotel, sigla}))
+        principali[rs["CodiceVoce"].AsLong()] = rs["VocePrincipale"].IsNull() ? 0 : rs["VocePrincipale"].AsLong();
+    if (!principali.count(principale)) return campo + "indica una voce che non è nel listino!";
+    long long passo = principale;
+    for (size_t n = 0; n <= principali.size(); ++n) {
+        const auto it = principali.find(passo);
+        if (it == principali.end() || it->second <= 0) return std::nullopt;
+        passo = it->second;
+        if (passo == voce) return circolare;
+    }
+    return circolare;  // a chain that goes round without the item: stored so elsewhere, never added to
 }
 
 // An item's new price that its own box would refuse, said as the change
@@ -281,7 +283,7 @@ void ArchListini::CaricaVoce() {
         Text1(2).SetText("");
         return;
     }
-    const long long codice = Codice(Text1(2).Text());
+    const long long codice = Codice(Text1(2));
     {
         db::Recordset rs = db::OpenDatabase("VociFattura.mdb").OpenRecordset("VociFattura");
         if (rs.FindFirst("NumeroHotel = ? and Codice = ?", {G().NumeroHotel, codice})) {
@@ -302,6 +304,15 @@ void ArchListini::CaricaVoce() {
     }
 }
 
+// The main item of the card: refused naming its box, the cursor to it.
+bool ArchListini::VocePrincipaleAccettata() {
+    const auto rifiuto = PrincipaleRifiutata(G().NumeroHotel, Sigla(), Codice(Text1(2)), Codice(Text1(4)));
+    if (!rifiuto) return true;
+    forms::MsgBox(*rifiuto, forms::vbExclamation, Caption());
+    Text1(4).SetFocus();
+    return false;
+}
+
 void ArchListini::Text1_GotFocus(int Index) { core::SelezionaTesto(Text1(Index)); }
 
 void ArchListini::Text1_KeyPress(int Index, int& KeyAscii) {
@@ -311,7 +322,7 @@ void ArchListini::Text1_KeyPress(int Index, int& KeyAscii) {
 // A numeric box that holds what it cannot store says so and keeps the
 // focus with its text as typed; true when the box is accepted.
 bool ArchListini::CasellaAccettata(int Index) {
-    const std::optional<std::string> rifiuto = Rifiuto(Index, Text1(Index).Text());
+    const std::optional<std::string> rifiuto = Rifiuto(Text1(Index));
     if (!rifiuto) return true;
     forms::MsgBox(*rifiuto, forms::vbExclamation, Caption());
     Text1(Index).SetFocus();
@@ -332,8 +343,11 @@ void ArchListini::Invio(int Index) {
         CaricaVoce();
         Text1(3).SetFocus();
         break;
-    case 3:
     case 4:
+        if (!VocePrincipaleAccettata()) return;
+        Text1(5).SetFocus();
+        break;
+    case 3:
     case 5: Text1(Index + 1).SetFocus(); break;
     case 6: Registra(); break;
     case 7: Aumenta(true); break;
@@ -344,7 +358,7 @@ void ArchListini::Invio(int Index) {
 void ArchListini::Text1_LostFocus(int Index) {
     if (Index >= 7) return;
     // Left as typed: the save then refuses it, naming the box.
-    if (Rifiuto(Index, Text1(Index).Text())) return;
+    if (Rifiuto(Text1(Index))) return;
     Text1(Index).SetText(Norm(Text1(Index).Text(), Index <= 1 ? 0 : 1));
     if (Index == 0) CaricaListino();
     if (Index == 2) CaricaVoce();
@@ -400,19 +414,22 @@ void ArchListini::Tasto_Click(int Index) {
 void ArchListini::Registra() {
     // Checked before the card is normalised, which keeps only digits and
     // rounds amounts to the cent.
-    for (const CasellaNumerica& c : Caselle)
-        if (c.colonna && !CasellaAccettata(c.indice)) return;
+    // The item's boxes; the raises of a whole list are read at their own Enter.
+    for (int i = 2; i <= 6; ++i)
+        if (!CasellaAccettata(i)) return;
     const int modi[] = {0, 0, 1, 2, 1, 1, 2};
     for (int i = 0; i <= 6; ++i) Text1(i).SetText(Norm(Text1(i).Text(), modi[i]));
     const std::string sigla = Sigla(), nome = Text1(1).Text();
-    const long long codice = Codice(Text1(2).Text());
+    const long long codice = Codice(Text1(2));
     if (Blank(sigla) || Blank(nome) || codice <= 0) return;
     const int hotel = G().NumeroHotel;
+    if (!VocePrincipaleAccettata()) return;
 
     // A dependent item's price is counted from its main item's before it is
     // checked: the price checked is the one written, and a refused one
     // leaves the heading and the offer link as they were too.
-    const bool dipendente = Codice(Text1(4).Text()) > 0;
+    const long long principale = Codice(Text1(4));
+    const bool dipendente = principale > 0;
     if (dipendente) {
         db::Recordset voci = Tariffari().OpenRecordset("Tariffari");
         CalcolaPrezzo(1, voci);
@@ -463,7 +480,7 @@ void ArchListini::Registra() {
             voci["Descrizione"] = Label1(7).Caption();
             voci["CodiceVoce"] = codice;
             voci["Importo"] = Importo(Text1(3).Text());
-            voci["VocePrincipale"] = std::max(0LL, Codice(Text1(4).Text()));
+            voci["VocePrincipale"] = principale;
             voci["VariazionePercentuale"] = Percentuale(Text1(5).Text());
             voci["VariazioneImporto"] = Importo(Text1(6).Text());
             voci.Update();
@@ -489,7 +506,7 @@ void ArchListini::Registra() {
 
 void ArchListini::CalcolaPrezzo(int Modo, db::Recordset& voci) {
     if (Modo == 1) {
-        if (!voci.FindFirst(UnaVoce, {G().NumeroHotel, Sigla(), Codice(Text1(4).Text())})) return;
+        if (!voci.FindFirst(UnaVoce, {G().NumeroHotel, Sigla(), Codice(Text1(4))})) return;
         const auto nuovo =
             Prezzo(voci["Importo"].AsCurrency(), Percentuale(Text1(5).Text()), Importo(Text1(6).Text()));
         // Beyond what an amount holds, the box shows the price in full, for its check to refuse.
@@ -505,7 +522,7 @@ void ArchListini::CalcolaPrezzo(int Modo, db::Recordset& voci) {
 
 void ArchListini::PerOgniDipendente(db::Recordset& voci, const std::function<void(Conteggio)>& azione) {
     const Currency base = Importo(Text1(3).Text());
-    const db::Params criterio{G().NumeroHotel, Sigla(), Codice(Text1(2).Text())};
+    const db::Params criterio{G().NumeroHotel, Sigla(), Codice(Text1(2))};
     for (voci.FindFirst(Dipendenti, criterio); !voci.NoMatch(); voci.FindNext(Dipendenti, criterio)) {
         const auto nuovo = Prezzo(base, static_cast<int>(voci["VariazionePercentuale"].AsLong()),
                                   voci["VariazioneImporto"].AsCurrency());
@@ -567,6 +584,7 @@ void ArchListini::Cancella() {
     // prompt activates the window again, and an opening on a given list
     // then shows that list afresh, its item box emptied.
     const std::string voce = Text1(2).Text();
+    const long long codice = Codice(Text1(2));
     const std::string listino = Sigla();
     if (!core::ConfermaCancellazione("Cancella Tariffari")) return;
     const int hotel = G().NumeroHotel;
@@ -574,7 +592,7 @@ void ArchListini::Cancella() {
     if (!text::Trim(voce).empty()) {
         {
             db::Recordset voci = Tariffari().OpenRecordset("Tariffari");
-            if (!voci.FindFirst(UnaVoce, {hotel, listino, Codice(voce)})) return;
+            if (!voci.FindFirst(UnaVoce, {hotel, listino, codice})) return;
             // Deleted first: a deletion that fails leaves no log row claiming it.
             voci.Delete();
             core::ScriviStorico("AB", operatore,

@@ -50,6 +50,7 @@ private:
     void ImpostaColonne();
     void Invio(int Index);
     bool CasellaAccettata(int Index);
+    bool VocePrincipaleAccettata();
     bool CancellaListino(int hotel, const std::string& sigla);
     void CaricaListino();     // header name, emptied item fields, item list
     void CaricaOfferta();     // the offer box from the price list's link

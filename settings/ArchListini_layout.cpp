@@ -2,6 +2,7 @@
 // by side at the top, the price list card below with its item list, then the
 // copy source and the command row.
 #include "core/campi.h"
+#include "core/valori_digitati.h"
 #include "platform/forms/layout.h"
 #include "settings/ArchListini.h"
 
@@ -44,6 +45,17 @@ void ArchListini::Disegna() {
     card.next().label(Label1, 10, "Var. Valore Totale :", 1400).field(Text1, 8, 1200);
     const int maxLen[] = {6, 40, 4, 10, 4, 3, 10, 5, 10};
     for (int i = 0; i <= 8; ++i) Text1(i).SetMaxLength(maxLen[i]).SetBackColor(forms::vbWhite);
+    // The boxes that take a code or a number, each read by its one check:
+    // the two item codes within what their four characters hold, the
+    // item's figures as their columns store them, the raises of a whole
+    // list as amounts to the ten-thousandth.
+    core::DichiaraIntero(Text1(2), "Codice Voce", 0, 9999);
+    core::DichiaraColonna(Text1(3), "Importo", "Tariffari.mdb", "Tariffari", "Importo");
+    core::DichiaraIntero(Text1(4), "Voce Princ.", 0, 9999);
+    core::DichiaraColonna(Text1(5), "Var %", "Tariffari.mdb", "Tariffari", "VariazionePercentuale");
+    core::DichiaraColonna(Text1(6), "Var. Qnt.", "Tariffari.mdb", "Tariffari", "VariazioneImporto");
+    core::DichiaraImporto(Text1(7), "Var. % Totale");
+    core::DichiaraImporto(Text1(8), "Var. Valore Totale");
     Combo2->SetStyle(2);
 
     Add(Label2, 0, &Frame1(2)).Move(7140, 240, 6180, 240);

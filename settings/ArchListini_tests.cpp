@@ -22,7 +22,7 @@ RIVIZIV_SERVER_TESTS(
     "Listini.ANumberAnItemsColumnCannotHold*:Listini.ARaiseByAPercentage*:Listini.ARaiseThatWouldGive*:"
     "Listini.AWholeListDeleted*:Listini.ARaiseBoxRefuses*:Listini.AnItemCodeThatIsNo*:"
     "Listini.SavingAMainItemThatWould*:Listini.AChangeOfAListRefused*:Listini.AListInUse*:"
-    "Listini.RaisesChangeEveryItem*:Listini.ARaiseBeyondWhatAnAmount*");
+    "Listini.RaisesChangeEveryItem*:Listini.ARaiseBeyondWhatAnAmount*:Listini.AMainItem*");
 
 using settings::ArchListini;
 using text::Currency;
@@ -216,11 +216,6 @@ TEST_F(Listini, DependentItemIsPricedFromItsMainItem) {
         EXPECT_EQ(Importo(sigla, 20), Euro(c.atteso));
         f.Unload();
     }
-    // A main item that is not in the list: the typed amount stands.
-    Testata(1, "EST", "ESTATE");
-    ArchListini& f = Apri("EST");
-    Salva(f, "20", "42", "99", "10", "0");
-    EXPECT_EQ(Importo("EST", 20), Euro(4200));
 }
 
 // An item's price is an amount with no sign that its box can hold: one
@@ -280,7 +275,7 @@ TEST_F(Listini, ANumberAnItemsColumnCannotHoldIsRefusedNamingTheBox) {
         {6, "1,005", "Il Campo 'Var. Qnt.' accetta al massimo due decimali!", 0, 0},
         {6, "abc", "Il Campo 'Var. Qnt.' non contiene un numero valido!", 0, 0},
         {6, "2,5", "", 10250, 0},
-        {4, "10,5", "Il Campo 'Voce Princ.' accetta solo numeri interi da -2147483648 a 2147483647!", 0, 0},
+        {4, "10,5", "Il Campo 'Voce Princ.' accetta solo numeri interi da 0 a 9999!", 0, 0},
         {3, "42,125", "Il Campo 'Importo' accetta al massimo due decimali!", 0, 0},
         {3, "4x2", "Il Campo 'Importo' non contiene un numero valido!", 0, 0},
     };
@@ -439,7 +434,7 @@ TEST_F(Listini, ARaiseBoxRefusesWhatIsNoNumberNamingTheBox) {
 // box at Enter, at the save and at the deletion, so that no other item is
 // loaded, stored or deleted in its place.
 TEST_F(Listini, AnItemCodeThatIsNoWholeNumberNamesNoItem) {
-    const std::string interi = "accetta solo numeri interi da -2147483648 a 2147483647!";
+    const std::string interi = "accetta solo numeri interi da 0 a 9999!";
     const std::pair<const char*, std::string> casi[] = {
         {"2O", "non contiene un numero valido!"}, {"20,5", interi}, {"2 1", "non contiene un numero valido!"}};
     Testata(1, "EST", "ESTATE");
@@ -470,6 +465,78 @@ TEST_F(Listini, AnItemCodeThatIsNoWholeNumberNamesNoItem) {
         EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
         f.Unload();
     }
+}
+
+// The main item of an item is none, or an item of the same list that does
+// not lead back to the item: a code below 0, the item itself, an item its
+// own chain of main items comes back from, or a code the list does not hold
+// is refused naming the box, at Enter and at the save, and nothing of the
+// card is written. A main item of the list, even one that depends on
+// another, prices the item from its own price.
+TEST_F(Listini, AMainItemOutsideTheListOrLeadingBackToTheItemIsRefused) {
+    const std::string circolare =
+        "Il Campo 'Voce Princ.' non può indicare la voce stessa, né una voce che dipende da essa!";
+    const struct Caso {
+        const char* voce;
+        const char* principale;
+        std::string messaggio;  // "": accepted
+        long long prezzo;       // the item's stored price in cents when accepted
+    } casi[] = {
+        {"20", "-5", "Il Campo 'Voce Princ.' accetta solo numeri interi da 0 a 9999!", 0},
+        {"20", "20", circolare, 0},
+        {"20", "30", circolare, 0},  // 30 depends on 20
+        {"20", "40", circolare, 0},  // 40 on 30, which depends on 20
+        {"20", "99", "Il Campo 'Voce Princ.' indica una voce che non è nel listino!", 0},
+        {"20", "5", "Il Campo 'Voce Princ.' indica una voce che non è nel listino!", 0},  // another list's
+        {"20", "10", "", 11000},
+        {"20", "1.0", "Il Campo 'Voce Princ.' non contiene un numero valido: il punto separa solo le migliaia, i "
+                      "decimali vanno dopo la virgola!", 0},
+        {"50", "30", "", 4500},  // a main item that depends on another
+        {"20", "0", "", 4000},   // stands alone: its own price
+        {"20", "", "", 4000},
+    };
+    Testata(1, "EST", "ESTATE");
+    Voce("EST", 10, Euro(10000));
+    Voce("EST", 20, Euro(4000), 0, 0, Euro(1000));
+    Voce("EST", 30, Euro(3500), 20, 0, Euro(1000));
+    Voce("EST", 40, Euro(3600), 30, 0, Euro(100));
+    Voce("INV", 5, Euro(500));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.voce) + " <- " + c.principale);
+        const auto prima = data.rows("Tariffari.mdb", "Tariffari");
+        ArchListini& f = Apri("EST");
+        f.Text1(2).type(std::string(c.voce) + "\r");
+        f.Text1(3).SetText("40");
+        f.Text1(4).SetText(c.principale);
+        f.Text1(5).SetText("0");
+        f.Text1(6).SetText("10");
+        if (!c.messaggio.empty()) {
+            for (int volta = 0; volta < 2; ++volta) {
+                ui.expectMsgBox(c.messaggio, f.Caption(), forms::vbOK, forms::vbExclamation);
+                if (volta == 0)
+                    f.Text1(4).pressEnter();
+                else
+                    f.Tasto(0).click();
+                ui.verifyAllExpectationsMet();
+                EXPECT_EQ(f.ActiveControl(), &f.Text1(4));
+            }
+            EXPECT_EQ(data.rows("Tariffari.mdb", "Tariffari"), prima) << "nothing written";
+        } else {
+            f.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            const auto riga = data.rows("Tariffari.mdb", "Tariffari", "Sigla = ? and CodiceVoce = ?",
+                                        {"EST", std::stoi(c.voce)});
+            ASSERT_EQ(riga.size(), 1u);
+            EXPECT_EQ(riga[0].at("Importo").AsCurrency(), Euro(c.prezzo));
+            const std::string principale = c.principale;
+            EXPECT_EQ(riga[0].at("VocePrincipale").AsLong(), principale.empty() ? 0 : std::stoi(principale));
+        }
+        f.Unload();
+    }
+    // Saved twice, a dependent item's price is counted once from its main item.
+    ArchListini& f = Apri("EST");
+    for (int volta = 0; volta < 2; ++volta) Salva(f, "20", "40", "10", "0", "10");
+    EXPECT_EQ(Importo("EST", 20), Euro(11000));
 }
 
 // Saving a main item prices its dependants from the card's amount: a price
