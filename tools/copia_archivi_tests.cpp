@@ -516,8 +516,9 @@ TEST_F(CopiaArchivi, WorkLeftUnfinishedOnEitherSideRefusesEveryRoadOfTheCopy) {
             return out;
         };
         // Every road but the first finds the server holding the folder's copy.
-        if (c.strada != Strada::VersoServer) ASSERT_EQ(Programma({"verso-server", cartella.string(), "--server", server_,
-                                                                  "--prefisso", prefisso}, false).codice, 0);
+        if (c.strada != Strada::VersoServer) {
+            ASSERT_EQ(Programma({"verso-server", cartella.string(), "--server", server_, "--prefisso", prefisso}, false).codice, 0);
+        }
         // What each road would change: the folder's booking renamed before
         // it replaces the server's; the server's before it replaces the folder's.
         if (c.strada == Strada::SostituisceServer)
