@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/avvio.h"
 #include "core/globals.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "printing/conversione.h"
+#include "testsupport/postazione.h"
+#include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
 
 namespace {
@@ -341,4 +345,68 @@ TEST_F(Stampe, PrintByRoomTypeGoesThroughThePrintMenu) {
         EXPECT_EQ(files::ReadAll(copia), report);
         EXPECT_EQ(ui.documents(), std::vector<std::string>{copia});
     }
+}
+
+// Two copies of the program on workstation 3, each in its own slot: copy A
+// prints the availability of "Hotel A" and, with its print menu still open,
+// copy B prints "Hotel B". A's preview shows A's report, "Salva" writes A's
+// file, and A's printer gets A's report; B's report stays as B made it.
+TEST_F(Stampe, EachCopyOfTheWorkstationPrintsAndPreviewsItsOwnReport) {
+    Tipo(1, "DBL", "C", 10);
+    data.add("Stampanti.mdb", "Stampanti",
+             {{"Numero", 1}, {"NumeroHotel", 1}, {"Destinazione", "FILE"}, {"Linea", "uscita.prn"}, {"TipoStampa", 2}});
+    const auto stampa = [](forms::HeadlessDriver& ui, const std::string& nome) {
+        db::Database t = db::OpenDatabase("TipiCamere.mdb");
+        db::Database d = db::OpenDatabase("Disponibilita.mdb");
+        db::Recordset tipi = t.OpenRecordset("TipiCamere");
+        db::Recordset cont = d.OpenRecordset("DisponibilitàTipi");
+        availability::StampaDisponibilita("09/03/2025", tipi, cont, nome);
+        ui.verifyAllExpectationsMet();
+    };
+    const auto contiene = [](const std::optional<std::string>& testo, const std::string& nome) {
+        return testo && testo->find(nome) != std::string::npos;
+    };
+    Pipe aperto, stampata;
+    const pid_t a = PostazioneDiProva(3, [&] {
+        core::ResetGlobals();
+        core::PrendiPostazione();
+        EXPECT_EQ(core::G().CopiaPostazione, 0);
+        forms::HeadlessDriver ui;
+        ui.expectDialog("MenuStampa", [&](forms::Form& menu) {
+            aperto.Send();
+            ASSERT_TRUE(stampata.Wait(120000)) << "copy B did not print";
+            ui.expectDialog("Anteprima", [](forms::Form& f) {
+                const std::string& mostrato = f["Text1"](0).Text();
+                EXPECT_NE(mostrato.find("Hotel A"), std::string::npos) << mostrato;
+                EXPECT_EQ(mostrato.find("Hotel B"), std::string::npos) << mostrato;
+                f["Tasto"](6).click();  // "Salva"
+                f["Tasto"](0).click();
+            });
+            menu["Tasto"](1).click();  // the preview
+            menu["Tasto"](0).click();  // the print, to the printer row's file
+            menu["Tasto"](2).click();
+        });
+        stampa(ui, "Hotel A");
+        core::LasciaPostazione();
+    });
+    ASSERT_TRUE(aperto.Wait(120000)) << "copy A did not reach its print menu";
+    const pid_t b = PostazioneDiProva(3, [&] {
+        core::ResetGlobals();
+        core::PrendiPostazione();
+        EXPECT_EQ(core::G().CopiaPostazione, 1);
+        forms::HeadlessDriver ui;
+        ui.expectDialog("MenuStampa", [](forms::Form& menu) { menu["Tasto"](2).click(); });
+        stampa(ui, "Hotel B");
+        core::LasciaPostazione();
+    });
+    EXPECT_TRUE(PostazioneFinita(b));
+    stampata.Send();
+    EXPECT_TRUE(PostazioneFinita(a));
+
+    EXPECT_TRUE(contiene(files::ReadAll("fd3"), "Hotel A"));
+    EXPECT_FALSE(contiene(files::ReadAll("fd3"), "Hotel B"));
+    EXPECT_TRUE(contiene(files::ReadAll("fd3-2"), "Hotel B"));
+    EXPECT_FALSE(contiene(files::ReadAll("fd3-2"), "Hotel A"));
+    EXPECT_TRUE(contiene(files::ReadAll("uscita.prn"), "Hotel A"));
+    EXPECT_FALSE(contiene(files::ReadAll("uscita.prn"), "Hotel B"));
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "core/segmenti_clienti.h"
 #include "core/testo.h"
@@ -46,7 +47,7 @@ void InsSegmenti::Form_Activate() {
                 lista.AddItem(text::PadRight(codici["Sigla"].AsString(), 7) + codici["Descrizione"].AsString());
         }
     }
-    const std::string nome = "segmenti" + std::to_string(files::PCLocal()) + ".pss";
+    const std::string nome = core::NomeFileSegmenti();
     const auto righe = files::ReadLines(nome);
     Letto = righe && righe->size() >= 2;
     if (Letto) {

@@ -62,10 +62,12 @@ void RIVizivNDT::Form_Load() {
         // A change this workstation (or another) left half-done when it died
         // is put back before anything is read.
         try {
-            core::RecuperaSeServe(30000);
+            core::RecuperaAllAvvio(30000);
         } catch (const db::Error& e) {
+            // On a server only a start takes such a record up again.
             forms::MsgBox("Il ripristino di una modifica interrotta non è riuscito:\r\n" + e.Description() +
-                              "\r\nSarà ritentato alla prossima registrazione.",
+                              (db::AtomicAcrossFiles() ? "\r\nSarà ritentato al prossimo avvio del programma."
+                                                       : "\r\nSarà ritentato alla prossima registrazione."),
                           forms::vbExclamation, "Avvio");
         }
         core::RiempiPreparazioni(Combo7(0));

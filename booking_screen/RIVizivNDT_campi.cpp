@@ -13,6 +13,7 @@
 #include "booking_screen/persone_eta.h"
 #include "booking_records/InsSegmenti.h"
 #include "guests/ARBG.h"
+#include "core/copia_programma.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/campi.h"
@@ -82,14 +83,13 @@ bool TrovaCodice(const char* file, const char* tabella, const char* criterio, co
 }  // namespace
 
 void RIVizivNDT::TastoPiuCampo(int Index, int KeyAscii) {
-    const std::string pc = std::to_string(files::PCLocal());
     const bool segmenti = Index == 34 && (KeyAscii == KeyPiu ||
                                           (KeyAscii == KeyEnter && core::LeggiParametro(core::ParametroTipologiaCliente) == "S"));
     if (segmenti) {
         // The booking's own segments (0), not a customer's defaults.
         // A file left from an earlier hand-over would open another booking's
         // segments: without a new one the window is not opened.
-        if (!core::ScriviFilePassaggio("segmenti" + pc + ".pss",
+        if (!core::ScriviFilePassaggio(core::NomeFileSegmenti(),
                                        {text::PrintNumber(G().NumeroPrenotazione), text::PrintNumber(0)},
                                        "Assegnazione Tipologia Cliente"))
             return;

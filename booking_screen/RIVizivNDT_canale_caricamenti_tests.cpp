@@ -9,13 +9,18 @@
 #include <string>
 #include <tuple>
 #include <vector>
+#include <thread>
+#include <chrono>
+#include <csignal>
 
 #include "booking_records/CosaCercare.h"
 #include "booking_screen/postazioni_test_fixture.h"
 #include "core/testo.h"
+#include "platform/files/lock.h"
 #include "testsupport/server_tests.h"
 
 RIVIZIV_SERVER_TESTS("*/CanaleCaricamenti.*");
+RIVIZIV_SERVER_TESTS("*/CanaleOccupato.*");
 
 namespace {
 
@@ -86,9 +91,9 @@ void Togli(forms::HeadlessDriver& ui, RIVizivNDT& s, const std::string& via, con
 // Booking 42 (ROSSI, rooms 101 and 102) and booking 43 (BIANCHI, rooms 201
 // and 202), every room with the channel's reference, 1-3 June; then the
 // channel's room-change file switched on.
-class CanaleCaricamenti : public Postazioni, public ::testing::WithParamInterface<std::tuple<Altro, Modifica>> {
+class Canale4243 : public Postazioni {
 protected:
-    CanaleCaricamenti() {
+    Canale4243() {
         core::ResetGlobals();
         for (const char* camera : {"102", "103", "201", "202"})
             data.add("NumeriCamere.mdb", "NumeriCamere",
@@ -128,6 +133,8 @@ protected:
         return v;
     }
 };
+
+class CanaleCaricamenti : public Canale4243, public ::testing::WithParamInterface<std::tuple<Altro, Modifica>> {};
 
 // Booking 42 loaded; another load of booking 43 (on another workstation, a
 // second copy of the program on this one, or this very screen, which then
@@ -250,5 +257,98 @@ INSTANTIATE_TEST_SUITE_P(Caricamenti, CanaleCaricamenti,
                              return std::string(Nome(std::get<0>(info.param))) + "_" +
                                     Nome(std::get<1>(info.param));
                          });
+
+// What happens to workstation 1 after its save met the channel files' lock
+// held elsewhere past the wait.
+enum class Dopo { LaStessaScheda, UccisaInAttesa };
+void PrintTo(Dopo d, std::ostream* os) { *os << (d == Dopo::LaStessaScheda ? "TheSameScreenSavesAgain" : "KilledWhileWaiting"); }
+
+class CanaleOccupato : public Canale4243, public ::testing::WithParamInterface<Dopo> {
+protected:
+    // The lines of every channel file written, in the order written.
+    std::vector<std::string> RigheCanale() {
+        std::vector<std::string> v;
+        for (const auto& file : FileCanale()) v.insert(v.end(), file.begin(), file.end());
+        return v;
+    }
+};
+
+// Booking 42 saved without room 101 while workstation 2 holds the channel
+// files' lock past the wait: the save says the channel will hear it later,
+// and the "Canc" line of 101 reaches a channel file, once, with the next
+// write: this screen's next save, or, when the workstation died while it
+// waited, the next save on another workstation.
+TEST_P(CanaleOccupato, ADroppedRoomIsToldByTheNextChannelFileWritten) {
+    const Dopo dopo = GetParam();
+    const std::string canc = "01/06/2024,03/06/2024,101,42,P,Canc,RIF-A1,";
+    Pipe preso, lascia, salvata, ancora;
+    const pid_t tiene = PostazioneDiProva(2, [&] {
+        files::DataFolderLock blocco("WBValuesRooms.lck");
+        ASSERT_TRUE(blocco.TryLock(0));
+        preso.Send();
+        ASSERT_TRUE(lascia.Wait(180000));
+    });
+    ASSERT_TRUE(Attendi(preso, tiene)) << "workstation 2 did not take the lock";
+
+    const pid_t a = Postazione(1, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        TrovaNumero(ui, s, 42);
+        Togli(ui, s, "101", "102");
+        ui.expectMsgBox("L'errore (75 - File dei canali occupato da un'altra postazione: le variazioni delle camere "
+                        "saranno scritte nel prossimo file dei canali)\r\nsi è verificato dopo la registrazione della "
+                        "prenotazione.",
+                        "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
+        Registra(ui, s, 42);
+        salvata.Send();
+        ASSERT_TRUE(ancora.Wait(180000));
+        // The next save of the booking: its rooms as they are.
+        TrovaNumero(ui, s, 42);
+        s.Text1(3).type("0612345");
+        Registra(ui, s, 42);
+        s.Tasto(4).click();
+    });
+    if (dopo == Dopo::UccisaInAttesa) {
+        // Killed while it waits for the lock, the change stored.
+        bool inAttesa = false;
+        for (int i = 0; i < 600 && !inAttesa; ++i) {
+            inAttesa = !files::List("CanaleDaDire*.txt").empty();
+            if (!inAttesa) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(inAttesa) << "the save never came to the channel file";
+        ::kill(a, SIGKILL);
+        Finita(a);
+    } else {
+        ASSERT_TRUE(Attendi(salvata, a)) << "booking 42 was not saved";
+    }
+    EXPECT_TRUE(RigheCanale().empty()) << "a channel file was written under another workstation's lock";
+    EXPECT_EQ(data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?", {42}).size(), 1u);
+    lascia.Send();
+    ASSERT_TRUE(Finita(tiene));
+
+    if (dopo == Dopo::LaStessaScheda) {
+        ancora.Send();
+        ASSERT_TRUE(Finita(a));
+    } else {
+        // Workstation 3 saves booking 43 as it is.
+        ASSERT_TRUE(Finita(Postazione(3, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+            TrovaNumero(ui, s, 43);
+            s.Text1(3).type("0698765");
+            Registra(ui, s, 43);
+            s.Tasto(4).click();
+        })));
+    }
+    const std::vector<std::string> righe = RigheCanale();
+    EXPECT_EQ(std::count(righe.begin(), righe.end(), canc), 1) << testing::PrintToString(righe);
+    EXPECT_TRUE(files::List("CanaleDaDire*.txt").empty());
+    // Told before what the next write tells of the rooms as they are now.
+    const auto posto = [&](const std::string& riga) {
+        return std::find(righe.rbegin(), righe.rend(), riga).base() - righe.begin() - 1;
+    };
+    if (dopo == Dopo::LaStessaScheda)
+        EXPECT_LT(posto(canc), posto("01/06/2024,03/06/2024,102,42,P,Mod,RIF-A2,")) << testing::PrintToString(righe);
+    else
+        EXPECT_LT(posto(canc), posto("01/06/2024,03/06/2024,201,43,P,Mod,RIF-B1,")) << testing::PrintToString(righe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dopo, CanaleOccupato, ::testing::Values(Dopo::LaStessaScheda, Dopo::UccisaInAttesa));
 
 }  // namespace

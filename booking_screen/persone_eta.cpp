@@ -1,6 +1,7 @@
 #include "booking_screen/persone_eta.h"
 
 #include "booking_screen/riga_camera_preno.h"
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "core/passaggi.h"
 #include "platform/files/files.h"
@@ -19,7 +20,7 @@ bool PassaPersonePerEta(const forms::Control& lista, const std::string& persone,
         if (text::EqualsNoCase(r.TipoCamera, t) && text::EqualsNoCase(r.NumeroCamera, c)) altre += r.Persone;
     }
     if (altre > 0) totale = text::PrintNumber(static_cast<long>(text::Val(persone)) + altre);
-    return core::ScriviFilePassaggio("paxpre" + std::to_string(files::PCLocal()) + ".pss",
+    return core::ScriviFilePassaggio(core::NomeFilePersoneEta(),
                                      {totale, text::PrintNumber(core::G().NumeroPrenotazione), tipo, camera},
                                      "Tipo Presenze");
 }

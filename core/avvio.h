@@ -76,6 +76,15 @@ bool HotelRegistrato(int numeroHotel);
 // slot's file naming a run that still runs), names this run in the slot's
 // file, and so takes this copy's working number and code; ErroreAvvio when
 // every slot is held, or the file cannot be written.
+// At the start of the program: RecuperaSeServe. On a server, where no change
+// of this program is ever left unfinished, a record found all the same (left
+// by an older copy tool, which carried a folder's record over, or written by
+// hand) is put back as on the files, every record in one server
+// transaction, under the booking lock: nothing else would ever finish it,
+// and the copy tool refuses every copy while it is there. False when the
+// lock could not be had; a failure is db::Error and the records stay.
+bool RecuperaAllAvvio(int timeoutMs);
+
 void PrendiPostazione();
 void LasciaPostazione();
 

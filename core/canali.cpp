@@ -133,13 +133,41 @@ std::string Timbro(long long s) {
 // picking a free name and writing the file one step across workstations.
 class BloccoCanale {
 public:
-    BloccoCanale() : lock_("WBValuesRooms.lck") {
-        if (!lock_.TryLock(10000)) throw ErroreFile(75, "File dei canali occupato da un'altra postazione");
+    explicit BloccoCanale(std::string_view seguito = {}) : lock_("WBValuesRooms.lck") {
+        if (!lock_.TryLock(10000))
+            throw ErroreFile(75, "File dei canali occupato da un'altra postazione" + std::string(seguito));
     }
 
 private:
     files::DataFolderLock lock_;
 };
+
+// Room-change lines not yet in a channel file wait in files of their own,
+// named so that they sort in the order written (time stamp first) and never
+// taken for a channel file; each names the workstation and copy that wrote
+// it, so that two writers never pick one name.
+constexpr std::string_view kPrefissoSospesi = "CanaleDaDire";
+
+std::string NomeSospeso() {
+    const std::string radice = std::string(kPrefissoSospesi) + Timbro(Secondi(files::Now())) + "-" +
+                               std::to_string(files::PCLocal()) + "-" + std::to_string(G().CopiaPostazione + 1) + "-";
+    for (int n = 1;; ++n) {
+        std::string nome = radice + std::to_string(n) + ".txt";
+        if (!files::Exists(nome)) return nome;
+    }
+}
+
+// Under the channel lock: every waiting set of lines becomes a channel file,
+// oldest first, each by a rename, so it is told once and whole, and before
+// whatever the writer holding the lock writes next.
+void DiciSospesi() {
+    for (const std::string& sospeso : files::List(std::string(kPrefissoSospesi) + "*.txt")) {
+        const std::string nome = NomeFileCanale();
+        std::error_code ec;
+        std::filesystem::rename(files::PathFor(sospeso), files::PathFor(nome), ec);
+        if (ec) throw ErroreFile(75, "Impossibile scrivere il file " + nome + " con le righe di " + sospeso);
+    }
+}
 
 // The room rows of one booking of the hotel.
 db::Recordset CamereDellaPrenotazione(int16_t hotel, int32_t numeroPrenotazione) {
@@ -154,8 +182,23 @@ namespace {
 
 void ScriviFileCanale(const std::vector<std::string>& righe) {
     BloccoCanale blocco;
+    DiciSospesi();
     const std::string nome = NomeFileCanale();
     if (!files::WriteLines(nome, righe)) throw ErroreFile(75, "Impossibile scrivere il file " + nome);
+}
+
+// A room the booking lost is told by no later save (its rows are gone, and
+// the snapshot is spent): its lines are kept in a file before anything can
+// stop them reaching the channel (the lock held elsewhere past the wait, a
+// kill while waiting), and become a channel file with the first write that
+// gets the lock, this one or the next on any workstation. `scritte` runs
+// once they are kept.
+void ScriviVariazioniCanale(const std::vector<std::string>& righe, const std::function<void()>& scritte) {
+    const std::string sospeso = NomeSospeso();
+    if (!files::WriteLines(sospeso, righe)) throw ErroreFile(75, "Impossibile scrivere il file " + sospeso);
+    scritte();
+    BloccoCanale blocco(": le variazioni delle camere saranno scritte nel prossimo file dei canali");
+    DiciSospesi();
 }
 
 CambiCanale& Cambi() {
@@ -345,18 +388,22 @@ void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord,
     // The rooms the booking had and has no more: those gone from the tables,
     // then those of the load's snapshot that are not among them. The
     // snapshot is this booking's only when this copy's load took it from
-    // this booking; another booking's stays for that booking's save.
+    // this booking; another booking's stays for that booking's save. It is
+    // spent once a file holds what it tells.
     SnapshotCanale& snapshot = G().SnapshotCamere;
     std::vector<CameraSnapshot> prima = tolte;
-    if (snapshot.NumeroPrenotazione != 0 && snapshot.NumeroHotel == hotel &&
-        snapshot.NumeroPrenotazione == numeroPrenotazione) {
+    const bool propria = snapshot.NumeroPrenotazione != 0 && snapshot.NumeroHotel == hotel &&
+                         snapshot.NumeroPrenotazione == numeroPrenotazione;
+    if (propria) {
         for (const CameraSnapshot& c : snapshot.Camere)
             if (std::none_of(tolte.begin(), tolte.end(), [&](const CameraSnapshot& t) {
                     return text::EqualsNoCase(text::Trim(t.NumeroCamera), text::Trim(c.NumeroCamera));
                 }))
                 prima.push_back(c);
-        snapshot = {};
     }
+    const auto spesa = [&snapshot, propria] {
+        if (propria) snapshot = {};
+    };
     for (const CameraSnapshot& c : prima) {
         const std::string camera = text::Trim(c.NumeroCamera);
         if (camera.empty()) continue;
@@ -364,7 +411,10 @@ void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord,
         voci.push_back({camera, text::Trim(c.DataArrivo), text::Trim(c.DataPartenza), "Canc", text::Trim(c.Preferenze)});
     }
     camere.Close();
-    if (voci.empty()) return;
+    if (voci.empty()) {
+        spesa();
+        return;
+    }
 
     std::vector<std::string> righe;
     for (const Voce& v : voci) {
@@ -383,7 +433,7 @@ void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord,
                         std::to_string(numeroPrenotazione) + "," + std::string(tipoRecord) + "," + v.azione + "," +
                         SenzaVirgole(v.riferimento) + ",");
     }
-    ScriviFileCanale(righe);
+    ScriviVariazioniCanale(righe, spesa);
 }
 
 // ---- Altea ----------------------------------------------------------------------------

@@ -101,10 +101,15 @@ void ScriviSnapshotCanale(int16_t numeroHotel, int32_t numeroPrenotazione, const
 // Writes the channel room-change file ("WBValuesRooms" + time stamp + ".txt"):
 // one line per numbered room of the booking with `azione` ("Add", "Mod",
 // "Canc"), then a "Canc" line for each room of `tolte` (rooms gone from the
-// tables) and of this copy's room snapshot that the booking no longer has,
-// and the snapshot is spent. A snapshot taken from another booking is left
-// for that booking's own save. A cancelled room without the channel's
-// reference gets the warning box instead of a line.
+// tables) and of this copy's room snapshot that the booking no longer has.
+// The lines are kept in a file of the data folder first, and the snapshot is
+// spent only then; they become the channel file under the channel files'
+// lock. When that lock cannot be had (ErroreFile 75) or the process dies
+// waiting, they stay kept, and the next channel file written on any
+// workstation or copy (availability or room changes) tells them first. A
+// snapshot taken from another booking is left for that booking's own save.
+// A cancelled room without the channel's reference gets the warning box
+// instead of a line.
 void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord, std::string_view azione,
                         const std::vector<CameraSnapshot>& tolte = {});
 

@@ -77,14 +77,21 @@ void ControllaNumeroDiLavoro(int32_t n) {
                               "nulla sotto quel numero.\r\nChiudere questa copia del programma e avviarla di nuovo.");
 }
 
-std::string NomeBloccoCopia(int pc, int copia) {
-    // The first copy's name is the one a copy alone has always held.
-    return "Postazione" + std::to_string(pc) + (copia == 0 ? std::string() : "-" + std::to_string(copia + 1)) + ".lck";
+std::string NomeDellaCopia(std::string_view radice, int pc, int copia, std::string_view coda) {
+    return std::string(radice) + std::to_string(pc) + (copia == 0 ? std::string() : "-" + std::to_string(copia + 1)) +
+           std::string(coda);
 }
 
-std::string NomeFileCopia(int pc, int copia) {
-    return "Postazione" + std::to_string(pc) + (copia == 0 ? std::string() : "-" + std::to_string(copia + 1)) + ".txt";
+std::string NomeDellaCopia(std::string_view radice, std::string_view coda) {
+    return NomeDellaCopia(radice, files::PCLocal(), G().CopiaPostazione, coda);
 }
+
+std::string NomeFilePersoneEta() { return NomeDellaCopia("paxpre", ".pss"); }
+std::string NomeFileSegmenti() { return NomeDellaCopia("segmenti", ".pss"); }
+
+std::string NomeBloccoCopia(int pc, int copia) { return NomeDellaCopia("Postazione", pc, copia, ".lck"); }
+
+std::string NomeFileCopia(int pc, int copia) { return NomeDellaCopia("Postazione", pc, copia, ".txt"); }
 
 bool PostoDiUnAltraCorsa(int pc, int copia) {
     const Posto p = LeggiPosto(pc, copia);

@@ -27,6 +27,7 @@
 // of its run.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/db/value.h"
 
@@ -64,6 +65,24 @@ public:
 // server (one round trip) where it holds the lock, and throws the lost
 // connection when it cannot be asked.
 void ControllaNumeroDiLavoro(int32_t n);
+
+// The name of a file of the data folder that each copy of the program
+// writes and reads for itself: `radice` + the workstation + `coda` for the
+// first copy (the name one copy alone has always used), the slot after the
+// workstation for the others ("fd3-2" for the second copy of workstation 3).
+std::string NomeDellaCopia(std::string_view radice, int pc, int copia, std::string_view coda = {});
+// This copy's, in the slot it holds.
+std::string NomeDellaCopia(std::string_view radice, std::string_view coda = {});
+
+// What only this program reads, written by one copy for itself: one of a
+// copy would otherwise be read, or written over, by another copy of the same
+// workstation (a print menu printing the other copy's report, a dialog
+// opened on the other copy's line). The hand-over files the suite's other
+// programs read keep the workstation's names.
+// The hand-off file of the split of a line's persons by age ("paxpre3.pss").
+std::string NomeFilePersoneEta();
+// The hand-off file of the market segments ("segmenti3.pss").
+std::string NomeFileSegmenti();
 
 // The name of the lock that holds slot `copia` of workstation `pc`.
 std::string NomeBloccoCopia(int pc, int copia);

@@ -7,6 +7,7 @@
 #include <exception>
 #include <map>
 
+#include "core/avvio.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/righe_stagione.h"
@@ -359,11 +360,9 @@ std::vector<std::string> FileDellaModifica() {
 
 void ImpostaRiconteggio(Riconteggio r) { Riconta() = r; }
 
-int RecuperaModifiche() {
-    // On a server every change is one server transaction, which a cut
-    // drops whole, and the copy tool brings no record from the files: there
-    // is never one to finish, and each take of the lock would ask for nothing.
-    if (db::AtomicAcrossFiles()) return 0;
+namespace {
+
+int RipristinaTutte() {
     // Most takes of the lock find nothing: a missing file means no record.
     if (!db::FileExists(FileRipristino)) return 0;
     std::vector<long long> ids;
@@ -374,6 +373,31 @@ int RecuperaModifiche() {
     // Latest first: an older record's copy holds the state before the newer one.
     for (long long id : ids) Ripristina(id);
     return static_cast<int>(ids.size());
+}
+
+}  // namespace
+
+int RecuperaModifiche() {
+    // On a server every change is one server transaction, which a cut
+    // drops whole: no change of this program leaves a record there, and each
+    // take of the lock would ask for nothing. What an older copy tool or a
+    // hand left is the start's (RecuperaAllAvvio).
+    if (db::AtomicAcrossFiles()) return 0;
+    return RipristinaTutte();
+}
+
+bool RecuperaAllAvvio(int timeoutMs) {
+    if (!db::AtomicAcrossFiles()) return RecuperaSeServe(timeoutMs);
+    if (!db::FileExists(FileRipristino)) return true;
+    if (db::OpenDatabase(FileRipristino).OpenRecordset("SELECT Id FROM Modifiche").Eof()) return true;
+    BloccoPrenotazioni blocco;
+    if (!blocco.Prendi(timeoutMs)) return false;
+    // Put back as the files' recovery puts it back, every record in one
+    // server transaction: all of it, or the records stay for the next start.
+    db::FolderTransaction tx;
+    RipristinaTutte();
+    tx.Commit();
+    return true;
 }
 
 }  // namespace core

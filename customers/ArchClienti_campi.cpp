@@ -6,6 +6,7 @@
 #include <string>
 
 #include "booking_records/InsSegmenti.h"
+#include "core/copia_programma.h"
 #include "core/accesso.h"
 #include "core/campi.h"
 #include "core/dates.h"
@@ -211,7 +212,7 @@ void ArchClienti::Text1_LostFocus(int Index) {
 }
 
 void ArchClienti::SegmentiCliente() {
-    const std::string file = "segmenti" + std::to_string(files::PCLocal()) + ".pss";
+    const std::string file = core::NomeFileSegmenti();
     if (!core::ScriviFilePassaggio(file, {"999999", std::to_string(CodiceScheda())}, "Assegnazione Tipologia Cliente"))
         return;
     forms::App().Get<booking_records::InsSegmenti>().Show(forms::vbModal);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/copia_programma.h"
 #include "core/campi.h"
 #include "core/globals.h"
 #include "core/testo.h"
@@ -24,7 +25,7 @@ void ARBG::Form_Load() { CentreOnScreen(); }
 
 void ARBG::Form_Activate() {
     const auto righe =
-        files::ReadLines("paxpre" + std::to_string(files::PCLocal()) + ".pss").value_or(std::vector<std::string>{});
+        files::ReadLines(core::NomeFilePersoneEta()).value_or(std::vector<std::string>{});
     auto riga = [&](size_t i) { return i < righe.size() ? righe[i] : std::string(); };
     Persone = static_cast<int16_t>(std::lround(text::Val(riga(0))));
     Prenotazione = static_cast<int32_t>(text::Val(riga(1)));

@@ -1,10 +1,13 @@
 #include "printing/file_stampa.h"
 
+#include "core/copia_programma.h"
 #include "platform/files/files.h"
 
 namespace printing {
 
-std::string NomeFileStampa() { return "fd" + std::to_string(files::PCLocal()); }
+std::string NomeFileStampa() { return core::NomeDellaCopia("fd"); }
+
+std::string NomeFileStampaPostazione() { return core::NomeDellaCopia("fd", files::PCLocal(), 0); }
 
 bool ScriviFileStampa(const std::vector<std::string>& righe) { return files::WriteLines(NomeFileStampa(), righe); }
 

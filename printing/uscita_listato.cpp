@@ -36,7 +36,10 @@ UscitaListato ScegliUscita(std::string_view stampante) {
         u.Numeri = {};
     }
     u.Bersaglio = Bersaglio(*riga);
-    if (text::EqualsNoCase(text::Trim(u.Bersaglio), NomeFileStampa())) {
+    // The printer table names the workstation's print file: each copy takes
+    // it for its own.
+    if (text::EqualsNoCase(text::Trim(u.Bersaglio), NomeFileStampaPostazione()) ||
+        text::EqualsNoCase(text::Trim(u.Bersaglio), NomeFileStampa())) {
         u.Bersaglio.clear();
         return u;
     }

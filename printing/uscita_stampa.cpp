@@ -29,8 +29,15 @@ bool NomeDiStampa(std::string nome, bool pdf) {
     nome = text::LCase(nome);
     const auto finisce = [&](std::string_view coda) { return nome.size() > coda.size() && nome.ends_with(coda); };
     if (pdf) return finisce(".pdf");
-    if (nome.size() > 2 && nome.starts_with("fd") && nome.find_first_not_of("0123456789", 2) == std::string::npos)
-        return true;
+    // "fd3", and a second copy's "fd3-2".
+    if (nome.size() > 2 && nome.starts_with("fd")) {
+        const size_t trattino = nome.find('-', 2);
+        const auto cifre = [&](size_t da, size_t a) {
+            return a > da && nome.find_first_not_of("0123456789", da) >= a;
+        };
+        if (trattino == std::string::npos ? cifre(2, nome.size()) : cifre(2, trattino) && cifre(trattino + 1, nome.size()))
+            return true;
+    }
     for (std::string_view coda : {".prn", ".ps", ".pdf", ".csv", ".doc"})
         if (finisce(coda)) return true;
     return false;

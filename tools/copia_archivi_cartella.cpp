@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <stdexcept>
@@ -246,6 +247,46 @@ void ScriviIntero(const std::filesystem::path& p, const std::string& contenuto) 
     std::error_code ec;
     std::filesystem::rename(temp, p, ec);
     if (ec) throw std::runtime_error("Impossibile scrivere il file " + text::FromUtf8(p.string()) + ": " + ec.message());
+}
+
+// ---- the folder's files numbered after the copy to the server ---------------------------------
+
+namespace {
+
+std::filesystem::path PercorsoSegnoNumerazione(const std::filesystem::path& cartella) {
+    std::error_code ec;
+    for (const auto& voce : std::filesystem::directory_iterator(cartella, ec))
+        if (text::EqualsNoCase(text::FromUtf8(voce.path().filename().string()), kNumerazioneInterrotta)) return voce.path();
+    return {};
+}
+
+}  // namespace
+
+void SegnaNumerazione(const std::filesystem::path& cartella, const SegnoNumerazione& s) {
+    std::string segno = std::to_string(s.numero) + "\n" + text::ToUtf8(s.prefisso) + "\n" + text::ToUtf8(s.server) + "\n";
+    for (const std::string& f : s.file) segno += text::ToUtf8(f) + "\n";
+    ScriviIntero(cartella / kNumerazioneInterrotta, segno);
+}
+
+std::optional<SegnoNumerazione> LeggiSegnoNumerazione(const std::filesystem::path& cartella) {
+    const std::filesystem::path p = PercorsoSegnoNumerazione(cartella);
+    if (p.empty()) return std::nullopt;
+    std::ifstream in(p);
+    SegnoNumerazione s;
+    std::string riga;
+    for (int n = 0; std::getline(in, riga); ++n) {
+        if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+        if (n == 0) s.numero = static_cast<std::int32_t>(std::strtol(riga.c_str(), nullptr, 10));
+        else if (n == 1) s.prefisso = text::FromUtf8(riga);
+        else if (n == 2) s.server = text::FromUtf8(riga);
+        else if (!riga.empty()) s.file.push_back(text::FromUtf8(riga));
+    }
+    return s;
+}
+
+void TogliSegnoNumerazione(const std::filesystem::path& cartella) {
+    std::error_code ec;
+    if (const std::filesystem::path p = PercorsoSegnoNumerazione(cartella); !p.empty()) std::filesystem::remove(p, ec);
 }
 
 // ---- the folder's files moved aside after the copy to the server ----------------------------

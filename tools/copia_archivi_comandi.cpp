@@ -199,10 +199,18 @@ private:
 // whole; copied over, the next start would finish it on what the copy
 // brought. Either side holding one refuses every copy, each way.
 void RifiutaSeNonConcluso(Archivi& a) {
+    // On the server the record can only come from an older copy tool or a
+    // hand: the program's start there puts it back, from a folder whose
+    // setting names the server and the prefix.
+    const bool server = dynamic_cast<ServerArchivi*>(&a) != nullptr;
     if (ModificaInSospeso(a))
         throw std::runtime_error("C'è una modifica di prenotazione non conclusa " + a.Dove() + " (file " + kFileRipristino +
-                                 "): aprire una volta il programma su questi archivi, che la completa o la annulla, "
-                                 "poi ripetere la copia.");
+                                 (server ? "): aprire una volta il programma su una cartella che usa questi archivi del "
+                                           "server (file " + std::string(db::kFileServer) +
+                                           " con la stessa connessione e lo stesso prefisso), che la annulla, "
+                                           "poi ripetere la copia."
+                                         : "): aprire una volta il programma su questi archivi, che la completa o la "
+                                           "annulla, poi ripetere la copia."));
     const std::vector<std::string> rifare = a.RicostruzioniInterrotte();
     if (rifare.empty()) return;
     std::vector<std::string> segni;
@@ -249,6 +257,64 @@ void RifiutaSeProgrammaAperto(PGconn* c, const std::string& prefisso) {
                                  "stato sostituito.");
 }
 
+// The folder's files numbered `numero`, one by one; those that could not be
+// are named, and the mark stays for the next run while any is left.
+void Numera(const std::filesystem::path& cartellaPercorso, const SegnoNumerazione& segno, std::ostream& err) {
+    std::vector<std::string> senzaNumero;
+    {
+        const CartellaSqlite cartella(cartellaPercorso);
+        for (const std::string& f : segno.file) {
+            try {
+                if (const std::filesystem::path p = cartella.Percorso(f); !p.empty()) NumeraCopia(p, segno.numero);
+            } catch (const std::exception&) {
+                senzaNumero.push_back(f);
+            }
+            Passo("numerato");
+        }
+    }
+    if (senzaNumero.empty()) {
+        TogliSegnoNumerazione(cartellaPercorso);
+        return;
+    }
+    Riga1252(err, "Non è stato possibile annotare la copia nei file " + Elenco(senzaNumero) +
+                      ": la prossima esecuzione di copia-archivi su questa cartella ritenta (file " + kNumerazioneInterrotta +
+                      "); fino ad allora una sostituzione degli archivi del server con questi file sarà rifiutata.");
+}
+
+// A numbering a stop cut half-way: finished when the server kept the copy,
+// dropped when this server never did (the stop came before its commit);
+// one left for another server or prefix is that one's to settle.
+void FinisciNumerazione(PGconn* c, const Server& s, const std::filesystem::path& cartella, std::ostream& out,
+                        std::ostream& err) {
+    const std::optional<SegnoNumerazione> segno = LeggiSegnoNumerazione(cartella);
+    if (!segno) return;
+    const bool annotate =
+        std::string_view(PQgetvalue(db::pg::Esegui(c, "SELECT to_regclass('jet.impronte_copie') IS NOT NULL").get(), 0, 0)) == "t";
+    bool tenuta = false;
+    for (const std::string& f : segno->file) {
+        if (!annotate || tenuta) break;
+        tenuta = PQntuples(db::pg::Esegui(c, "SELECT 1 FROM jet.impronte_copie WHERE schema = $1 AND copia = $2::integer",
+                                          {db::pg::NomeSchema(segno->prefisso, f), std::to_string(segno->numero)})
+                               .get()) > 0;
+    }
+    if (tenuta) {
+        Numera(cartella, *segno, err);
+        if (!LeggiSegnoNumerazione(cartella))
+            Riga1252(out, "L'annotazione della copia precedente nei file della cartella, interrotta, è stata completata.");
+        return;
+    }
+    if (segno->prefisso == s.impostazione.prefisso &&
+        segno->server == db::ConnessioneMostrata(s.impostazione.connessione)) {
+        TogliSegnoNumerazione(cartella);  // the server never kept that copy: the files' numbers are still right
+        return;
+    }
+    throw std::runtime_error("L'annotazione nei file della cartella della copia verso il server " + segno->server +
+                             (segno->prefisso.empty() ? std::string(" (senza prefisso)") : " (prefisso " + segno->prefisso + ")") +
+                             " si è interrotta: ripetere il comando con --server e --prefisso di quel server, che la "
+                             "completa; se quel server non si usa più, eliminare il file " + kNumerazioneInterrotta +
+                             ". Nessun archivio è stato copiato.");
+}
+
 // ---- the two copies ---------------------------------------------------------------------
 
 int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
@@ -258,6 +324,7 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     BloccoCartella blocco;
     blocco.Prendi(o.cartella);
     if (const std::string interrotta = CopiaInterrotta(o.cartella); !interrotta.empty()) throw std::runtime_error(interrotta);
+    FinisciNumerazione(c.get(), s, o.cartella, out, err);
     const bool propria = !o.server && !o.prefisso;
     if (const auto segno = LeggiSegnoAccantonamento(o.cartella)) {
         const bool sulServer = db::pg::CopiaAnnotata(c.get(), s.impostazione.prefisso, segno->copia);
@@ -335,6 +402,11 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
         // files nobody changed since.
         SegnaAccantonamento(o.cartella, copia, accanto, tenuti);
         Passo("segnato");
+    } else {
+        // The files are numbered once the server keeps the copy; should that
+        // stop half-way, the mark has the next run finish it.
+        SegnaNumerazione(o.cartella, {numero, s.impostazione.prefisso, db::ConnessioneMostrata(s.impostazione.connessione), file});
+        Passo("segnato");
     }
     // A commit whose answer is lost may have been made all the same: the mark
     // stays, and the next run asks the server whether it holds this copy and
@@ -354,17 +426,7 @@ int VersoServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     Riga1252(out, "Copiati sul server " + Riepilogo(n) + "; confronto senza differenze.");
     if (!propria) {
         cartella.Chiudi();
-        std::vector<std::string> senzaNumero;
-        for (const std::string& f : file) {
-            try {
-                if (const std::filesystem::path p = cartella.Percorso(f); !p.empty()) NumeraCopia(p, numero);
-            } catch (const std::exception&) {
-                senzaNumero.push_back(f);
-            }
-        }
-        if (!senzaNumero.empty())
-            Riga1252(err, "Non è stato possibile annotare la copia nei file " + Elenco(senzaNumero) +
-                              ": una sostituzione degli archivi del server con questi file sarà rifiutata.");
+        Numera(o.cartella, {numero, s.impostazione.prefisso, db::ConnessioneMostrata(s.impostazione.connessione), file}, err);
         return 0;
     }
     Accantona(o.cartella, accanto, tenuti);
@@ -393,6 +455,7 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     if (const auto segno = LeggiSegnoAccantonamento(o.cartella))
         throw std::runtime_error(
             AccantonamentoInterrotto(*segno, db::pg::CopiaAnnotata(c.get(), s.impostazione.prefisso, segno->copia)));
+    FinisciNumerazione(c.get(), s, o.cartella, out, err);
     // A copy left half-way is done again whole, when asked to replace.
     if (const std::string interrotta = CopiaInterrotta(o.cartella); !interrotta.empty() && !o.sostituisci)
         throw std::runtime_error(interrotta);
@@ -504,6 +567,7 @@ int ConfrontaCartella(const Opzioni& o, std::ostream& out, std::ostream& err) {
     if (const auto segno = LeggiSegnoAccantonamento(o.cartella))
         throw std::runtime_error(
             AccantonamentoInterrotto(*segno, db::pg::CopiaAnnotata(c.get(), s.impostazione.prefisso, segno->copia)));
+    FinisciNumerazione(c.get(), s, o.cartella, out, err);
     CartellaSqlite cartella(o.cartella);
     AvvisaSaltati(cartella, err);
     c.Esegui("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");

@@ -74,7 +74,9 @@ bool ModificaInSospeso(Archivi& a);
 // ("copiato": the copy made and compared (to the server: committed), nothing
 // moved yet; "segnato": the mark written (to the server: before the commit);
 // "spostato": one more file put in place; "accantonato": one more file of
-// the folder moved aside after the copy to the server), so that a test may
+// the folder moved aside after the copy to the server; "numerato": one more
+// file of a folder that stays on its files given the copy's number after the
+// copy to the server), so that a test may
 // stop the process there. Empty: no calls.
 void OsservaPassi(std::function<void(std::string_view)> f);
 

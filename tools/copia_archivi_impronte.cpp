@@ -74,7 +74,9 @@ void RifiutaSeCambiati(PGconn* c, const std::string& prefisso, CartellaSqlite& c
     const bool annotate =
         std::string_view(PQgetvalue(db::pg::Esegui(c, "SELECT to_regclass('jet.impronte_copie') IS NOT NULL").get(), 0, 0)) == "t";
     const Impronte ora = ImpronteDi(c, prefisso, presenti);
-    std::vector<std::string> nomi;
+    // Those the server changed since their copy, and those of which no copy
+    // is recorded (nothing can be told of them either way).
+    std::vector<std::string> cambiati, ignoti;
     for (size_t i = 0; i < presenti.size(); ++i) {
         const std::int32_t numero = NumeroCopia(cartella.Percorso(presenti[i]));
         const Risultato r =
@@ -82,18 +84,29 @@ void RifiutaSeCambiati(PGconn* c, const std::string& prefisso, CartellaSqlite& c
                 ? db::pg::Esegui(c, "SELECT impronta FROM jet.impronte_copie WHERE schema = $1 AND copia = $2::integer",
                                  {ora[i].first, std::to_string(numero)})
                 : Risultato();
-        if (!r || PQntuples(r.get()) == 0 || ora[i].second != PQgetvalue(r.get(), 0, 0)) nomi.push_back(presenti[i]);
+        if (!r || PQntuples(r.get()) == 0) ignoti.push_back(presenti[i]);
+        else if (ora[i].second != PQgetvalue(r.get(), 0, 0)) cambiati.push_back(presenti[i]);
     }
-    if (nomi.empty()) return;
-    throw std::runtime_error("Sul server " +
-                             (nomi.size() == 1 ? "l'archivio " + nomi[0] +
-                                                     " è cambiato dopo l'ultima copia tra il file della cartella e il server: "
-                                                     "sostituirlo con il file della cartella"
-                                               : "gli archivi " + Elenco(nomi) +
-                                                     " sono cambiati dopo l'ultima copia tra i file della cartella e il server: "
-                                                     "sostituirli con i file della cartella") +
-                             " perderebbe il lavoro registrato sul server da allora. Nessun archivio è stato sostituito. "
-                             "Per riportare nella cartella i dati del server usare copia-archivi da-server.");
+    if (cambiati.empty() && ignoti.empty()) return;
+    std::string testo;
+    if (!cambiati.empty())
+        testo = "Sul server " +
+                (cambiati.size() == 1 ? "l'archivio " + cambiati[0] +
+                                            " è cambiato dopo l'ultima copia tra il file della cartella e il server: "
+                                            "sostituirlo con il file della cartella"
+                                      : "gli archivi " + Elenco(cambiati) +
+                                            " sono cambiati dopo l'ultima copia tra i file della cartella e il server: "
+                                            "sostituirli con i file della cartella") +
+                " perderebbe il lavoro registrato sul server da allora. ";
+    if (!ignoti.empty())
+        testo += (ignoti.size() == 1 ? "Per l'archivio " + ignoti[0] + " il server non ha annotato nessuna copia da o verso "
+                                                                       "il file della cartella"
+                                     : "Per gli archivi " + Elenco(ignoti) + " il server non ha annotato nessuna copia da o "
+                                                                             "verso i file della cartella") +
+                 ": non si può sapere se sul server c'è lavoro che la cartella non ha. ";
+    throw std::runtime_error(testo + "Nessun archivio è stato sostituito. copia-archivi confronta mostra le differenze; per "
+                                     "riportare nella cartella i dati del server, al posto di quelli dei suoi file, usare "
+                                     "copia-archivi da-server.");
 }
 
 }  // namespace copia_archivi

@@ -117,6 +117,26 @@ std::string AccantonamentoInterrotto(const SegnoAccantonamento& s, bool sulServe
 int FinisciAccantonamento(const std::filesystem::path& cartellaPercorso, CartellaSqlite& cartella,
                           const SegnoAccantonamento& segno, std::ostream& out);
 
+// ---- the folder's files numbered after the copy to the server -----------------------------
+
+// After a copy to a server that the folder does not work on, its files take
+// the copy's number one at a time: a stop half-way would leave some files
+// with the number of an older copy (or none), and every later replacement
+// of the server from them refused. A mark written before the commit names
+// the copy's number, the server and the files, and stays until every file
+// is numbered; the next run of the tool finishes it, or drops it when the
+// server never kept the copy.
+inline constexpr const char* kNumerazioneInterrotta = "CopiaArchivi-numerazione.txt";
+struct SegnoNumerazione {
+    std::int32_t numero = 0;
+    std::string prefisso;
+    std::string server;             // the connection as shown, without its password
+    std::vector<std::string> file;  // 1252
+};
+void SegnaNumerazione(const std::filesystem::path& cartella, const SegnoNumerazione& s);
+std::optional<SegnoNumerazione> LeggiSegnoNumerazione(const std::filesystem::path& cartella);
+void TogliSegnoNumerazione(const std::filesystem::path& cartella);
+
 // ---- what the server held at each copy ----------------------------------------------------
 
 using Impronte = std::vector<std::pair<std::string, std::string>>;  // schema, content

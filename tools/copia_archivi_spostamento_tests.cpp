@@ -8,8 +8,10 @@
 #include <iostream>
 #include <thread>
 
+#include "core/ripristino.h"
 #include "platform/db/pg_blocchi.h"
 #include "platform/db/pg_sessione.h"
+#include "tools/copia_archivi_interno.h"
 #include "tools/copia_archivi_prova.h"
 
 namespace {
@@ -375,6 +377,138 @@ TEST_F(CopiaVersoServer, TheReplacementGuardHoldsWhateverCopiesIntoOtherFoldersC
         Programma({"verso-server", altra.string(), "--sostituisci", "--server", server_, "--prefisso", prefisso}, false);
     EXPECT_EQ(daAltra.codice, 0) << daAltra.out << daAltra.err;
     EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda), (std::vector<std::vector<std::string>>{{"sul server"}}));
+}
+
+// A copy to a server the folder does not work on (named by the options):
+// the folder's files take the copy's number after the server kept it.
+// Stopped dead before the commit, after it, and between the files, the
+// folder is never left half numbered: the folder's work done since is then
+// copied over the server as asked, the server having nothing newer.
+TEST_F(CopiaVersoServer, ACopyStoppedWhileItNumbersTheFolderIsFinishedByTheNextRun) {
+    struct Caso {
+        const char* passo;
+        int volta;
+        bool sulServer;  // the server kept the copy before the stop
+    };
+    int n = 0;
+    for (const Caso caso : {Caso{"segnato", 1, false}, Caso{"copiato", 1, true}, Caso{"numerato", 1, true},
+                            Caso{"numerato", 2, true}, Caso{"numerato", 3, true}}) {
+        SCOPED_TRACE(std::string(caso.passo) + " " + std::to_string(caso.volta));
+        const fs::path cartella = NuovaCartella();
+        const std::string prefisso = prefisso_ + "n" + std::to_string(++n) + "_";
+        Archivi(cartella, kTreFile);
+        const std::vector<std::string> opzioni{"--server", server_, "--prefisso", prefisso};
+        const auto con = [&](std::vector<std::string> a) {
+            a.insert(a.end(), opzioni.begin(), opzioni.end());
+            return a;
+        };
+        ASSERT_TRUE(WIFSIGNALED(FermataAlPasso(con({"verso-server", cartella.string()}), caso.passo, caso.volta)))
+            << "the copy was not stopped at its step";
+        EXPECT_TRUE(fs::exists(cartella / copia_archivi::kNumerazioneInterrotta));
+        const std::string scheda = "\"" + db::pg::NomeSchema(prefisso, "Scheda_Prenotazione.mdb") + "\".\"Scheda_Prenotazione\"";
+        EXPECT_EQ(Righe("SELECT count(*) FROM pg_namespace WHERE starts_with(nspname, $1)", {prefisso}),
+                  (std::vector<std::vector<std::string>>{{caso.sulServer ? "3" : "0"}}));
+
+        if (caso.sulServer) {
+            // The comparison finds the two sides alike, and says so.
+            const Esito confronto = Programma(con({"confronta", cartella.string()}), false);
+            EXPECT_EQ(confronto.codice, 0) << confronto.out << confronto.err;
+        }
+        // The folder goes on working on its files.
+        fs::current_path(cartella);
+        db::CloseAll();
+        db::OpenDatabase("Scheda_Prenotazione.mdb")
+            .Execute("UPDATE Scheda_Prenotazione SET NomeCliente = ? WHERE NumeroPrenotazione = ?", {"nuovo", 1});
+        db::CloseAll();
+        fs::current_path(data_->path());
+
+        const Esito sostituita = Programma(con({"verso-server", cartella.string(), "--sostituisci"}), false);
+        EXPECT_EQ(sostituita.codice, 0) << sostituita.out << sostituita.err;
+        EXPECT_FALSE(fs::exists(cartella / copia_archivi::kNumerazioneInterrotta));
+        EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda), (std::vector<std::vector<std::string>>{{"nuovo"}}));
+        EXPECT_EQ(Archivi(cartella), 3);  // the folder keeps its files
+        // And every file carries that copy: the next replacement goes through as well.
+        const Esito ancora = Programma(con({"verso-server", cartella.string(), "--sostituisci"}), false);
+        EXPECT_EQ(ancora.codice, 0) << ancora.out << ancora.err;
+    }
+}
+
+// Files no copy numbered are not said to be older than the server: the
+// refusal says that nothing tells what the server holds beyond them, and
+// names the comparison.
+TEST_F(CopiaVersoServer, AReplacementFromFilesNoCopyNumberedSaysWhatIsKnown) {
+    const std::string prefisso = prefisso_ + "ignoti_";
+    const std::vector<std::string> opzioni{"--server", server_, "--prefisso", prefisso};
+    const auto con = [&](std::vector<std::string> a) {
+        a.insert(a.end(), opzioni.begin(), opzioni.end());
+        return a;
+    };
+    const fs::path prima = NuovaCartella();
+    Archivi(prima, {"Scheda_Prenotazione.mdb"});
+    ASSERT_EQ(Programma(con({"verso-server", prima.string()}), false).codice, 0);
+    const fs::path altra = NuovaCartella();
+    Archivi(altra, {"Scheda_Prenotazione.mdb"}, "altra");
+    const Esito e = Programma(con({"verso-server", altra.string(), "--sostituisci"}), false);
+    EXPECT_EQ(e.codice, 2) << e.out << e.err;
+    EXPECT_THAT(e.err, HasSubstr(U("Per l'archivio Scheda_Prenotazione.mdb il server non ha annotato nessuna copia da o "
+                                   "verso il file della cartella: non si può sapere se sul server c'è lavoro che la "
+                                   "cartella non ha.")));
+    EXPECT_THAT(e.err, testing::Not(HasSubstr(U("è cambiato"))));
+    EXPECT_THAT(e.err, HasSubstr("copia-archivi confronta"));
+    const std::string scheda = "\"" + db::pg::NomeSchema(prefisso, "Scheda_Prenotazione.mdb") + "\".\"Scheda_Prenotazione\"";
+    EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda), (std::vector<std::vector<std::string>>{{"vecchio"}}));
+}
+
+// A record of an unfinished booking change on the server (an older copy
+// tool carried it over from a folder): the copy refuses, and its advice
+// works: the program started once on a folder that works on the server puts
+// the change back, and the copy then goes through.
+TEST_F(CopiaVersoServer, AChangeLeftUnfinishedOnTheServerIsPutBackByTheStartTheCopyAdvises) {
+    const fs::path cartella = NuovaCartella();
+    const std::string prefisso = prefisso_ + "rip_";
+    Archivi(cartella, kTreFile);
+    fs::current_path(cartella);
+    db::CloseAll();
+    db::OpenDatabase("Ripristino.mdb");
+    db::CloseAll();
+    fs::current_path(data_->path());
+    std::ofstream(cartella / db::kFileServer) << server_ << "\r\n" << prefisso << "\r\n";
+    ASSERT_EQ(Programma({"verso-server", cartella.string()}, false).codice, 0);
+    CompletaSulServer(cartella);
+    // The change as a folder's recovery record holds it: booking 1 as it
+    // was, and the booking half changed.
+    fs::current_path(cartella);
+    db::CloseAll();
+    {
+        db::Recordset rs = db::OpenDatabase("Scheda_Prenotazione.mdb")
+                               .OpenRecordset("SELECT * FROM Scheda_Prenotazione WHERE NumeroHotel = ? and NumeroPrenotazione = ?",
+                                              {1, 1});
+        core::ripristino::AmbitoCopia ambito{"Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                             "(NumeroHotel = ? and NumeroPrenotazione = ?)", {1, 1}, core::ripristino::RigheCopiate(rs)};
+        data_->add("Ripristino.mdb", "Modifiche",
+                   {{"Operazione", "Registra"}, {"Postazione", 1}, {"NumeroHotel", 1}, {"NumeroNuovo", 0},
+                    {"Copia", core::ripristino::CodificaAmbiti({ambito})}, {"Periodi", ""}});
+    }
+    db::OpenDatabase("Scheda_Prenotazione.mdb")
+        .Execute("UPDATE Scheda_Prenotazione SET NomeCliente = ? WHERE NumeroPrenotazione = ?", {"a metà", 1});
+    db::CloseAll();
+    fs::current_path(data_->path());
+    const std::string scheda = "\"" + db::pg::NomeSchema(prefisso, "Scheda_Prenotazione.mdb") + "\".\"Scheda_Prenotazione\"";
+    const std::string modifiche = "\"" + db::pg::NomeSchema(prefisso, "Ripristino.mdb") + "\".\"Modifiche\"";
+
+    const fs::path altra = NuovaCartella();
+    const std::vector<std::string> daServer{"da-server", altra.string(), "--server", server_, "--prefisso", prefisso};
+    const Esito rifiutata = Programma(daServer, false);
+    EXPECT_EQ(rifiutata.codice, 2) << rifiutata.out << rifiutata.err;
+    EXPECT_THAT(rifiutata.err, HasSubstr(U("C'è una modifica di prenotazione non conclusa sul server")));
+    EXPECT_THAT(rifiutata.err, HasSubstr("aprire una volta il programma su una cartella che usa questi archivi del server"));
+
+    AvviaProgramma(cartella);
+    EXPECT_EQ(Righe("SELECT \"NomeCliente\" FROM " + scheda), (std::vector<std::vector<std::string>>{{"vecchio"}}));
+    EXPECT_EQ(Righe("SELECT count(*) FROM " + modifiche), (std::vector<std::vector<std::string>>{{"0"}}));
+
+    const Esito copiata = Programma(daServer, false);
+    EXPECT_EQ(copiata.codice, 0) << copiata.out << copiata.err;
 }
 
 // A prefix as the server's own schemas begin is refused before the server

@@ -558,7 +558,11 @@ TEST_F(CopiaArchivi, WorkLeftUnfinishedOnEitherSideRefusesEveryRoadOfTheCopy) {
             continue;
         }
         EXPECT_EQ(e.codice, 2) << e.out << e.err;
-        EXPECT_THAT(e.err, HasSubstr("aprire una volta il programma su questi archivi, che la completa"));
+        // A record on the server is put back by the program's start there,
+        // from a folder that works on the server's files.
+        EXPECT_THAT(e.err, HasSubstr(c.lasciato == Lasciato::Modifica && versoServer
+                                         ? "aprire una volta il programma su una cartella che usa questi archivi del server"
+                                         : "aprire una volta il programma su questi archivi, che la completa"));
         if (c.lasciato == Lasciato::Ricostruzione)
             EXPECT_THAT(e.err, HasSubstr(U("La ricostruzione del file Disponibilita.mdb dalle prenotazioni registrate non è "
                                            "conclusa nella cartella (file Disponibilita.incompleto)")));

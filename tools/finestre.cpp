@@ -29,6 +29,7 @@
 #include "charges/ArranPreno.h"
 #include "core/CodIns.h"
 #include "core/Operatore.h"
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "customers/ArchClienti.h"
 #include "companies/ArchAgenzie.h"
@@ -54,6 +55,7 @@
 #include "printing/Anteprima.h"
 #include "printing/Anteprima1.h"
 #include "printing/MenuStampa.h"
+#include "printing/file_stampa.h"
 #include "printing/Stampa.h"
 #include "printing/UtilitaStampe1.h"
 #include "quotes/AnagrPreventivi.h"
@@ -207,7 +209,7 @@ std::vector<Window> Elenco() {
     add("Vendite", Semplice<booking_records::Vendite>());
     add("InsSegmenti", []() -> forms::Form& {
         const Esempio e = Prenotazione();
-        files::WriteLines("segmenti" + std::to_string(files::PCLocal()) + ".pss", {std::to_string(e.numero), "0"});
+        files::WriteLines(core::NomeFileSegmenti(), {std::to_string(e.numero), "0"});
         return Apri<booking_records::InsSegmenti>();
     });
     add("Sottoconti", Semplice<booking_records::Sottoconti>());
@@ -228,12 +230,12 @@ std::vector<Window> Elenco() {
         return Apri<deposits::CaparreDitta>();
     });
     add("Anteprima", []() -> forms::Form& {  // a report in the print file, or the preview closes at once
-        files::WriteLines("fd" + std::to_string(files::PCLocal()), {"\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF", "\xB3" "ROSSI \xB3 1.234,56\xB3", "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9"});
+        printing::ScriviFileStampa({"\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF", "\xB3" "ROSSI \xB3 1.234,56\xB3", "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9"});
         return Apri<printing::Anteprima>();
     });
     // The print menu and the list preview close at once without a report or a printer row of hotel 1.
     auto stampaPronta = [] {
-        files::WriteLines("fd" + std::to_string(files::PCLocal()), {"\xB3" "ROSSI \xB3 1.234,56\xB3"});
+        printing::ScriviFileStampa({"\xB3" "ROSSI \xB3 1.234,56\xB3"});
         db::Recordset rs = db::OpenDatabase("Stampanti.mdb").OpenRecordset("Stampanti");
         if (rs.FindFirst("NumeroHotel = ?", {1})) return;
         rs.AddNew();
@@ -319,7 +321,7 @@ std::vector<Window> Elenco() {
     });
     add("ARBG", []() -> forms::Form& {
         const Esempio e = Prenotazione();
-        files::WriteLines("paxpre" + std::to_string(files::PCLocal()) + ".pss",
+        files::WriteLines(core::NomeFilePersoneEta(),
                           {std::to_string(e.persone), std::to_string(e.numero), e.tipo, e.camera});
         return Apri<guests::ARBG>();
     });
