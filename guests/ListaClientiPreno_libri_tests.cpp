@@ -330,10 +330,10 @@ TEST_F(ImportaLibroGruppo, AnXlsInAnyLayoutIsWeighedAsTheLibraryReadsIt) {
 
 // Sheets without DIMENSIONS whose one cell lies in the last row and column,
 // in each kind of record that holds a cell, on one worksheet entry or on
-// eight (sharing one body or each on its own): read as the library reads
-// them they would take gigabytes. The reading meets its cap and the import
-// is refused with the reason, the list left as it was.
-TEST_F(ImportaLibroGruppo, AnXlsWithoutDimensionsMeetsTheCapOfTheReadingWithTheReason) {
+// eight (sharing one body or each on its own): only the cells stored are
+// held, never the sheet they span. The one cell is no guest: said, the list
+// left as it was.
+TEST_F(ImportaLibroGruppo, AnXlsWithoutDimensionsIsReadByTheCellsItStores) {
     using namespace testsupport::libri_detail;
     ListaClientiPreno& w = ui.start<ListaClientiPreno>();
     for (CellaLontana tipo : {CellaLontana::Number, CellaLontana::Rk, CellaLontana::LabelSst, CellaLontana::MulRk,
@@ -342,7 +342,13 @@ TEST_F(ImportaLibroGruppo, AnXlsWithoutDimensionsMeetsTheCapOfTheReadingWithTheR
             SCOPED_TRACE(std::to_string(int(tipo)) + ": " + std::to_string(voci) + (unCorpo ? " su un corpo" : ""));
             std::ofstream(files::PathFor("gruppi\\ListaGruppo.xls"), std::ios::binary | std::ios::trunc)
                 << Ole2Piccolo(BiffSenzaDimensioni(tipo, voci, unCorpo));
-            Rifiutato(w, "ListaGruppo.xls", testsupport::LetturaOltreLaMemoria());
+            ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xls"));
+            ui.expectMsgBox("Il file ListaGruppo.xls non ha ospiti da importare: nessun nome nella colonna C dalla riga 2." +
+                                CRLF + "La lista clienti non è stata modificata.",
+                            "Rooming list", forms::vbOK, forms::vbExclamation);
+            w.Tasto(5).click();
+            ui.verifyAllExpectationsMet();
+            ListaIntatta(w);
         }
 }
 
