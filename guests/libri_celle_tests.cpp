@@ -5,6 +5,9 @@
 // same words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,6 +151,85 @@ TEST(CelleLibri, A1904WorkbooksDaysReadAlike) {
         f.scrivi(p, {{"Date", {{CellaProva::Data(-1)}}}});
         EXPECT_FALSE(guests::ApriLibro(p, &motivo));
         EXPECT_EQ(motivo, "La cella A1 ha il giorno -1, fuori dal calendario che il foglio sa mostrare: il file è danneggiato.");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using testsupport::libri_detail::Biff;
+using testsupport::libri_detail::Flusso;
+using testsupport::libri_detail::RecordBiff;
+using testsupport::libri_detail::Records;
+
+// What an old workbook's records carry wrong refuses its sheet naming the
+// cell in the words a new workbook's would: a cell given twice, a text cut
+// short, a shared string past the table, a cell outside the extent the sheet
+// declares, a formula whose text result is missing or cut short. Beside
+// them, the honest workbook each was made from, and shared strings running
+// on over several records (a text cut there says again how wide its
+// characters are), read whole.
+TEST(CelleLibri, AnOldWorkbooksDamageIsRefusedNamingTheCell) {
+    TestDataFolder data;
+    const std::string danno = ": il file è danneggiato.";
+    const std::string lungo = std::string(5000, 'Y') + "FINE";
+    const std::vector<FoglioProva> fogli{
+        {"Ospiti", {{"ROSSI MARIO"}, {"VERDI ANNA", CellaProva::Formula("VERDI ANNA")}, {"BIANCHI LUCA", lungo}}}};
+    // The stream with its records changed by `muta`, each by its kind.
+    const auto muta = [](const std::string& b, const std::function<void(std::vector<RecordBiff>&)>& f) {
+        std::vector<RecordBiff> r = Records(b);
+        f(r);
+        return Flusso(r);
+    };
+    const auto primo = [](std::vector<RecordBiff>& r, uint16_t tipo) {
+        return std::find_if(r.begin(), r.end(), [&](const RecordBiff& x) { return x.tipo == tipo; });
+    };
+    struct Caso {
+        const char* nome;
+        std::string flusso;
+        std::string motivo;  // "" read whole
+    };
+    std::vector<Caso> casi;
+    for (int layout = 0; layout < 3; ++layout) {
+        const bool biff5 = layout == 1, condivise = layout == 2;
+        const std::string b = Biff(fogli, false, biff5, condivise);
+        const uint16_t testo = condivise ? 0x00FD : 0x0204;
+        casi.push_back({"honest", b, ""});
+        casi.push_back({"a cell given twice", muta(b, [&](auto& r) { r.insert(primo(r, testo), *primo(r, testo)); }),
+                        "La cella A1 compare due volte nel foglio" + danno});
+        casi.push_back({"a sheet declaring fewer rows than it holds",
+                        Biff({{fogli[0].nome, fogli[0].righe, 2, 2}}, false, biff5, condivise),
+                        "La cella A3 è fuori dalle righe e dalle colonne che il foglio dichiara (A1:B2)" + danno});
+        casi.push_back({"a formula whose text is missing", muta(b, [&](auto& r) { r.erase(primo(r, 0x0207)); }),
+                        "La cella B2 ha una formula il cui risultato il file non contiene" + danno});
+        casi.push_back({"a formula whose text is cut short",
+                        muta(b, [&](auto& r) { primo(r, 0x0207)->dati.pop_back(); }),
+                        "Il testo della formula della cella B2 è troncato" + danno});
+        if (condivise) {
+            casi.push_back({"a shared string past the table", muta(b, [&](auto& r) { primo(r, 0x00FD)->dati[6] = 7; }),
+                            "La cella A1 rimanda al testo condiviso \"7\", che il file non contiene (ne ha 4)" + danno});
+        } else {
+            casi.push_back({"a text cut short", muta(b, [&](auto& r) { primo(r, 0x0204)->dati.pop_back(); }),
+                            "Il record della cella A1 è troncato" + danno});
+        }
+    }
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto p = files::PathFor("guasto.xls");
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << testsupport::libri_detail::Ole2(c.flusso);
+        std::string motivo;
+        auto libro = guests::ApriLibro(p, &motivo);
+        EXPECT_EQ(motivo, c.motivo);
+        if (!c.motivo.empty()) {
+            EXPECT_FALSE(libro);
+            continue;
+        }
+        ASSERT_TRUE(libro);
+        EXPECT_EQ(libro->Cella("A", 1), "ROSSI MARIO");
+        EXPECT_EQ(libro->Cella("B", 2), "VERDI ANNA");
+        EXPECT_EQ(libro->Cella("B", 3), lungo);
+        EXPECT_EQ(libro->Cella("A", 3), "BIANCHI LUCA");
     }
 }
 
