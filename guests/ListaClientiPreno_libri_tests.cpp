@@ -18,6 +18,7 @@
 using namespace lista_clienti_prova;
 
 RIVIZIV_SERVER_TESTS("ImportaLibroGruppo.AWorkbookWithoutReferences*:ImportaLibroGruppo.AWorkbookWithNoGuest*:"
+                     "ImportaLibroGruppo.ANameColumnOfFormulas*:"
                      "ImportaLibroGruppo.BirthDates*:ImportaLibroGruppo.ACellThatCannotBeRead*");
 
 namespace {
@@ -370,6 +371,35 @@ TEST_F(ImportaLibroGruppo, AStringSharedByManyCellsIsHeldOnceAndTheGuestsImporte
     ASSERT_EQ(ospiti.size(), 300u);
     EXPECT_EQ(ospiti[299].at("NomeCliente").AsString(), "OSPITE 300");
     EXPECT_EQ(w.List1->ListCount(), 300);
+}
+
+}  // namespace
+
+namespace {
+
+// The name column as many a group's list has it: a formula joining two
+// cells (saved with its result), a text in two fonts, a formula giving a
+// number. Every guest is imported, in every layout of both formats.
+TEST_F(ImportaLibroGruppo, ANameColumnOfFormulasAndTwoFontsIsImportedWhole) {
+    using testsupport::CellaProva;
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    for (const testsupport::ScrittoreLibro& s : testsupport::Scrittori()) {
+        SCOPED_TRACE(s.nome);
+        const std::string nome = std::string("Gruppo") + (std::string(s.file).ends_with(".xlsx") ? ".xlsx" : ".xls");
+        Libro(nome,
+              {{"", "101", "rossi mario"},
+               {"", "101", CellaProva::Formula("VERDI ANNA")},
+               {"", "101", CellaProva::Ricca("BIANCHI LUCA")},
+               {"", "101", CellaProva::Formula(184)}},
+              s.scrivi);
+        ui.expectDialog("SelGrpExcel", Scegli(nome));
+        w.Tasto(5).click();
+        ui.verifyAllExpectationsMet();
+        std::vector<std::string> nomi;
+        for (const auto& r : Ospiti()) nomi.push_back(r.at("NomeCliente").AsString());
+        EXPECT_EQ(nomi, (std::vector<std::string>{"ROSSI MARIO", "VERDI ANNA", "BIANCHI LUCA", "184"}));
+        EXPECT_EQ(w.List1->ListCount(), 4);
+    }
 }
 
 }  // namespace
