@@ -308,3 +308,29 @@ TEST_F(LibriScritti, AWorkbookKeptWhereItsRelationshipsSayIsImportedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A guest list whose name column is a formula (the usual =B2&" "&C2) in
+// its second row, a text in two fonts in its third, and a formula giving a
+// number in its fourth: every card is imported, in every layout the old
+// format and the new one are written in, each by what the sheet shows.
+TEST_F(LibriScritti, ANameColumnOfFormulasAndTwoFontsIsImportedWhole) {
+    using testsupport::CellaProva;
+    for (const testsupport::ScrittoreLibro& s : testsupport::Scrittori()) {
+        SCOPED_TRACE(s.nome);
+        db::OpenDatabase("ClientiAbituali.mdb").Execute("DELETE FROM ClientiAbituali");
+        s.scrivi(files::PathFor(s.file), {{"Clienti",
+                                          {{"ROSSI MARIO", "mario@x.it"},
+                                           {CellaProva::Formula("VERDI ANNA"), "anna@x.it"},
+                                           {CellaProva::Ricca("BIANCHI LUCA"), "luca@x.it"},
+                                           {CellaProva::Formula(184), "n@x.it"}}}});
+        Importa(s.file, [&] { Acquisite(4); });
+        std::vector<std::string> nomi;
+        for (const auto& c : Clienti()) nomi.push_back(c.at("CognomeNome").AsString() + " " + c.at("Email").AsString());
+        EXPECT_EQ(nomi, (std::vector<std::string>{"ROSSI MARIO mario@x.it", "VERDI ANNA anna@x.it",
+                                                  "BIANCHI LUCA luca@x.it", "184 n@x.it"}));
+    }
+}
+
+}  // namespace

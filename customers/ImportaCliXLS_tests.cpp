@@ -403,10 +403,10 @@ TEST_F(Importazione, AnXlsInAnyLayoutIsWeighedAsTheLibraryReadsIt) {
 
 // Sheets without DIMENSIONS whose one cell lies in the last row and column,
 // in each kind of record that holds a cell, on one worksheet entry or on
-// eight (sharing one body or each on its own): read as the library reads
-// them they would take gigabytes. The reading meets its cap and the window,
-// as it opens, names the file with the reason and offers no sheet.
-TEST_F(Importazione, AnXlsWithoutDimensionsMeetsTheCapOfTheReadingWithTheReason) {
+// eight (sharing one body or each on its own): only the cells stored are
+// held, never the sheet they span. The window opens offering every sheet,
+// with no box.
+TEST_F(Importazione, AnXlsWithoutDimensionsIsReadByTheCellsItStores) {
     using namespace testsupport::libri_detail;
     const std::string libro = files::PathFor("lontana.xls").string();
     Impostazioni(libro, "F1", {"CognomeNome,A"});
@@ -416,15 +416,10 @@ TEST_F(Importazione, AnXlsWithoutDimensionsMeetsTheCapOfTheReadingWithTheReason)
             SCOPED_TRACE(std::to_string(int(tipo)) + ": " + std::to_string(voci) + (unCorpo ? " su un corpo" : ""));
             std::ofstream(libro, std::ios::binary | std::ios::trunc)
                 << Ole2Piccolo(BiffSenzaDimensioni(tipo, voci, unCorpo));
-            Apri([](ImportaCliXLS& w) {
-                    EXPECT_EQ(w.Combo1->ListCount(), 0);
-                    w.close();
-                },
-                [&] {
-                    ui.expectMsgBox(forms::TextMatch::Regex("Impossibile leggere il file .*lontana\\.xls!\r\n" +
-                                                            testsupport::LetturaOltreLaMemoria()),
-                                    Titolo, forms::vbOK, forms::vbExclamation);
-                });
+            Apri([&](ImportaCliXLS& w) {
+                EXPECT_EQ(w.Combo1->ListCount(), voci);
+                w.close();
+            });
         }
 }
 

@@ -18,6 +18,7 @@
 using namespace lista_clienti_prova;
 
 RIVIZIV_SERVER_TESTS("ImportaLibroGruppo.AWorkbookWithoutReferences*:ImportaLibroGruppo.AWorkbookWithNoGuest*:"
+                     "ImportaLibroGruppo.ANameColumnOfFormulas*:"
                      "ImportaLibroGruppo.BirthDates*:ImportaLibroGruppo.ACellThatCannotBeRead*");
 
 namespace {
@@ -330,10 +331,10 @@ TEST_F(ImportaLibroGruppo, AnXlsInAnyLayoutIsWeighedAsTheLibraryReadsIt) {
 
 // Sheets without DIMENSIONS whose one cell lies in the last row and column,
 // in each kind of record that holds a cell, on one worksheet entry or on
-// eight (sharing one body or each on its own): read as the library reads
-// them they would take gigabytes. The reading meets its cap and the import
-// is refused with the reason, the list left as it was.
-TEST_F(ImportaLibroGruppo, AnXlsWithoutDimensionsMeetsTheCapOfTheReadingWithTheReason) {
+// eight (sharing one body or each on its own): only the cells stored are
+// held, never the sheet they span. The one cell is no guest: said, the list
+// left as it was.
+TEST_F(ImportaLibroGruppo, AnXlsWithoutDimensionsIsReadByTheCellsItStores) {
     using namespace testsupport::libri_detail;
     ListaClientiPreno& w = ui.start<ListaClientiPreno>();
     for (CellaLontana tipo : {CellaLontana::Number, CellaLontana::Rk, CellaLontana::LabelSst, CellaLontana::MulRk,
@@ -342,7 +343,13 @@ TEST_F(ImportaLibroGruppo, AnXlsWithoutDimensionsMeetsTheCapOfTheReadingWithTheR
             SCOPED_TRACE(std::to_string(int(tipo)) + ": " + std::to_string(voci) + (unCorpo ? " su un corpo" : ""));
             std::ofstream(files::PathFor("gruppi\\ListaGruppo.xls"), std::ios::binary | std::ios::trunc)
                 << Ole2Piccolo(BiffSenzaDimensioni(tipo, voci, unCorpo));
-            Rifiutato(w, "ListaGruppo.xls", testsupport::LetturaOltreLaMemoria());
+            ui.expectDialog("SelGrpExcel", Scegli("ListaGruppo.xls"));
+            ui.expectMsgBox("Il file ListaGruppo.xls non ha ospiti da importare: nessun nome nella colonna C dalla riga 2." +
+                                CRLF + "La lista clienti non è stata modificata.",
+                            "Rooming list", forms::vbOK, forms::vbExclamation);
+            w.Tasto(5).click();
+            ui.verifyAllExpectationsMet();
+            ListaIntatta(w);
         }
 }
 
@@ -364,6 +371,35 @@ TEST_F(ImportaLibroGruppo, AStringSharedByManyCellsIsHeldOnceAndTheGuestsImporte
     ASSERT_EQ(ospiti.size(), 300u);
     EXPECT_EQ(ospiti[299].at("NomeCliente").AsString(), "OSPITE 300");
     EXPECT_EQ(w.List1->ListCount(), 300);
+}
+
+}  // namespace
+
+namespace {
+
+// The name column as many a group's list has it: a formula joining two
+// cells (saved with its result), a text in two fonts, a formula giving a
+// number. Every guest is imported, in every layout of both formats.
+TEST_F(ImportaLibroGruppo, ANameColumnOfFormulasAndTwoFontsIsImportedWhole) {
+    using testsupport::CellaProva;
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    for (const testsupport::ScrittoreLibro& s : testsupport::Scrittori()) {
+        SCOPED_TRACE(s.nome);
+        const std::string nome = std::string("Gruppo") + (std::string(s.file).ends_with(".xlsx") ? ".xlsx" : ".xls");
+        Libro(nome,
+              {{"", "101", "rossi mario"},
+               {"", "101", CellaProva::Formula("VERDI ANNA")},
+               {"", "101", CellaProva::Ricca("BIANCHI LUCA")},
+               {"", "101", CellaProva::Formula(184)}},
+              s.scrivi);
+        ui.expectDialog("SelGrpExcel", Scegli(nome));
+        w.Tasto(5).click();
+        ui.verifyAllExpectationsMet();
+        std::vector<std::string> nomi;
+        for (const auto& r : Ospiti()) nomi.push_back(r.at("NomeCliente").AsString());
+        EXPECT_EQ(nomi, (std::vector<std::string>{"ROSSI MARIO", "VERDI ANNA", "BIANCHI LUCA", "184"}));
+        EXPECT_EQ(w.List1->ListCount(), 4);
+    }
 }
 
 }  // namespace

@@ -13,22 +13,50 @@ namespace guests {
 
 namespace {
 
-// Built-in number formats that show a date (Excel's 14-22, 45-47).
-bool FormatoData(int id, const std::map<int, std::string>& propri) {
-    if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47)) return true;
-    auto it = propri.find(id);
-    if (it == propri.end()) return false;
-    // A custom format is a date when it holds d or y outside quotes,
-    // brackets and the characters it shows as they are.
-    const std::string& f = it->second;
-    bool dentro = false;
+// What a number format shows a number as: a day, an hour, or neither.
+enum class Tempo { Nessuno, Data, Ora };
+
+// The program's own rule, the same for both workbook formats: a format
+// shows a day when it holds d or y, an hour when it holds h or s (an
+// elapsed time, "[h]", too) and no d or y, and a month alone when it holds
+// m and neither. Letters inside quotes, escaped ones, those shown as a
+// blank's width or repeated to fill, and the brackets of a colour, a
+// condition or a language are no letters of time: `"Num. doc. "000000`,
+// `0" ms"` and `[Red]0;[Magenta]-0` show numbers.
+Tempo TempoDelFormato(std::string_view f) {
+    bool data = false, ora = false, mese = false;
     for (size_t i = 0; i < f.size(); ++i) {
-        const char c = f[i];
-        if (c == '"' || c == '[' || c == ']') dentro = c != ']' && (c == '[' || !dentro);
-        else if (!dentro && (c == '\\' || c == '_' || c == '*')) ++i;
-        else if (!dentro && (c == 'd' || c == 'y' || c == 'D' || c == 'Y')) return true;
+        const char c = char(f[i] >= 'A' && f[i] <= 'Z' ? f[i] - 'A' + 'a' : f[i]);
+        if (c == '"') {
+            i = std::min(f.find('"', i + 1), f.size());
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        } else if (c == '[') {
+            const size_t fine = std::min(f.find(']', i + 1), f.size());
+            const std::string_view dentro = f.substr(i + 1, fine - i - 1);
+            if (!dentro.empty() && dentro.find_first_not_of("hHmMsS") == std::string_view::npos) ora = true;
+            i = fine;
+        } else if (c == 'd' || c == 'y') {
+            data = true;
+        } else if (c == 'h' || c == 's') {
+            ora = true;
+        } else if (c == 'm') {
+            mese = true;
+        }
     }
-    return false;
+    return data ? Tempo::Data : ora ? Tempo::Ora : mese ? Tempo::Data : Tempo::Nessuno;
+}
+
+// The built-in formats (14-22 and 45-47 the days and hours every
+// spreadsheet knows) by their text; a workbook's own by its own.
+std::string_view TestoFormato(int id, const std::map<int, std::string>& propri) {
+    static const std::map<int, std::string_view> incorporati{
+        {1, "0"},           {14, "dd/mm/yyyy"}, {15, "d-mmm-yy"},    {16, "d-mmm"},       {17, "mmm-yy"},
+        {18, "h:mm AM/PM"}, {19, "h:mm:ss AM/PM"}, {20, "h:mm"},     {21, "h:mm:ss"},     {22, "dd/mm/yyyy h:mm"},
+        {45, "mm:ss"},      {46, "[h]:mm:ss"},  {47, "mm:ss.0"}};
+    if (auto it = propri.find(id); it != propri.end()) return it->second;
+    if (auto it = incorporati.find(id); it != incorporati.end()) return it->second;
+    return {};
 }
 
 // One section of a number format, as far as a whole number goes.
@@ -147,17 +175,20 @@ std::string Intero(double x, int cifre) {
 // Days between the two date systems' day 0: 1462 in the 1900 system is
 // 01/01/1904, the 1904 system's day 0.
 constexpr long Giorni1904 = 1462;
+// The last day a sheet shows, 31/12/9999, in the 1900 system.
+constexpr double UltimoGiorno = 2958465;
 
-// A day number as DD/MM/YYYY: of the 1900 system, or of the 1904 one the
-// workbook says it counts in.
+// A day number as the sheet shows it under a date format, DD/MM/YYYY (the
+// day alone, without the hour it may hold): of the 1900 system, or of the
+// 1904 one the workbook says it counts in. The 1900 system's day 0 shows as
+// 00/01/1900 and its day 60 as 29/02/1900, a day that never was: both read
+// as shown. The caller has kept the number within the calendar.
 std::string Giorno(double seriale, bool sistema1904) {
     long n = static_cast<long>(std::floor(seriale));
-    if (sistema1904) {
-        if (n < 0) return TestoNumero(seriale);
-        n += Giorni1904;
-    }
-    if (n < 1) return TestoNumero(seriale);
-    if (n >= 60) --n;  // the 1900 system counts a 29/02/1900 that never was
+    if (sistema1904) n += Giorni1904;
+    if (n == 0) return "00/01/1900";
+    if (n == 60) return "29/02/1900";
+    if (n > 60) --n;
     // Days since 31/12/1899 to a civil date.
     const long z = n + 693900;  // days from 01/03/0000
     const long era = z / 146097, doe = z - era * 146097;
@@ -168,18 +199,133 @@ std::string Giorno(double seriale, bool sistema1904) {
     return text::ZeroFill(d, 2) + "/" + text::ZeroFill(m, 2) + "/" + text::ZeroFill(y, 4);
 }
 
+// A day number's time as its format writes it:
+// hours, minutes and seconds with the digits their letters ask ("h:mm"
+// 9:05, "hh:mm" 09:05), tenths and the like after the seconds, an elapsed
+// time in brackets ("[h]:mm" counts the days' hours too), a 12-hour clock
+// with AM/PM; quoted and escaped text as it is; the first section alone.
+std::string Ora(double x, std::string_view f) {
+    const auto minuscola = [](char c) { return char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+    const auto da = [&](size_t i, std::string_view t) {
+        if (f.size() - i < t.size()) return false;
+        for (size_t k = 0; k < t.size(); ++k)
+            if (minuscola(f[i + k]) != t[k]) return false;
+        return true;
+    };
+    // Decimals of the seconds the format shows: the zeros after "s.".
+    int decimali = 0;
+    bool dodici = false;
+    for (size_t i = 0; i < f.size() && f[i] != ';'; ++i) {
+        if (f[i] == '"') i = std::min(f.find('"', i + 1), f.size());
+        else if (f[i] == '\\') ++i;
+        else if (da(i, "am/pm") || da(i, "a/p")) dodici = true;
+        else if (minuscola(f[i]) == 's' && i + 1 < f.size() && f[i + 1] == '.')
+            for (size_t k = i + 2; k < f.size() && f[k] == '0' && decimali < 3; ++k) ++decimali;
+    }
+    const double scala = std::pow(10.0, decimali);
+    const long long unita = std::llround(x * 86400 * scala);
+    const long long totale = unita / static_cast<long long>(scala);
+    const long long frazione = unita - totale * static_cast<long long>(scala);
+    const long long secondi = totale % 60, minuti = totale / 60 % 60, ore = totale / 3600 % 24;
+    std::string out;
+    for (size_t i = 0; i < f.size() && f[i] != ';'; ++i) {
+        const char c = minuscola(f[i]);
+        size_t n = 1;
+        while (i + n < f.size() && minuscola(f[i + n]) == c && (c == 'h' || c == 'm' || c == 's')) ++n;
+        const auto cifre = [&](long long v) { return n >= 2 ? text::ZeroFill(v, 2) : std::to_string(v); };
+        if (f[i] == '"') {
+            const size_t fine = std::min(f.find('"', i + 1), f.size());
+            out += f.substr(i + 1, fine - i - 1), i = fine;
+        } else if (f[i] == '\\' || f[i] == '_' || f[i] == '*') {
+            if (f[i] != '*' && i + 1 < f.size()) out += f[i] == '_' ? ' ' : f[i + 1];
+            ++i;
+        } else if (f[i] == '[') {
+            const size_t fine = std::min(f.find(']', i + 1), f.size());
+            const std::string_view dentro = f.substr(i + 1, fine - i - 1);
+            const char tipo = dentro.empty() ? 0 : minuscola(dentro[0]);
+            if (tipo == 'h') out += std::to_string(totale / 3600);
+            else if (tipo == 'm') out += std::to_string(totale / 60);
+            else if (tipo == 's') out += std::to_string(totale);
+            i = fine;
+        } else if (da(i, "am/pm") || da(i, "a/p")) {
+            const bool pm = ore >= 12;
+            out += da(i, "am/pm") ? (pm ? "PM" : "AM") : (pm ? "P" : "A");
+            i += da(i, "am/pm") ? 4 : 2;
+        } else if (c == 'h') {
+            out += cifre(dodici ? (ore % 12 == 0 ? 12 : ore % 12) : ore), i += n - 1;
+        } else if (c == 'm') {
+            out += cifre(minuti), i += n - 1;
+        } else if (c == 's') {
+            out += cifre(secondi), i += n - 1;
+            if (decimali && i + 1 < f.size() && f[i + 1] == '.') {
+                out += ',' + text::ZeroFill(frazione, decimali);
+                while (i + 1 < f.size() && (f[i + 1] == '.' || f[i + 1] == '0')) ++i;
+            }
+        } else {
+            out += f[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
-std::string NumeroMostrato(double x, int formato, const std::map<int, std::string>& propri, bool sistema1904) {
-    if (FormatoData(formato, propri)) return Giorno(x, sistema1904);
-    if (const std::optional<int> cifre = CifreIntere(x, formato, propri)) return Intero(x, *cifre);
-    return TestoNumero(x);
+std::string NumeroMostrato(double x, int formato, const std::map<int, std::string>& propri, bool sistema1904,
+                           const std::string& rif, std::string& testo) {
+    testo.clear();
+    if (!std::isfinite(x)) return "La cella " + rif + " non ha un numero leggibile (\"" + TestoNumero(x) + "\")";
+    const std::string_view f = TestoFormato(formato, propri);
+    const Tempo tempo = TempoDelFormato(f);
+    if (tempo != Tempo::Nessuno) {
+        // Before the calendar's first day, or past its last, a sheet shows
+        // no date but a row of "#": there is nothing to read.
+        const double primo = 0, ultimo = sistema1904 ? UltimoGiorno - Giorni1904 : UltimoGiorno;
+        if (x < primo || x >= ultimo + 1)
+            return "La cella " + rif + " ha il giorno " + TestoNumero(x) +
+                   ", fuori dal calendario che il foglio sa mostrare";
+        testo = tempo == Tempo::Data ? Giorno(x, sistema1904) : Ora(x, f);
+        return {};
+    }
+    if (const std::optional<int> cifre = CifreIntere(x, formato, propri)) testo = Intero(x, *cifre);
+    else testo = TestoNumero(x);
+    return {};
+}
+
+std::string ValoreLogico(const std::string& rif, const std::string& scritto, std::string& testo) {
+    testo.clear();
+    if (scritto != "0" && scritto != "1") return "La cella " + rif + " non ha un valore logico leggibile (\"" + scritto + "\")";
+    testo = scritto == "1" ? "VERO" : "FALSO";
+    return {};
+}
+
+std::string TestoErrore(int codice) {
+    switch (codice) {
+    case 0x00: return "#NULL!";
+    case 0x07: return "#DIV/0!";
+    case 0x0F: return "#VALUE!";
+    case 0x17: return "#REF!";
+    case 0x1D: return "#NAME?";
+    case 0x24: return "#NUM!";
+    case 0x2A: return "#N/A";
+    default: return {};
+    }
 }
 
 std::string Riferimento(uint32_t riga, int colonna) {
     std::string lettere;
     for (int c = colonna + 1; c > 0; c = (c - 1) / 26) lettere.insert(lettere.begin(), char('A' + (c - 1) % 26));
     return lettere + std::to_string(riga);
+}
+
+std::string CondivisaMancante(const std::string& rif, const std::string& scritto, size_t condivise) {
+    return "La cella " + rif + " rimanda al testo condiviso \"" + scritto + "\", che il file non contiene (ne ha " +
+           std::to_string(condivise) + ")";
+}
+
+std::string DueVolte(const std::string& rif) { return "La cella " + rif + " compare due volte nel foglio"; }
+
+std::string FormulaSenzaRisultato(const std::string& rif) {
+    return "La cella " + rif + " ha una formula il cui risultato il file non contiene";
 }
 
 std::string StileMancante(const std::string& rif, const std::string& stile, size_t stili) {

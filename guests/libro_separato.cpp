@@ -25,7 +25,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <unordered_map>
 #include <utility>
 
@@ -46,10 +50,9 @@ constexpr uint64_t MB = uint64_t(1) << 20;
 // rules let a file of n bytes hold, a few times over:
 // - the reading program with its libraries and stacks runs in 16 MB of
 //   address space; 64 MB leaves room for its buffers (MemoriaDelProgramma);
-// - an .xls may lay out 131.072 + 8n cells, of 16 bytes each in the library:
-//   2 MB + 128n bytes; four times that is 8 MB + 512n, which also covers the
-//   file held four times over (its bytes, its workbook stream, the compound
-//   file written for the library, the library's own copy);
+// - an .xls is held as the cells it stores, each taking at least 6 bytes of
+//   file and some 80 bytes in the reader, and its texts: 8 MB + 512n covers
+//   them with the file held twice (its bytes and its workbook stream);
 // - a .xlsx is a zip of XML, which a spreadsheet program's workbooks
 //   compress some ten times and a very regular sheet (numbers, or one text
 //   over and over) up to fifty; the reader holds a worksheet in about five
@@ -57,10 +60,8 @@ constexpr uint64_t MB = uint64_t(1) << 20;
 //   workbook of 50.000 customers by 20 columns, a few MB, expands to some
 //   50 MB and is held in about 250.
 // Never beyond 1 GB, which a workstation running the booking program beside
-// others can spare for a moment. A file of a few KB whose sheets imply whole
-// sheets of cells (16.777.216 cells, 268 MB in the library for each sheet
-// entry), or a zip of a few hundred KB expanding to gigabytes of text,
-// meets the cap at once; one expanding to the same few cells over and over
+// others can spare for a moment. A zip of a few hundred KB expanding to
+// gigabytes of text meets the cap at once; one expanding to the same few cells over and over
 // meets the processor time cap instead.
 constexpr uint64_t MemoriaDelProgramma = 64 * MB;
 constexpr uint64_t MemoriaCelleXls = 8 * MB;
@@ -72,9 +73,34 @@ constexpr uint64_t MemoriaMassima = 1024 * MB;
 // under a second; twenty is what no sound file comes near, and a reading
 // that loops inside a library ends there.
 constexpr int SecondiDiCalcolo = 20;
-// Waiting time: the processor cap does not count a reading stalled on a slow
-// disk or share; past this the reading is ended from here.
+// A reading is guarded by what it does, never by how busy the machine is:
+// the processor cap bounds what it computes, whatever the clock says while
+// other programs hold the processor. The cap does not count a reading
+// stalled on a slow disk or share, or hung without computing: one that for
+// this long neither used the processor nor handed anything back is ended
+// from here.
 constexpr int SecondiDiAttesa = 40;
+
+// The processor time a process has used so far, in clock ticks; nullopt
+// when it cannot be read.
+std::optional<unsigned long long> TempoDiCalcolo(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string riga;
+    if (!std::getline(in, riga)) return std::nullopt;
+    // The name in brackets may hold blanks: the fields are counted after it.
+    const size_t chiusa = riga.rfind(')');
+    if (chiusa == std::string::npos) return std::nullopt;
+    std::istringstream campi(riga.substr(chiusa + 1));
+    std::string campo;
+    unsigned long long utente = 0, sistema = 0;
+    // State is the third field; user and system time the 14th and 15th.
+    for (int n = 3; n <= 15 && campi >> campo; ++n) {
+        if (n == 14) utente = std::strtoull(campo.c_str(), nullptr, 10);
+        if (n == 15) sistema = std::strtoull(campo.c_str(), nullptr, 10);
+    }
+    if (!campi) return std::nullopt;
+    return utente + sistema;
+}
 
 // What the reading may hand back: the texts (each once) and 13 bytes for
 // each cell. An .xls holds a cell in at least 6 bytes of file (a number in a
@@ -246,7 +272,7 @@ std::string ProgrammaDiLettura() {
 struct Esito {
     std::string uscita;          // what the process wrote
     int stato = 0;               // as waitpid gives it
-    bool scaduto = false;        // ended from here past SecondiDiAttesa
+    bool fermo = false;          // ended from here: idle for SecondiDiAttesa
     bool troppo = false;         // ended from here past what it may hand back
     int erroreAvvio = 0;         // errno when it could not be started
 };
@@ -317,22 +343,29 @@ Esito Esegui(const std::string& programma, const std::filesystem::path& file, ui
         ::_exit(127);
     }
     ::close(tubo[1]);
-    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(SecondiDiAttesa);
+    // The last moment the reading was seen at work: computing, or handing
+    // something back. Looked at once a second.
+    using Orologio = std::chrono::steady_clock;
+    auto operoso = Orologio::now();
+    std::optional<unsigned long long> calcolato = TempoDiCalcolo(pid);
     char b[64 << 10];
     for (;;) {
-        using std::chrono::milliseconds;
-        const auto resta = std::chrono::duration_cast<milliseconds>(scadenza - std::chrono::steady_clock::now());
-        if (resta.count() <= 0) {
-            e.scaduto = true;
+        if (const std::optional<unsigned long long> ora = TempoDiCalcolo(pid); ora != calcolato) {
+            calcolato = ora;
+            operoso = Orologio::now();
+        }
+        if (Orologio::now() - operoso >= std::chrono::seconds(SecondiDiAttesa)) {
+            e.fermo = true;
             break;
         }
         pollfd p{tubo[0], POLLIN, 0};
-        const int pronti = ::poll(&p, 1, int(resta.count()));
+        const int pronti = ::poll(&p, 1, 1000);
         if (pronti < 0 && errno == EINTR) continue;
-        if (pronti <= 0) continue;  // the clock is read again above
+        if (pronti <= 0) continue;  // the reading is looked at again above
         const ssize_t n = ::read(tubo[0], b, sizeof b);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
+        operoso = Orologio::now();
         if (e.uscita.size() + size_t(n) > massimo) {
             e.troppo = true;
             break;
@@ -340,7 +373,7 @@ Esito Esegui(const std::string& programma, const std::filesystem::path& file, ui
         e.uscita.append(b, size_t(n));
     }
     ::close(tubo[0]);
-    if (e.scaduto || e.troppo) ::kill(pid, SIGKILL);
+    if (e.fermo || e.troppo) ::kill(pid, SIGKILL);
     while (::waitpid(pid, &e.stato, 0) < 0 && errno == EINTR) {
     }
     return e;
@@ -383,8 +416,9 @@ std::unique_ptr<LibroExcel> ApriLibro(const std::filesystem::path& file, std::st
     if (e.erroreAvvio)
         return rifiuta("Impossibile avviare la lettura del file: " + text::FromUtf8(std::strerror(e.erroreAvvio)) +
                        ".");
-    if (e.scaduto)
-        return rifiuta("La lettura del file non è terminata entro " + std::to_string(SecondiDiAttesa) + " secondi.");
+    if (e.fermo)
+        return rifiuta("La lettura del file si è fermata: per " + std::to_string(SecondiDiAttesa) +
+                       " secondi non ha né calcolato né letto nulla.");
     if (e.troppo)
         return rifiuta("Il contenuto letto dal file supera i " + InMB(restituito) + " ammessi" + sulFile);
     if (WIFSIGNALED(e.stato)) {

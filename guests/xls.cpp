@@ -1,19 +1,18 @@
 #include "guests/xls.h"
 
-#include <freexl.h>
-#include <sys/mman.h>
-#include <unistd.h>
+#include <iconv.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <new>
 #include <optional>
 #include <set>
-#include <unordered_map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "guests/composto.h"
@@ -25,25 +24,42 @@ namespace guests {
 
 namespace {
 
-// "YYYY-MM-DD" as the Italian spreadsheet shows it. A time after it is left
-// out: a date cell is read as its day, as the ".xlsx" reader reads it, and a
-// birth date typed with its hour is still that date.
-std::string DataItaliana(std::string_view iso) {
-    if (iso.size() < 10 || iso[4] != '-' || iso[7] != '-') return std::string(iso);
-    return std::string(iso.substr(8, 2)) + "/" + std::string(iso.substr(5, 2)) + "/" + std::string(iso.substr(0, 4));
-}
+// The records this reader reads (BIFF5 and BIFF8, as documented openly).
+enum Tipo : uint16_t {
+    Bof = 0x0809,
+    Eof = 0x000A,
+    FilePass = 0x002F,
+    CodePage = 0x0042,
+    DateMode = 0x0022,
+    Format = 0x041E,
+    Xf = 0x00E0,
+    BoundSheet = 0x0085,
+    Sst = 0x00FC,
+    Continue = 0x003C,
+    Dimensions = 0x0200,
+    Formula = 0x0006,
+    String = 0x0207,
+    RString = 0x00D6,
+    LabelSst = 0x00FD,
+    Number = 0x0203,
+    Rk = 0x027E,
+    MulRk = 0x00BD,
+    BoolErr = 0x0205,
+    Label = 0x0204,
+    ShrFmla = 0x04BC,
+    Array = 0x0221,
+    Table = 0x0236,
+};
 
-// The library lays out every cell a worksheet declares (its DIMENSIONS
-// record: last row times last column) as soon as the file is opened, with no
-// bound of its own but 16.777.216 cells a record: a few kilobytes declaring
-// 65.536 rows by 256 columns on each of many sheets would take gigabytes and
-// minutes. The library is therefore handed a compound file written here
-// round the workbook stream taken out of the user's file, and that stream is
-// weighed first against the file's size on disk: whatever layout the file
-// had, what the library reads is what was weighed. What a sheet may declare
-// grows with the file: a floor for small workbooks whose few cells lie far
-// apart, and a few cells for each byte beyond it (a stored cell takes more
-// than a byte; blank ones in between are not stored at all).
+// What the worksheets of a workbook stream declare (each DIMENSIONS
+// record: last row times last column) is weighed against the file's size
+// on disk before anything else is read: a few kilobytes declaring 65.536
+// rows by 256 columns on each of many sheets is no workbook a spreadsheet
+// wrote, and whoever loops over what a sheet declares would spend minutes
+// on it. What a sheet may declare grows with the file: a floor for small
+// workbooks whose few cells lie far apart, and a few cells for each byte
+// beyond it (a stored cell takes more than a byte; blank ones in between
+// are not stored at all).
 constexpr uint64_t CelleMinime = 1 << 17;
 constexpr uint64_t CellePerByte = 8;
 
@@ -53,14 +69,13 @@ uint32_t U32(const std::string& b, size_t at) {
 }
 uint16_t U16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
 
-// The cells the library lays out for a workbook stream, into `celle`; or why
-// the stream cannot be weighed. A DIMENSIONS record is laid out by the
+// The cells the worksheets of a workbook stream declare, into `celle`; or
+// why the stream cannot be weighed. A DIMENSIONS record is laid out by the
 // version the stream's first record claims: BIFF5 keeps a sheet's rows in
 // two bytes each and the record in 10, BIFF8 in four and 14 (any other
-// version is weighed as BIFF8, the larger). The library reads the extent out
-// of a buffer the records before have filled, so a record shorter than its
-// layout would be read with bytes not its own: it refuses the workbook,
-// naming its sheet by its place in the workbook's list.
+// version is weighed as BIFF8, the larger). A record shorter than its layout
+// refuses the workbook, naming its sheet by its place in the workbook's
+// list.
 std::string CelleDichiarate(const std::string& flusso, uint64_t& celle) {
     celle = 0;
     const bool biff5 = flusso.size() >= 6 && U16(flusso, 0) == 0x0809 && U16(flusso, 2) >= 2 &&
@@ -103,103 +118,187 @@ std::string Dismisura(const std::string& flusso, uint64_t dimensione) {
            " byte ne possa contenere.";
 }
 
-// Why the library gave no workbook for a stream it did not refuse with a
-// code of its own: it answers so alike for a workbook protected by a
-// password and for a string table it cannot lay out, so the stream itself
-// is read for which it was. Only the records before the first worksheet
-// (the workbook's own) hold either.
-std::string MotivoSenzaLibro(const std::string& flusso) {
-    const std::string illeggibile =
-        "La cartella di lavoro nel file non si può leggere: la libreria di lettura dei file .xls non l'ha aperta.";
-    size_t at = 0;
-    auto prossimo = [&](uint16_t& tipo, size_t& dati, size_t& lunghezza) {
-        if (at + 4 > flusso.size()) return false;
-        tipo = U16(flusso, at), dati = at + 4, lunghezza = std::min<size_t>(U16(flusso, at + 2), flusso.size() - dati);
-        at = dati + lunghezza;
-        return true;
-    };
+
+// One record of a stream: its kind, where its data begins and how much of
+// it the stream holds (never past the stream's end, whatever the record
+// declares).
+struct Record {
     uint16_t tipo = 0;
     size_t dati = 0, lunghezza = 0;
-    bool primo = true;
-    while (prossimo(tipo, dati, lunghezza)) {
-        if (tipo == 0x000A) break;               // the end of the workbook's records
-        if (tipo == 0x0809 && !primo) break;     // a worksheet begins: no end record met
-        primo = false;
-        if (tipo == 0x002F) return "Il file è protetto da una password.";
-        if (tipo != 0x00FC || lunghezza < 8) continue;
-        // The shared strings: each takes at least its length and a flags
-        // byte. Only the strings of this record are walked; one that runs on
-        // into a continuing record ends the walk.
-        const uint32_t dichiarate = U32(flusso, dati + 4);
-        if (dichiarate > flusso.size() / 3)
-            return "Le stringhe condivise della cartella di lavoro dichiarano " +
-                   text::Format(double(dichiarate), "#,##0") + " testi, più di quanti il file ne possa contenere: "
-                   "il file è danneggiato.";
-        size_t p = dati + 8, fine = dati + lunghezza;
-        for (uint32_t i = 0; i < dichiarate && p + 3 <= fine; ++i) {
-            const uint16_t caratteri = U16(flusso, p);
-            if (caratteri == 0)
-                return "La cartella di lavoro contiene un testo vuoto tra le stringhe condivise, che la libreria di "
-                       "lettura dei file .xls non sa leggere: salvarla come cartella di lavoro .xlsx dal programma "
-                       "di fogli di calcolo e leggere quella.";
-            const uint8_t opzioni = uint8_t(flusso[p + 2]);
-            size_t salta = 3;
-            uint16_t sequenze = 0;
-            uint32_t esteso = 0;
-            if (opzioni & 0x08) {
-                if (p + salta + 2 > fine) break;
-                sequenze = U16(flusso, p + salta), salta += 2;
-            }
-            if (opzioni & 0x04) {
-                if (p + salta + 4 > fine) break;
-                esteso = U32(flusso, p + salta), salta += 4;
-            }
-            const uint64_t dopo = uint64_t(p) + salta + uint64_t(caratteri) * ((opzioni & 0x01) ? 2 : 1) +
-                                  4ull * sequenze + esteso;
-            if (dopo > fine) break;
-            p = size_t(dopo);
-        }
-    }
-    return illeggibile;
-}
-
-// Why the library refused a file, in a sentence for the user. A library that
-// ran out of memory has met the cap of the reading process: that is said by
-// whoever set the cap, so it goes up as std::bad_alloc.
-std::string MotivoLibreria(int codice) {
-    switch (codice) {
-    case FREEXL_INSUFFICIENT_MEMORY: throw std::bad_alloc();
-    case FREEXL_BIFF_INVALID_BOF:
-        return "La cartella di lavoro nel file è danneggiata: un foglio non comincia come deve.";
-    case FREEXL_BIFF_INVALID_SST: return "Le stringhe condivise della cartella di lavoro sono danneggiate.";
-    case FREEXL_INVALID_CHARACTER:
-    case FREEXL_UNSUPPORTED_CHARSET: return "La cartella di lavoro usa una codifica dei caratteri che non si può leggere.";
-    default:
-        return "Il file non è una cartella di lavoro .xls leggibile (errore " + std::to_string(codice) +
-               " della libreria di lettura).";
-    }
-}
-
-// ---- the cells' number formats ----------------------------------------------
-
-// The library reads a cell's style only to tell a date, and hands any other
-// number as its bare value: 184 under "00000" would read "184" where the
-// spreadsheet shows 00184. The workbook stream is read here for each cell's
-// style and format, so that a number reads by the same rule as in an .xlsx
-// workbook. Only BIFF5 and BIFF8 streams, as their first record says, are
-// read so; a cell is taken as the library takes it, from the body its
-// sheet's entry points at.
-struct StiliLibro {
-    bool letti = false;  // a BIFF5 or BIFF8 stream, whose styles were read
-    bool biff8 = false;  // its texts are laid out as BIFF8's, else BIFF5's
-    bool sistema1904 = false;
-    std::map<int, std::string> formati;  // the workbook's own formats by id
-    std::set<int> formatiTroncati;       // ids whose text a record cut short lacks
-    // Each cell style (XF) in the order the workbook gives them: the format
-    // it shows numbers with; nullopt when its record is cut short of it.
-    std::vector<std::optional<int>> stili;
-    std::vector<uint32_t> fogli;  // where each listed sheet's body begins in the stream
 };
+
+// The record at `at`, moving `at` past it; false at the stream's end.
+bool Prossimo(const std::string& b, size_t& at, Record& r) {
+    if (at > b.size() || b.size() - at < 4) return false;
+    r.tipo = U16(b, at);
+    const size_t dichiarata = U16(b, at + 2);
+    r.dati = at + 4, r.lunghezza = std::min(dichiarata, b.size() - r.dati);
+    at = r.dati + dichiarata;
+    return true;
+}
+
+void Utf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | c >> 6), out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | c >> 12), out += char(0x80 | (c >> 6 & 0x3F)), out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | c >> 18), out += char(0x80 | (c >> 12 & 0x3F)), out += char(0x80 | (c >> 6 & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// The texts of a BIFF5 workbook are bytes of its code page (its CODEPAGE
+// record; 1252 when it has none), read into UTF-8.
+class Codifica {
+public:
+    Codifica() = default;
+    ~Codifica() {
+        if (cd_ != iconv_t(-1)) iconv_close(cd_);
+    }
+    Codifica(const Codifica&) = delete;
+    Codifica& operator=(const Codifica&) = delete;
+
+    // False when the code page cannot be read.
+    bool Imposta(uint16_t pagina) {
+        // 367 is ASCII, 1200 UTF-16 (which a BIFF5 text cannot be: its bytes
+        // are then the Western ones), 0x8001 the old name of 1252.
+        if (pagina == 1252 || pagina == 367 || pagina == 1200 || pagina == 0x8001) return true;
+        const std::string nome = pagina == 0x8000 ? "MACINTOSH" : "CP" + std::to_string(pagina);
+        cd_ = iconv_open("UTF-8", nome.c_str());
+        return cd_ != iconv_t(-1);
+    }
+
+    std::string Utf8(std::string_view byte) const {
+        if (cd_ == iconv_t(-1)) return text::ToUtf8(std::string(byte));
+        std::string out(byte.size() * 4 + 4, '\0');
+        char* in = const_cast<char*>(byte.data());
+        size_t resta = byte.size(), libero = out.size();
+        char* dove = out.data();
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        while (resta > 0) {
+            if (iconv(cd_, &in, &resta, &dove, &libero) != size_t(-1)) break;
+            if (errno != EILSEQ && errno != EINVAL) break;
+            // A byte the code page has no character for: "?" stands for it.
+            *dove++ = '?', --libero, ++in, --resta;
+        }
+        out.resize(out.size() - libero);
+        return out;
+    }
+
+private:
+    iconv_t cd_ = iconv_t(-1);
+};
+
+// The bytes of a record and of the CONTINUE records that carry it on, read
+// in order; every read checked against what they hold.
+class Pezzi {
+public:
+    Pezzi(const std::string& b, size_t dati, size_t lunghezza) : b_(b), pos_(dati) {
+        parti_.push_back({dati, dati + lunghezza});
+    }
+    // The CONTINUE records right after the one whose end is `at`, moving
+    // `at` past them.
+    void Continua(size_t& at) {
+        Record r;
+        for (size_t prossimo = at; Prossimo(b_, prossimo, r) && r.tipo == Continue; at = prossimo)
+            parti_.push_back({r.dati, r.dati + r.lunghezza});
+    }
+
+    bool Byte(uint8_t& v) {
+        if (!Avanti()) return false;
+        v = uint8_t(b_[pos_++]);
+        return true;
+    }
+    bool U16(uint16_t& v) {
+        uint8_t a = 0, c = 0;
+        if (!Byte(a) || !Byte(c)) return false;
+        v = uint16_t(a | c << 8);
+        return true;
+    }
+    bool U32(uint32_t& v) {
+        uint16_t a = 0, c = 0;
+        if (!U16(a) || !U16(c)) return false;
+        v = uint32_t(a) | uint32_t(c) << 16;
+        return true;
+    }
+    bool Salta(uint64_t n) {
+        while (n > 0) {
+            if (!Avanti()) return false;
+            const size_t k = size_t(std::min<uint64_t>(n, parti_[parte_].second - pos_));
+            pos_ += k, n -= k;
+        }
+        return true;
+    }
+    // `n` characters of a BIFF8 text into UTF-8: of two bytes each when
+    // `larghi`, else of one (the first 256 of Unicode). A text that runs
+    // on into a continuing record says there again how wide they are.
+    bool Caratteri(size_t n, bool larghi, std::string& out) {
+        uint32_t alto = 0;  // the first half of a pair of UTF-16 units
+        for (size_t i = 0; i < n; ++i) {
+            if (pos_ == parti_[parte_].second) {
+                uint8_t opzioni = 0;
+                if (!Byte(opzioni)) return false;
+                larghi = opzioni & 0x01;
+            }
+            uint16_t c = 0;
+            if (larghi) {
+                if (!U16(c)) return false;
+            } else {
+                uint8_t u = 0;
+                if (!Byte(u)) return false;
+                c = u;
+            }
+            if (c >= 0xD800 && c < 0xDC00) {
+                if (alto) Utf8(out, 0xFFFD);
+                alto = c;
+                continue;
+            }
+            if (c >= 0xDC00 && c < 0xE000 && alto) {
+                Utf8(out, 0x10000 + ((alto - 0xD800) << 10) + (c - 0xDC00));
+            } else {
+                if (alto) Utf8(out, 0xFFFD);
+                Utf8(out, c >= 0xD800 && c < 0xE000 ? 0xFFFD : c);
+            }
+            alto = 0;
+        }
+        if (alto) Utf8(out, 0xFFFD);
+        return true;
+    }
+
+private:
+    // Whether a byte is left, moving to the next piece at a piece's end.
+    bool Avanti() {
+        while (pos_ >= parti_[parte_].second) {
+            if (parte_ + 1 >= parti_.size()) return false;
+            pos_ = parti_[++parte_].first;
+        }
+        return true;
+    }
+
+    const std::string& b_;
+    size_t pos_;
+    std::vector<std::pair<size_t, size_t>> parti_;  // [from, to) of each piece
+    size_t parte_ = 0;
+};
+
+// A BIFF8 text whose length takes `byteLunghezza` bytes: its characters,
+// then the runs of its fonts and its phonetic reading, which are no part
+// of it. False when the bytes end first.
+bool TestoBiff8(Pezzi& p, int byteLunghezza, std::string& out) {
+    uint16_t caratteri = 0;
+    uint8_t corto = 0, opzioni = 0;
+    if (byteLunghezza == 1 ? !p.Byte(corto) : !p.U16(caratteri)) return false;
+    if (byteLunghezza == 1) caratteri = corto;
+    if (!p.Byte(opzioni)) return false;
+    uint16_t sequenze = 0;
+    uint32_t esteso = 0;
+    if ((opzioni & 0x08) && !p.U16(sequenze)) return false;
+    if ((opzioni & 0x04) && !p.U32(esteso)) return false;
+    return p.Caratteri(caratteri, opzioni & 0x01, out) && p.Salta(4ull * sequenze) && p.Salta(esteso);
+}
 
 // A format's text, into UTF-8: in BIFF8 a length, a flags byte and
 // characters of one or two bytes, in BIFF5 a length byte and bytes of the
@@ -222,32 +321,93 @@ std::optional<std::string> TestoFormato(const std::string& b, size_t at, size_t 
     return t;
 }
 
-// The styles, formats, date system and sheet bodies of a workbook stream's
-// own records (those before its first EOF).
-StiliLibro LeggiStili(const std::string& b) {
-    StiliLibro s;
-    if (b.size() < 6 || U16(b, 0) != 0x0809 || U16(b, 2) < 2) return s;
-    const uint16_t versione = U16(b, 4);
-    if (versione != 0x0600 && versione != 0x0500) return s;
-    s.letti = true, s.biff8 = versione == 0x0600;
-    for (size_t at = 0; at + 4 <= b.size();) {
-        const uint16_t tipo = U16(b, at);
-        const size_t dati = at + 4, fine = std::min(b.size(), dati + U16(b, at + 2)), lunghezza = fine - dati;
-        at = dati + U16(b, at + 2);
-        if (tipo == 0x000A) break;
-        if (tipo == 0x0022 && lunghezza >= 2) {
-            s.sistema1904 = U16(b, dati) == 1;
-        } else if (tipo == 0x041E && lunghezza >= 2) {
+// What the workbook's own records (those before its first EOF) say for
+// every sheet: its texts' layout and code page, its date system, its number
+// formats and cell styles, its shared strings and its worksheets.
+struct Libro {
+    bool biff8 = false;  // its texts are laid out as BIFF8's, else BIFF5's
+    bool sistema1904 = false;
+    Codifica codifica;
+    std::map<int, std::string> formati;  // the workbook's own formats by id
+    std::set<int> formatiTroncati;       // ids whose text a record cut short lacks
+    // Each cell style (XF) in the order the workbook gives them: the format
+    // it shows numbers with; nullopt when its record is cut short of it.
+    std::vector<std::optional<int>> stili;
+    struct Foglio {
+        std::string nome;
+        uint32_t corpo;  // where its body begins in the stream
+    };
+    std::vector<Foglio> fogli;  // the worksheets, in tab order; chart sheets and macros are none
+    std::vector<std::string> condivise;  // the shared strings, in UTF-8
+};
+
+// The shared strings of an SST record and the CONTINUE records after it.
+std::string LeggiCondivise(const std::string& b, const Record& r, size_t& at, Libro& l) {
+    Pezzi p(b, r.dati, r.lunghezza);
+    p.Continua(at);
+    uint32_t totali = 0, dichiarate = 0;
+    const std::string troncate = "Le stringhe condivise della cartella di lavoro sono troncate: il file è danneggiato.";
+    if (!p.U32(totali) || !p.U32(dichiarate)) return troncate;
+    // Each takes at least its length and a flags byte.
+    if (dichiarate > b.size() / 3)
+        return "Le stringhe condivise della cartella di lavoro dichiarano " + text::Format(double(dichiarate), "#,##0") +
+               " testi, più di quanti il file ne possa contenere: il file è danneggiato.";
+    l.condivise.reserve(dichiarate);
+    for (uint32_t i = 0; i < dichiarate; ++i) {
+        std::string t;
+        if (!TestoBiff8(p, 2, t)) return troncate;
+        l.condivise.push_back(std::move(t));
+    }
+    return {};
+}
+
+// The workbook's own records into `l`; or why the workbook cannot be read.
+std::string LeggiLibro(const std::string& b, Libro& l) {
+    const std::string illeggibile = "Il file non contiene una cartella di lavoro leggibile, o è danneggiato.";
+    size_t at = 0;
+    Record r;
+    if (!Prossimo(b, at, r) || r.tipo != Bof || r.lunghezza < 4) return illeggibile;
+    const uint16_t versione = U16(b, r.dati);
+    if (versione != 0x0600 && versione != 0x0500)
+        return "La cartella di lavoro nel file è di una versione che il programma non legge: salvarla come cartella "
+               "di lavoro .xlsx dal programma di fogli di calcolo e leggere quella.";
+    l.biff8 = versione == 0x0600;
+    while (Prossimo(b, at, r)) {
+        const size_t dati = r.dati, fine = r.dati + r.lunghezza, lunghezza = r.lunghezza;
+        if (r.tipo == Eof) break;
+        if (r.tipo == FilePass) return "Il file è protetto da una password.";
+        if (r.tipo == CodePage && lunghezza >= 2 && !l.biff8) {
+            if (!l.codifica.Imposta(U16(b, dati)))
+                return "La cartella di lavoro usa una codifica dei caratteri che non si può leggere.";
+        } else if (r.tipo == DateMode && lunghezza >= 2) {
+            l.sistema1904 = U16(b, dati) == 1;
+        } else if (r.tipo == Format && lunghezza >= 2) {
             const int id = U16(b, dati);
-            if (std::optional<std::string> t = TestoFormato(b, dati + 2, fine, s.biff8)) s.formati[id] = std::move(*t);
-            else s.formatiTroncati.insert(id);
-        } else if (tipo == 0x00E0) {
-            s.stili.push_back(lunghezza >= 4 ? std::optional<int>(U16(b, dati + 2)) : std::nullopt);
-        } else if (tipo == 0x0085) {
-            s.fogli.push_back(lunghezza >= 4 ? U32(b, dati) : uint32_t(-1));
+            if (std::optional<std::string> t = TestoFormato(b, dati + 2, fine, l.biff8)) l.formati[id] = std::move(*t);
+            else l.formatiTroncati.insert(id);
+        } else if (r.tipo == Xf) {
+            l.stili.push_back(lunghezza >= 4 ? std::optional<int>(U16(b, dati + 2)) : std::nullopt);
+        } else if (r.tipo == BoundSheet) {
+            const std::string troncato = "La voce del foglio " + std::to_string(l.fogli.size() + 1) +
+                                         " nell'elenco dei fogli è troncata: il file è danneggiato.";
+            if (lunghezza < 7) return troncato;
+            // Only worksheets: a chart sheet or a macro sheet holds no cells to import.
+            if (uint8_t(b[dati + 5]) != 0) continue;
+            std::string nome;
+            if (l.biff8) {
+                Pezzi p(b, dati + 6, lunghezza - 6);
+                if (!TestoBiff8(p, 1, nome)) return troncato;
+            } else {
+                const size_t n = uint8_t(b[dati + 6]);
+                if (7 + n > lunghezza) return troncato;
+                nome = l.codifica.Utf8(std::string_view(b).substr(dati + 7, n));
+            }
+            l.fogli.push_back({NomeFoglio(nome), U32(b, dati)});
+        } else if (r.tipo == Sst && l.biff8) {
+            if (std::string perche = LeggiCondivise(b, r, at, l); !perche.empty()) return perche;
         }
     }
-    return s;
+    return {};
 }
 
 // A cell as the worksheet stores it: 1-based row, 0-based column, style.
@@ -259,7 +419,7 @@ struct CellaScritta {
 };
 
 // The cells one record of a worksheet stores, into `celle`; or why it
-// cannot be read, when it is cut short of a byte the library reads from it
+// cannot be read, when it is cut short of the fixed part of what it carries
 // (a cell's value, or the cells a row of them declares). A record that
 // stores no cell gives none.
 std::string CelleDelRecord(const std::string& b, uint16_t tipo, size_t dati, size_t lunghezza,
@@ -311,197 +471,287 @@ std::string CelleDelRecord(const std::string& b, uint16_t tipo, size_t dati, siz
     return {};
 }
 
-// The format of each number cell of the sheet listed at `foglio`, as
-// (row << 16 | column) << 16 | format id, sorted by cell; or why the sheet
-// cannot be read, naming the first cell whose record is cut short or whose
-// style or format the workbook lacks or holds cut short. Records of a chart
-// held in the sheet are the chart's.
-std::string FormatiDelFoglio(const std::string& b, const StiliLibro& s, size_t foglio, std::vector<uint64_t>& formati) {
-    formati.clear();
-    if (!s.letti || foglio >= s.fogli.size()) return {};
-    const std::string danno = ": il file è danneggiato.";
-    std::vector<CellaScritta> celle;
-    int livello = 0;
-    for (size_t at = s.fogli[foglio]; at + 4 <= b.size();) {
-        const uint16_t tipo = U16(b, at);
-        const size_t dati = at + 4, lunghezza = std::min<size_t>(U16(b, at + 2), b.size() - dati);
-        at = dati + U16(b, at + 2);
-        if (tipo == 0x0809) ++livello;
-        else if (tipo == 0x000A && --livello <= 0) break;
-        if (livello != 1) {
-            if (livello <= 0) break;  // no sheet begins where its entry points
-            continue;
-        }
-        if (std::string perche = CelleDelRecord(b, tipo, dati, lunghezza, celle); !perche.empty())
-            return perche + danno;
-        for (const CellaScritta& c : celle) {
-            const auto rif = [&] { return Riferimento(c.riga, c.colonna); };
-            if (c.stile >= s.stili.size()) return StileMancante(rif(), std::to_string(c.stile), s.stili.size()) + danno;
-            if (!s.stili[c.stile])
-                return "La cella " + rif() + " ha lo stile \"" + std::to_string(c.stile) +
-                       "\", il cui record è troncato" + danno;
-            const int id = *s.stili[c.stile];
-            if (!c.numero) continue;
-            if (s.formatiTroncati.count(id))
-                return "La cella " + rif() + " ha il formato numerico " + std::to_string(id) +
-                       ", il cui record è troncato" + danno;
-            formati.push_back((uint64_t(c.riga) << 16 | uint64_t(c.colonna)) << 16 | uint64_t(id));
-        }
+// A number packed in four bytes: the high bits of a double, or a whole
+// number; either a hundredth of itself when its lowest bit says so.
+double NumeroRk(uint32_t v) {
+    double x = 0;
+    if (v & 0x02) {
+        x = double(int32_t(v) >> 2);
+    } else {
+        const uint64_t bit = uint64_t(v & 0xFFFFFFFCu) << 32;
+        std::memcpy(&x, &bit, sizeof x);
     }
-    // A cell given twice shows the number of its later record, as the
-    // library keeps it: its format goes with it.
-    std::stable_sort(formati.begin(), formati.end(), [](uint64_t x, uint64_t y) { return x >> 16 < y >> 16; });
-    size_t n = 0;
-    for (size_t i = 0; i < formati.size(); ++i)
-        if (i + 1 == formati.size() || formati[i + 1] >> 16 != formati[i] >> 16) formati[n++] = formati[i];
-    formati.resize(n);
-    return {};
+    return (v & 0x01) ? x / 100 : x;
 }
 
-// The library opens a file by its name: the compound file written here is
-// handed to it as a file in memory. nullptr, with `motivo` set, when the
-// library refuses it.
-const void* ApriNellaLibreria(const std::string& flusso, const std::string& byte, std::string& motivo) {
-    const int fd = memfd_create("libro.xls", MFD_CLOEXEC);
-    if (fd < 0) {
-        motivo = "Impossibile preparare la lettura del file.";
-        return nullptr;
-    }
-    bool scritto = true;
-    for (size_t at = 0; scritto && at < byte.size();) {
-        const ssize_t n = ::write(fd, byte.data() + at, byte.size() - at);
-        scritto = n > 0;
-        at += scritto ? size_t(n) : 0;
-    }
-    const void* h = nullptr;
-    const std::string nome = "/proc/self/fd/" + std::to_string(fd);
-    const int esito = scritto ? freexl_open(nome.c_str(), &h) : FREEXL_CFBF_READ_ERROR;
-    ::close(fd);
-    if (esito != FREEXL_OK) {
-        if (h) freexl_close(h);
-        motivo = MotivoLibreria(esito);
-        return nullptr;
-    }
-    // No workbook without a code: said by what the stream holds.
-    if (!h) motivo = MotivoSenzaLibro(flusso);
-    return h;
+double Doppio(const std::string& b, size_t at) {
+    const uint64_t bit = uint64_t(U32(b, at)) | uint64_t(U32(b, at + 4)) << 32;
+    double x = 0;
+    std::memcpy(&x, &bit, sizeof x);
+    return x;
 }
 
-class Xls : public LibroExcel {
+// A cell's text as the rest of the program takes it: its own, or a shared
+// string held once for all its cells.
+struct Valore {
+    std::string testo;       // 1252, when not shared
+    int32_t condivisa = -1;  // else the shared string's position
+    bool perso = false;      // a character became "?"
+};
+
+// A worksheet read whole: its cells by row << 16 | column.
+class LetturaFoglio {
 public:
-    Xls(const void* h, std::string flusso) : h_(h), flusso_(std::move(flusso)), stili_(LeggiStili(flusso_)) {
-        unsigned int n = 0;
-        if (freexl_get_info(h_, FREEXL_BIFF_SHEET_COUNT, &n) != FREEXL_OK) n = 0;
-        for (unsigned int i = 0; i < n && i < 65535; ++i) {
-            const char* nome = nullptr;
-            fogli_.push_back(freexl_get_worksheet_name(h_, static_cast<unsigned short>(i), &nome) == FREEXL_OK && nome
-                                 ? NomeFoglio(nome)
-                                 : std::string());
+    LetturaFoglio(const std::string& b, const Libro& l) : b_(b), l_(l) {}
+    std::map<uint64_t, Valore> celle;
+
+    // The sheet whose body begins at `at`, into `celle`; or why it cannot be
+    // read, naming the first cell that cannot. Every cell of it passes the
+    // rules a cell of a new workbook passes (formati_numero.h).
+    std::string Leggi(size_t at) {
+        const std::string danno = ": il file è danneggiato.";
+        Record r;
+        {
+            size_t primo = at;
+            if (!Prossimo(b_, primo, r) || r.tipo != Bof) return "Il foglio non comincia come deve" + danno;
         }
+        std::vector<CellaScritta> scritte;
+        int livello = 0;
+        while (Prossimo(b_, at, r)) {
+            if (r.tipo == Bof) ++livello;
+            else if (r.tipo == Eof && --livello <= 0) break;
+            // The records of a chart the sheet holds are the chart's.
+            if (livello != 1) continue;
+            if (formula_) {
+                // Between a formula and the text it gave only the records
+                // of formulas shared by several cells may come.
+                if (r.tipo == ShrFmla || r.tipo == Array || r.tipo == Table) continue;
+                if (r.tipo != String) return FormulaSenzaRisultato(Rif(*formula_)) + danno;
+                if (std::string perche = Stringa(r, at); !perche.empty()) return perche + danno;
+                continue;
+            }
+            if (r.tipo == String) continue;  // a text no formula asked for
+            if (r.tipo == Dimensions) {
+                Estensione(r);
+                continue;
+            }
+            if (std::string perche = CelleDelRecord(b_, r.tipo, r.dati, r.lunghezza, scritte); !perche.empty())
+                return perche + danno;
+            for (size_t i = 0; i < scritte.size(); ++i)
+                if (std::string perche = Cella(r, scritte[i], i); !perche.empty()) return perche + danno;
+        }
+        if (formula_) return FormulaSenzaRisultato(Rif(*formula_)) + danno;
+        return FuoriEstensione(danno);
     }
-    ~Xls() override { freexl_close(h_); }
-    Xls(const Xls&) = delete;
-    Xls& operator=(const Xls&) = delete;
 
-    bool Apri() { return !fogli_.empty() && ScegliFoglio(1); }
+private:
+    static std::string Rif(const CellaScritta& c) { return Riferimento(c.riga, c.colonna); }
 
-    std::vector<std::string> Fogli() override { return fogli_; }
+    // The extent the sheet declares: rows and columns from the first to
+    // one past the last.
+    void Estensione(const Record& r) {
+        if (l_.biff8 && r.lunghezza >= 14)
+            estensione_ = {U32(b_, r.dati), U32(b_, r.dati + 4), U16(b_, r.dati + 8), U16(b_, r.dati + 10)};
+        else if (!l_.biff8 && r.lunghezza >= 10)
+            estensione_ = {U16(b_, r.dati), U16(b_, r.dati + 2), U16(b_, r.dati + 4), U16(b_, r.dati + 6)};
+    }
 
-    bool ScegliFoglio(int posizione) override {
-        if (posizione < 1 || posizione > static_cast<int>(fogli_.size())) return false;
-        // Both are read before either is taken: a refused choice keeps the sheet.
-        std::vector<uint64_t> formati;
-        if (std::string perche = FormatiDelFoglio(flusso_, stili_, size_t(posizione - 1), formati); !perche.empty()) {
-            NotaMotivoFoglio(std::move(perche));
-            return false;
+    // A cell past the extent the sheet declares would be left out by a
+    // reader that trusts it: the sheet is refused naming the first.
+    std::string FuoriEstensione(const std::string& danno) const {
+        if (!estensione_) return {};
+        const auto [r0, r1, c0, c1] = *estensione_;
+        for (const auto& [chiave, v] : celle) {
+            const uint32_t riga = uint32_t(chiave >> 16) - 1;
+            const uint32_t colonna = uint32_t(chiave & 0xFFFF);
+            if (riga >= r0 && riga < r1 && colonna >= c0 && colonna < c1) continue;
+            const std::string dichiarate = r1 > r0 && c1 > c0
+                                               ? "(" + Riferimento(r0 + 1, int(c0)) + ":" + Riferimento(r1, int(c1) - 1) + ")"
+                                               : "(nessuna)";
+            return "La cella " + Riferimento(riga + 1, int(colonna)) +
+                   " è fuori dalle righe e dalle colonne che il foglio dichiara " + dichiarate + danno;
         }
-        if (freexl_select_active_worksheet(h_, static_cast<unsigned short>(posizione - 1)) != FREEXL_OK) {
-            NotaMotivoFoglio("Il foglio è danneggiato.");
-            return false;
+        return {};
+    }
+
+    // The `i`-th cell of a record: its style checked, its value read.
+    std::string Cella(const Record& r, const CellaScritta& c, size_t i) {
+        const std::string rif = Rif(c);
+        if (c.stile >= l_.stili.size()) return StileMancante(rif, std::to_string(c.stile), l_.stili.size());
+        if (!l_.stili[c.stile]) return "La cella " + rif + " ha lo stile \"" + std::to_string(c.stile) + "\", il cui record è troncato";
+        const int formato = *l_.stili[c.stile];
+        if (c.numero && l_.formatiTroncati.count(formato))
+            return "La cella " + rif + " ha il formato numerico " + std::to_string(formato) + ", il cui record è troncato";
+        const size_t d = r.dati;
+        Valore v;
+        std::string testo, perche;
+        switch (r.tipo) {
+        case Number: perche = NumeroMostrato(Doppio(b_, d + 6), formato, l_.formati, l_.sistema1904, rif, testo); break;
+        case Rk: perche = NumeroMostrato(NumeroRk(U32(b_, d + 6)), formato, l_.formati, l_.sistema1904, rif, testo); break;
+        case MulRk:
+            perche = NumeroMostrato(NumeroRk(U32(b_, d + 4 + i * 6 + 2)), formato, l_.formati, l_.sistema1904, rif, testo);
+            break;
+        case LabelSst: {
+            const uint32_t n = U32(b_, d + 6);
+            if (n >= l_.condivise.size()) return CondivisaMancante(rif, std::to_string(n), l_.condivise.size());
+            v.condivisa = int32_t(n);
+            return Metti(c, std::move(v));
         }
-        formati_ = std::move(formati);
-        unsigned int righe = 0;
-        unsigned short colonne = 0;
-        if (freexl_worksheet_dimensions(h_, &righe, &colonne) != FREEXL_OK) righe = colonne = 0;
-        righe_ = righe, colonne_ = colonne;
+        case Label:
+        case RString:
+            if (!TestoProprio(d + 6, r.lunghezza - 6, testo)) return "Il record della cella " + rif + " è troncato";
+            break;
+        case BoolErr: perche = LogicoOErrore(rif, uint8_t(b_[d + 6]), uint8_t(b_[d + 7]), testo); break;
+        case Formula: {
+            // The result the formula was saved with: a number, or (its last
+            // two bytes all ones) a kind in its first byte: a text in the
+            // STRING record that follows, a truth value, an error, an empty text.
+            if (U16(b_, d + 12) != 0xFFFF) {
+                perche = NumeroMostrato(Doppio(b_, d + 6), formato, l_.formati, l_.sistema1904, rif, testo);
+                break;
+            }
+            switch (uint8_t(b_[d + 6])) {
+            case 0: formula_ = c; return {};
+            case 1: perche = LogicoOErrore(rif, uint8_t(b_[d + 8]), 0, testo); break;
+            case 2: perche = LogicoOErrore(rif, uint8_t(b_[d + 8]), 1, testo); break;
+            case 3: break;
+            default: return FormulaSenzaRisultato(rif);
+            }
+            break;
+        }
+        default: return {};  // a blank cell with its style: nothing to read
+        }
+        if (!perche.empty()) return perche;
+        v.testo = Trascrivi1252(testo, v.perso);
+        return Metti(c, std::move(v));
+    }
+
+    // The text of a formula's result, in the STRING record `r` and those
+    // continuing it.
+    std::string Stringa(const Record& r, size_t& at) {
+        const CellaScritta c = *formula_;
+        formula_.reset();
+        std::string testo;
+        bool letto = false;
+        if (l_.biff8) {
+            Pezzi p(b_, r.dati, r.lunghezza);
+            p.Continua(at);
+            letto = TestoBiff8(p, 2, testo);
+        } else {
+            letto = TestoProprio(r.dati, r.lunghezza, testo);
+        }
+        if (!letto) return "Il testo della formula della cella " + Rif(c) + " è troncato";
+        Valore v;
+        v.testo = Trascrivi1252(testo, v.perso);
+        return Metti(c, std::move(v));
+    }
+
+    // A cell's own text at `at`, `n` bytes of record: BIFF8's length,
+    // flags and characters, or BIFF5's length and bytes. False when the
+    // record ends before the text does.
+    bool TestoProprio(size_t at, size_t n, std::string& testo) const {
+        if (l_.biff8) {
+            Pezzi p(b_, at, n);
+            return TestoBiff8(p, 2, testo);
+        }
+        if (n < 2 || U16(b_, at) > n - 2) return false;
+        testo = l_.codifica.Utf8(std::string_view(b_).substr(at + 2, U16(b_, at)));
         return true;
     }
 
-    int UltimaRiga() override { return int(std::min<unsigned>(righe_, INT32_MAX)); }
+    // A truth value or, when `errore`, an error by its code.
+    static std::string LogicoOErrore(const std::string& rif, uint8_t valore, uint8_t errore, std::string& testo) {
+        if (errore == 0) return ValoreLogico(rif, std::to_string(valore), testo);
+        testo = TestoErrore(valore);
+        if (testo.empty() || errore != 1)
+            return "La cella " + rif + " non ha un valore di errore leggibile (" + std::to_string(valore) + ")";
+        return {};
+    }
+
+    // A cell given twice would keep one of two values in silence.
+    std::string Metti(const CellaScritta& c, Valore v) {
+        const auto [posto, nuova] = celle.try_emplace(uint64_t(c.riga) << 16 | uint64_t(c.colonna), std::move(v));
+        return nuova ? std::string() : DueVolte(Rif(c));
+    }
+
+    struct Estensione4 {
+        uint32_t r0, r1, c0, c1;
+    };
+    const std::string& b_;
+    const Libro& l_;
+    std::optional<CellaScritta> formula_;  // a formula whose text is still to come
+    std::optional<Estensione4> estensione_;
+};
+
+class Xls : public LibroExcel {
+public:
+    Xls(std::string flusso, std::unique_ptr<Libro> libro) : flusso_(std::move(flusso)), l_(std::move(libro)) {
+        trascritte_.resize(l_->condivise.size());
+    }
+
+    bool Apri() { return !l_->fogli.empty() && ScegliFoglio(1); }
+
+    std::vector<std::string> Fogli() override {
+        std::vector<std::string> nomi;
+        for (const Libro::Foglio& f : l_->fogli) nomi.push_back(f.nome);
+        return nomi;
+    }
+
+    bool ScegliFoglio(int posizione) override {
+        if (posizione < 1 || posizione > static_cast<int>(l_->fogli.size())) return false;
+        // A refused choice keeps the sheet.
+        LetturaFoglio foglio(flusso_, *l_);
+        if (std::string perche = foglio.Leggi(l_->fogli[size_t(posizione - 1)].corpo); !perche.empty()) {
+            NotaMotivoFoglio(std::move(perche));
+            return false;
+        }
+        celle_ = std::move(foglio.celle);
+        return true;
+    }
+
+    int UltimaRiga() override {
+        return celle_.empty() ? 0 : int(std::min<uint64_t>(celle_.rbegin()->first >> 16, INT32_MAX));
+    }
 
     std::string Cella(std::string_view colonna, int riga) override {
         const int c = IndiceColonna(colonna);
-        if (c < 0 || riga < 1 || static_cast<unsigned>(riga) > righe_ || static_cast<unsigned>(c) >= colonne_) return {};
+        if (c < 0 || riga < 1) return {};
+        auto it = celle_.find(uint64_t(riga) << 16 | uint64_t(c));
+        if (it == celle_.end()) return {};
         bool perso = false;
-        std::string testo = Testo(static_cast<unsigned>(riga - 1), static_cast<unsigned short>(c), perso, nullptr);
+        const std::string& testo = Di(it->second, perso);
         if (perso) NonConservata(colonna, riga);
         return testo;
     }
 
-    // Every cell of the extent is asked for: the library keeps them all laid
-    // out anyway. A shared string is transcribed once and keyed by where the
-    // library keeps it.
     void OgniCella(const VisitaCella& visita) override {
-        std::unordered_map<const char*, std::pair<std::string, bool>> condivise;
-        for (unsigned r = 0; r < righe_; ++r)
-            for (unsigned c = 0; c < colonne_; ++c) {
-                const char* chiave = nullptr;
-                bool perso = false;
-                std::string testo = Testo(r, static_cast<unsigned short>(c), perso, &chiave);
-                if (chiave) {
-                    auto [it, nuova] = condivise.try_emplace(chiave);
-                    if (nuova) {
-                        bool persa = false;
-                        std::string t = Trascrivi1252(chiave, persa);
-                        it->second = {std::move(t), persa};
-                    }
-                    visita(int(r + 1), int(c), it->second.first, chiave, it->second.second);
-                } else if (!testo.empty()) {
-                    visita(int(r + 1), int(c), testo, nullptr, perso);
-                }
-            }
-    }
-
-private:
-    // A cell's text; a shared string, when `condivisa` is given, is left to
-    // the caller and its text in the library named there.
-    std::string Testo(unsigned riga, unsigned short colonna, bool& perso, const char** condivisa) {
-        FreeXL_CellValue v;
-        if (freexl_get_cell_value(h_, riga, colonna, &v) != FREEXL_OK) return {};
-        switch (v.type) {
-        case FREEXL_CELL_INT: return Numero(riga, colonna, v.value.int_value);
-        case FREEXL_CELL_DOUBLE: return Numero(riga, colonna, v.value.double_value);
-        case FREEXL_CELL_SST_TEXT:
-            if (condivisa && v.value.text_value && *v.value.text_value) {
-                *condivisa = v.value.text_value;
-                return {};
-            }
-            [[fallthrough]];
-        case FREEXL_CELL_TEXT: return v.value.text_value ? Trascrivi1252(v.value.text_value, perso) : std::string();
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME: return v.value.text_value ? DataItaliana(v.value.text_value) : std::string();
-        case FREEXL_CELL_TIME: return v.value.text_value ? std::string(v.value.text_value) : std::string();
-        default: return {};
+        for (const auto& [chiave, v] : celle_) {
+            bool perso = false;
+            const std::string& testo = Di(v, perso);
+            if (testo.empty()) continue;
+            visita(int(chiave >> 16), int(chiave & 0xFFFF), testo, v.condivisa >= 0 ? &testo : nullptr, perso);
         }
     }
 
-    // A number cell (0-based) as its format shows it.
-    std::string Numero(unsigned riga, unsigned short colonna, double x) const {
-        const uint64_t chiave = uint64_t(riga + 1) << 16 | colonna;
-        const auto it = std::lower_bound(formati_.begin(), formati_.end(), chiave << 16);
-        const int formato = it != formati_.end() && *it >> 16 == chiave ? int(*it & 0xFFFF) : 0;
-        return NumeroMostrato(x, formato, stili_.formati, stili_.sistema1904);
+private:
+    // A cell's text and whether it lost characters; a shared string is
+    // transcribed once, when a cell first shows it.
+    const std::string& Di(const Valore& v, bool& perso) {
+        if (v.condivisa < 0) return perso = v.perso, v.testo;
+        auto& t = trascritte_[size_t(v.condivisa)];
+        if (!t) {
+            bool persa = false;
+            std::string testo = Trascrivi1252(l_->condivise[size_t(v.condivisa)], persa);
+            t.emplace(std::move(testo), persa);
+        }
+        perso = t->second;
+        return t->first;
     }
 
-    const void* h_;
-    const std::string flusso_;  // the workbook stream the library was given
-    const StiliLibro stili_;
-    std::vector<uint64_t> formati_;  // the current worksheet's, as FormatiDelFoglio gives them
-    std::vector<std::string> fogli_;
-    // The worksheet's extent as the library gives it: rows and columns are
-    // counted from 0, and a cell past them is empty.
-    unsigned int righe_ = 0;
-    unsigned short colonne_ = 0;
+    const std::string flusso_;
+    const std::unique_ptr<Libro> l_;
+    std::vector<std::optional<std::pair<std::string, bool>>> trascritte_;  // by shared string
+    std::map<uint64_t, Valore> celle_;  // the current worksheet's
 };
 
 }  // namespace
@@ -519,15 +769,9 @@ std::unique_ptr<LibroExcel> ApriXls(const std::filesystem::path& file, std::stri
     if (!flusso) return rifiuta("Il file non contiene una cartella di lavoro leggibile, o è danneggiato.");
     if (std::string dismisura = Dismisura(flusso->byte, byte.size()); !dismisura.empty())
         return rifiuta(std::move(dismisura));
-    std::string perche;
-    const void* h = ApriNellaLibreria(flusso->byte, composto::ConUnFlusso(*flusso), perche);
-    if (!h) return rifiuta(std::move(perche));
-    unsigned int protetto = 0;
-    if (freexl_get_info(h, FREEXL_BIFF_PASSWORD, &protetto) == FREEXL_OK && protetto == FREEXL_BIFF_OBFUSCATED) {
-        freexl_close(h);
-        return rifiuta("Il file è protetto da una password.");
-    }
-    auto libro = std::make_unique<Xls>(h, std::move(flusso->byte));
+    auto l = std::make_unique<Libro>();
+    if (std::string perche = LeggiLibro(flusso->byte, *l); !perche.empty()) return rifiuta(std::move(perche));
+    auto libro = std::make_unique<Xls>(std::move(flusso->byte), std::move(l));
     if (!libro->Apri()) {
         const std::string& perche = libro->MotivoFoglio();
         return rifiuta(perche.empty() ? "Il file non contiene fogli di lavoro leggibili." : perche);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "guests/composto.h"
 #include "guests/libro_excel.h"
@@ -194,10 +195,6 @@ TEST(LibriExcelRotti, AreRefusedSayingWhy) {
         {scrivi("testo.xls", "Nome;Città\r\nROSSI;ROMA\r\n"), nonLibro},
         {scrivi("vuoto.xls", ""), nonLibro},
         {scrivi("protetto.xls", testsupport::libri_detail::Ole2(biff)), "Il file è protetto da una password."},
-        {scrivi("vuota.xls", testsupport::libri_detail::Ole2(BiffConStringhe(Stringhe(2, {"", "ROSSI"})))),
-         "La cartella di lavoro contiene un testo vuoto tra le stringhe condivise, che la libreria di lettura dei "
-         "file .xls non sa leggere: salvarla come cartella di lavoro .xlsx dal programma di fogli di calcolo e "
-         "leggere quella."},
         {scrivi("dichiarate.xls", testsupport::libri_detail::Ole2(BiffConStringhe(Stringhe(4294967295u, {"ROSSI"})))),
          "Le stringhe condivise della cartella di lavoro dichiarano 4.294.967.295 testi, più di quanti il file ne "
          "possa contenere: il file è danneggiato."},
@@ -213,6 +210,12 @@ TEST(LibriExcelRotti, AreRefusedSayingWhy) {
     auto libro = guests::ApriLibro(sana, &motivo);
     ASSERT_TRUE(libro) << motivo;
     EXPECT_EQ(libro->Cella("A", 1), "ROSSI");
+    EXPECT_EQ(libro->Cella("B", 1), "7");
+    // An empty text among the shared strings is a text like any other.
+    libro = guests::ApriLibro(scrivi("vuota.xls", testsupport::libri_detail::Ole2(BiffConStringhe(Stringhe(2, {"", "ROSSI"})))),
+                              &motivo);
+    ASSERT_TRUE(libro) << motivo;
+    EXPECT_EQ(libro->Cella("A", 1), "");
     EXPECT_EQ(libro->Cella("B", 1), "7");
 }
 
@@ -401,23 +404,22 @@ namespace {
 using testsupport::libri_detail::CellaLontana;
 
 // A worksheet without DIMENSIONS whose one cell lies in the last row and
-// column is sized by the library from that cell; eight entries do it eight
-// times, on one body or on eight. Whatever record holds the cell, a few
-// kilobytes that would take gigabytes meet the cap of the reading process
-// and are refused with the reason, and this process grows by next to nothing.
-TEST(LibriExcelSenzaDimensioni, AFarCellMeetsTheCapOfTheReadingWithTheReason) {
+// column; eight entries on one body or on eight. Whatever record holds the
+// cell, only the cells stored are held, never the sheet they span: a few
+// kilobytes are read in a few, and this process grows by next to nothing.
+TEST(LibriExcelSenzaDimensioni, AFarCellIsReadWithoutLayingOutTheSheet) {
     TestDataFolder data;
-    const std::pair<CellaLontana, const char*> tipi[] = {{CellaLontana::Number, "NUMBER"},
-                                                         {CellaLontana::Rk, "RK"},
-                                                         {CellaLontana::LabelSst, "LABELSST"},
-                                                         {CellaLontana::MulRk, "MULRK"},
-                                                         {CellaLontana::BoolErr, "BOOLERR"}};
+    const std::tuple<CellaLontana, const char*, const char*> tipi[] = {{CellaLontana::Number, "NUMBER", "7"},
+                                                                       {CellaLontana::Rk, "RK", "7"},
+                                                                       {CellaLontana::LabelSst, "LABELSST", "ROSSI"},
+                                                                       {CellaLontana::MulRk, "MULRK", "7"},
+                                                                       {CellaLontana::BoolErr, "BOOLERR", "VERO"}};
     const struct {
         int voci;
         bool unCorpo;
         const char* nome;
     } forme[] = {{1, true, "una voce"}, {8, true, "otto voci su un corpo"}, {8, false, "otto voci su otto corpi"}};
-    for (const auto& [tipo, nomeTipo] : tipi)
+    for (const auto& [tipo, nomeTipo, letto] : tipi)
         for (const auto& f : forme) {
             SCOPED_TRACE(std::string(nomeTipo) + ", " + f.nome);
             const std::string biff = testsupport::libri_detail::BiffSenzaDimensioni(tipo, f.voci, f.unCorpo);
@@ -431,7 +433,7 @@ TEST(LibriExcelSenzaDimensioni, AFarCellMeetsTheCapOfTheReadingWithTheReason) {
                     return libro ? "letto: " + libro->Cella("IV", 65536) : motivo;
                 });
                 ASSERT_TRUE(esito);
-                EXPECT_THAT(esito->testo, ::testing::MatchesRegex(testsupport::LetturaOltreLaMemoria()));
+                EXPECT_EQ(esito->testo, std::string("letto: ") + letto);
                 EXPECT_LT(esito->crescitaMB, 16);
             }
         }

@@ -519,7 +519,7 @@ private:
                 // A cell the worksheet gives twice would keep one of two
                 // values in silence.
                 const auto [posto, nuova] = celle.try_emplace(*chiave);
-                if (!nuova) return Guasto("La cella " + rif + " compare due volte nel foglio");
+                if (!nuova) return Guasto(DueVolte(rif));
                 const std::string perche = libro_.Valuta(cella_, rif, posto->second);
                 if (!perche.empty()) return Guasto(perche);
             } else if (dentro_) {
@@ -574,14 +574,13 @@ private:
         // A formula is never worked out here: its result is what the file
         // saved with it, and a file saved without it has no value to read.
         if (c.formula && (!c.valore || (c.v.empty() && c.tipo != "str")))
-            return cella + " ha una formula il cui risultato il file non contiene";
+            return FormulaSenzaRisultato(rif);
         if (c.tipo == "s") {
             // A cell shows a shared string by its position.
             size_t i = 0;
             const auto [fine, ec] = std::from_chars(c.v.data(), c.v.data() + c.v.size(), i);
             if (c.v.empty() || ec != std::errc() || fine != c.v.data() + c.v.size() || i >= condivise_.size())
-                return cella + " rimanda al testo condiviso \"" + c.v + "\", che il file non contiene (ne ha " +
-                       std::to_string(condivise_.size()) + ")";
+                return CondivisaMancante(rif, c.v, condivise_.size());
             v.condivisa = int32_t(i);
             return {};
         }
@@ -591,8 +590,8 @@ private:
         } else if (c.tipo == "str" || c.tipo == "e") {
             testo = c.v;
         } else if (c.tipo == "b") {
-            if (c.valore && c.v != "0" && c.v != "1") return cella + " non ha un valore logico leggibile (\"" + c.v + "\")";
-            testo = !c.valore ? "" : c.v == "1" ? "VERO" : "FALSO";
+            if (c.valore)
+                if (std::string perche = ValoreLogico(rif, c.v, testo); !perche.empty()) return perche;
         } else if (c.tipo == "d") {
             testo = DataIso(c.v);
         } else if (!c.v.empty()) {
@@ -601,7 +600,9 @@ private:
             const auto [fine, ec] = std::from_chars(c.v.data(), c.v.data() + c.v.size(), x);
             if (ec != std::errc() || fine != c.v.data() + c.v.size())
                 return cella + " non ha un numero leggibile (\"" + c.v + "\")";
-            testo = NumeroMostrato(x, stile < stili_.size() ? stili_[stile] : 0, formati_, sistema1904_);
+            const int formato = stile < stili_.size() ? stili_[stile] : 0;
+            if (std::string perche = NumeroMostrato(x, formato, formati_, sistema1904_, rif, testo); !perche.empty())
+                return perche;
         }
         v.testo = Trascrivi1252(testo, v.perso);
         return {};

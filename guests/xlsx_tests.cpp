@@ -587,7 +587,8 @@ TEST_F(LibroXlsx, AWholeNumberFormatIsShownAsTheSpreadsheetShowsIt) {
         {"@", "184", "184"},
         {"General", "1.5", "1.5"},
         {"\"zero\";-0", "5", "5"},
-        {"[h]:mm", "1.5", "1.5"},
+        {"[h]:mm", "1.5", "36:00"},
+        {"hh:mm", "0.75", "18:00"},
         {"dd/mm/yyyy", "29294", "14/03/1980"},
     };
     // Each format its own style; the general one and Excel's own "0" by

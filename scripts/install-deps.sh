@@ -3,7 +3,7 @@
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
-      libsqlite3-dev libpq-dev postgresql libsodium-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libfreexl-dev libexpat1-dev libminizip-dev
+      libsqlite3-dev libpq-dev postgresql libsodium-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev libminizip-dev
       qt6-base-dev qt6-translations-l10n libgl-dev fonts-liberation xdg-utils
       poppler-utils xvfb libxtst-dev locales)
 missing=()

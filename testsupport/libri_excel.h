@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,9 +27,18 @@ struct CellaProva {
     bool data = false;
     bool utf8 = false;
     bool condivisa = false;  // .xlsx only: shows the workbook's shared string
-    // .xls only: a number format of the workbook's own ("00000"), which the
-    // cell shows its number with; "" a style of Stile().
+    // A number format of the workbook's own ("00000"), which the cell shows
+    // its number with; "" a style of Stile().
     std::string formato;
+    // A formula whose saved result is the value: a text (in BIFF, the STRING
+    // record after the FORMULA), a number, a truth value or an error.
+    bool formula = false;
+    // A text in two fonts (its first half in one, the rest in another): in
+    // BIFF an RSTRING record, or a rich entry of the shared strings.
+    bool ricca = false;
+    // The number is a truth value (0, 1, or what the file is made to say)
+    // or an error by its BIFF code (0x2A #N/A).
+    enum class Speciale { Nessuno, Logico, Errore } speciale = Speciale::Nessuno;
     // .xls only: the style the cell's record names, whatever the workbook
     // holds; -1 the style its format or Stile() gives.
     int stile = -1;
@@ -56,6 +66,25 @@ struct CellaProva {
     static CellaProva ConStile(double x, int stile) {
         CellaProva c(x);
         c.stile = stile;
+        return c;
+    }
+    static CellaProva Formula(CellaProva risultato) {
+        risultato.formula = true;
+        return risultato;
+    }
+    static CellaProva Ricca(std::string s) {
+        CellaProva c(std::move(s));
+        c.ricca = true;
+        return c;
+    }
+    static CellaProva Logico(int valore) {
+        CellaProva c(valore);
+        c.speciale = Speciale::Logico;
+        return c;
+    }
+    static CellaProva Errore(int codice) {
+        CellaProva c(codice);
+        c.speciale = Speciale::Errore;
         return c;
     }
     // The shared string ScriviXlsx is given, which any number of cells show
@@ -136,10 +165,62 @@ inline size_t Lunghezza(const std::string& s, bool utf8, bool biff5) {
     return biff5 ? (utf8 ? text::FromUtf8(s) : s).size() : Utf16(s, utf8).size();
 }
 
+// The workbook's own number formats, numbered from 164 as the spreadsheet
+// numbers them, in the order the cells show them.
+inline std::vector<std::string> FormatiPropri(const std::vector<FoglioProva>& fogli) {
+    std::vector<std::string> propri;
+    for (const auto& f : fogli)
+        for (const auto& r : f.righe)
+            for (const CellaProva& c : r)
+                if (!c.formato.empty() && std::find(propri.begin(), propri.end(), c.formato) == propri.end())
+                    propri.push_back(c.formato);
+    return propri;
+}
+
+// A cell's style: 0 general, 1 a date, 2 a date and hour, then one for each
+// of the workbook's own formats (both writers lay them out so).
+inline int StileDi(const CellaProva& c, const std::vector<std::string>& propri) {
+    if (c.stile >= 0) return c.stile;
+    if (c.formato.empty()) return c.Stile();
+    return int(3 + (std::find(propri.begin(), propri.end(), c.formato) - propri.begin()));
+}
+
+// The SST record of these texts (and the CONTINUE records it runs on into
+// past 8.224 bytes, a text cut there saying again how wide its characters
+// are), each of two-byte characters; a rich text with its two runs.
+inline void Stringhe(std::string& b, const std::vector<const CellaProva*>& testi) {
+    constexpr size_t Massimo = 8224;
+    std::vector<std::string> record(1);
+    U32(record[0], uint32_t(testi.size())), U32(record[0], uint32_t(testi.size()));
+    const auto spazio = [&](size_t n) {
+        if (record.back().size() + n > Massimo) record.emplace_back();
+    };
+    for (const CellaProva* c : testi) {
+        const std::vector<uint16_t> u = Utf16(std::get<std::string>(c->v), c->utf8);
+        spazio(c->ricca ? 5 : 3);
+        U16(record.back(), uint32_t(u.size())), record.back() += char(c->ricca ? 0x09 : 0x01);
+        if (c->ricca) U16(record.back(), 2);
+        for (uint16_t x : u) {
+            if (record.back().size() + 2 > Massimo) record.emplace_back(1, '\x01');
+            U16(record.back(), x);
+        }
+        if (c->ricca) {
+            std::string runs;
+            U16(runs, 0), U16(runs, 0), U16(runs, uint32_t(u.size() / 2)), U16(runs, 1);
+            for (char x : runs) {
+                spazio(1);
+                record.back() += x;
+            }
+        }
+    }
+    for (size_t i = 0; i < record.size(); ++i) Record(b, i ? 0x003C : 0x00FC, record[i]);
+}
+
 // The BIFF8 workbook stream, or the older BIFF5 one (texts in the 1252 code
 // page, lengths of a byte where BIFF8 has two); its day numbers count from
 // 1900, or from 1904.
-inline std::string Biff(const std::vector<FoglioProva>& fogli, bool sistema1904 = false, bool biff5 = false) {
+inline std::string Biff(const std::vector<FoglioProva>& fogli, bool sistema1904 = false, bool biff5 = false,
+                        bool condivise = false) {
     std::string b;
     Record(b, 0x0809, Bof(0x0005, biff5));
     std::string d;
@@ -147,14 +228,7 @@ inline std::string Biff(const std::vector<FoglioProva>& fogli, bool sistema1904 
     Record(b, 0x0042, d);
     d.clear(), U16(d, sistema1904 ? 1 : 0);
     Record(b, 0x0022, d);  // the date system
-    // The workbook's own number formats, numbered from 164 as the
-    // spreadsheet numbers them, in the order the cells show them.
-    std::vector<std::string> propri;
-    for (const auto& f : fogli)
-        for (const auto& r : f.righe)
-            for (const CellaProva& c : r)
-                if (!c.formato.empty() && std::find(propri.begin(), propri.end(), c.formato) == propri.end())
-                    propri.push_back(c.formato);
+    const std::vector<std::string> propri = FormatiPropri(fogli);
     for (size_t i = 0; i < propri.size(); ++i) {
         d.clear();
         U16(d, uint32_t(164 + i));
@@ -171,11 +245,16 @@ inline std::string Biff(const std::vector<FoglioProva>& fogli, bool sistema1904 
         d.append(biff5 ? 10 : 14, '\0');
         Record(b, 0x00E0, d);
     }
-    const auto stile = [&](const CellaProva& c) {
-        if (c.stile >= 0) return c.stile;
-        if (c.formato.empty()) return c.Stile();
-        return int(3 + (std::find(propri.begin(), propri.end(), c.formato) - propri.begin()));
-    };
+    const auto stile = [&](const CellaProva& c) { return StileDi(c, propri); };
+    // The shared strings: every text, each once, when the texts are kept so.
+    std::vector<const CellaProva*> testi;
+    if (condivise && !biff5) {
+        for (const auto& f : fogli)
+            for (const auto& r : f.righe)
+                for (const CellaProva& c : r)
+                    if (const auto* t = std::get_if<std::string>(&c.v); t && !t->empty() && !c.formula) testi.push_back(&c);
+        Stringhe(b, testi);
+    }
     std::vector<size_t> posizioni;
     for (const auto& f : fogli) {
         d.clear();
@@ -201,11 +280,45 @@ inline std::string Biff(const std::vector<FoglioProva>& fogli, bool sistema1904 
                 const CellaProva& cella = fogli[i].righe[r][c];
                 d.clear();
                 U16(d, r), U16(d, c), U16(d, stile(cella));
-                // An empty text is a blank cell, as the spreadsheet stores it.
-                if (const auto* s = std::get_if<std::string>(&cella.v); s && !s->empty()) {
-                    U16(d, Lunghezza(*s, cella.utf8, biff5)), d += Caratteri(*s, cella.utf8, biff5);
-                    Record(b, 0x0204, d);
-                } else if (const auto* x = std::get_if<double>(&cella.v)) {
+                const auto* t = std::get_if<std::string>(&cella.v);
+                const auto* x = std::get_if<double>(&cella.v);
+                using S = CellaProva::Speciale;
+                if (cella.formula) {
+                    // The saved result, then the formula's flags, its chain and
+                    // its tokens (the whole number 1: no reader works it out).
+                    std::string risultato(8, '\0');
+                    if (t || cella.speciale != S::Nessuno) {
+                        risultato[6] = risultato[7] = '\xFF';
+                        risultato[0] = char(t ? (t->empty() ? 3 : 0) : cella.speciale == S::Logico ? 1 : 2);
+                        if (x) risultato[2] = char(int(*x));
+                    } else if (x) {
+                        std::memcpy(risultato.data(), x, 8);
+                    }
+                    d += risultato;
+                    U16(d, 0), U32(d, 0), U16(d, 3), d += '\x1E', U16(d, 1);
+                    Record(b, 0x0006, d);
+                    if (t && !t->empty()) {
+                        std::string s;
+                        U16(s, Lunghezza(*t, cella.utf8, biff5)), s += Caratteri(*t, cella.utf8, biff5);
+                        Record(b, 0x0207, s);
+                    }
+                } else if (t && !t->empty() && !testi.empty()) {
+                    U32(d, uint32_t(std::find(testi.begin(), testi.end(), &cella) - testi.begin()));
+                    Record(b, 0x00FD, d);
+                } else if (t && !t->empty()) {
+                    // An empty text is a blank cell, as the spreadsheet stores it.
+                    U16(d, Lunghezza(*t, cella.utf8, biff5)), d += Caratteri(*t, cella.utf8, biff5);
+                    if (cella.ricca) {
+                        // Two runs: font 0 from the first character, font 1 from the middle.
+                        const uint32_t meta = uint32_t(Lunghezza(*t, cella.utf8, biff5) / 2);
+                        if (biff5) d += char(2), d += char(0), d += char(0), d += char(meta), d += char(1);
+                        else U16(d, 2), U16(d, 0), U16(d, 0), U16(d, meta), U16(d, 1);
+                    }
+                    Record(b, cella.ricca ? 0x00D6 : 0x0204, d);
+                } else if (x && cella.speciale != S::Nessuno) {
+                    d += char(int(*x)), d += char(cella.speciale == S::Errore ? 1 : 0);
+                    Record(b, 0x0205, d);
+                } else if (x) {
                     char raw[8];
                     std::memcpy(raw, x, 8);
                     d.append(raw, 8);
@@ -536,6 +649,20 @@ inline std::string Xml(const std::string& s, bool utf8 = false) {
     return out;
 }
 
+// An error as the sheet shows it, by its BIFF code.
+inline std::string TestoErrore(int codice) {
+    switch (codice) {
+    case 0x00: return "#NULL!";
+    case 0x07: return "#DIV/0!";
+    case 0x0F: return "#VALUE!";
+    case 0x17: return "#REF!";
+    case 0x1D: return "#NAME?";
+    case 0x24: return "#NUM!";
+    case 0x2A: return "#N/A";
+    default: return "#" + std::to_string(codice);
+    }
+}
+
 inline std::string Colonna(size_t c) {
     std::string s;
     for (++c; c > 0; c = (c - 1) / 26) s.insert(s.begin(), char('A' + (c - 1) % 26));
@@ -566,13 +693,23 @@ inline void ScriviXlsPiccolo(const std::filesystem::path& file, const std::vecto
 
 // `condivisa` the text of the cells made by CellaProva::Condivisa(), held
 // once in the file's shared strings.
+// Its day numbers count from 01/01/1904 when `sistema1904`.
 inline void ScriviXlsxCondivisa(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli,
-                                const std::string& condivisa) {
+                                const std::string& condivisa, bool sistema1904 = false) {
     using namespace libri_detail;
-    std::string wb = R"(<?xml version="1.0"?><workbook xmlns:r="r"><sheets>)", rels = "<Relationships>";
+    std::string wb = std::string(R"(<?xml version="1.0"?><workbook xmlns:r="r">)") +
+                     (sistema1904 ? R"(<workbookPr date1904="1"/>)" : "") + "<sheets>",
+                rels = "<Relationships>";
     std::vector<std::pair<std::string, std::string>> membri;
-    std::string stili =
-        R"(<styleSheet><cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="22"/></cellXfs></styleSheet>)";
+    // The styles as Biff lays them out: 0 general, 1 a date, 2 a date and
+    // hour, then one for each of the workbook's own formats.
+    const std::vector<std::string> propri = FormatiPropri(fogli);
+    std::string formati, xf = R"(<xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="22"/>)";
+    for (size_t i = 0; i < propri.size(); ++i) {
+        formati += "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"" + Xml(propri[i]) + "\"/>";
+        xf += "<xf numFmtId=\"" + std::to_string(164 + i) + "\"/>";
+    }
+    const std::string stili = "<styleSheet><numFmts>" + formati + "</numFmts><cellXfs>" + xf + "</cellXfs></styleSheet>";
     for (size_t i = 0; i < fogli.size(); ++i) {
         const std::string n = std::to_string(i + 1);
         wb += "<sheet name=\"" + Xml(fogli[i].nome) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
@@ -583,13 +720,32 @@ inline void ScriviXlsxCondivisa(const std::filesystem::path& file, const std::ve
             for (size_t c = 0; c < fogli[i].righe[r].size(); ++c) {
                 const CellaProva& cella = fogli[i].righe[r][c];
                 const std::string rif = Colonna(c) + std::to_string(r + 1);
-                if (cella.condivisa)
-                    x += "<c r=\"" + rif + "\" t=\"s\"><v>0</v></c>";
-                else if (const auto* s = std::get_if<std::string>(&cella.v); s && !s->empty())
-                    x += "<c r=\"" + rif + "\" t=\"inlineStr\"><is><t>" + Xml(*s, cella.utf8) + "</t></is></c>";
-                else if (const auto* d = std::get_if<double>(&cella.v))
-                    x += "<c r=\"" + rif + "\"" + (cella.data ? " s=\"" + std::to_string(cella.Stile()) + "\"" : "") +
-                         "><v>" + std::to_string(*d) + "</v></c>";
+                const auto* t = std::get_if<std::string>(&cella.v);
+                const auto* d = std::get_if<double>(&cella.v);
+                const int s = StileDi(cella, propri);
+                const std::string inizio = "<c r=\"" + rif + "\"" + (s ? " s=\"" + std::to_string(s) + "\"" : "");
+                const std::string f = cella.formula ? "<f>1</f>" : "";
+                using S = CellaProva::Speciale;
+                if (cella.condivisa) {
+                    x += inizio + " t=\"s\"><v>0</v></c>";
+                } else if (t && cella.formula) {
+                    x += inizio + " t=\"str\">" + f + "<v>" + Xml(*t, cella.utf8) + "</v></c>";
+                } else if (t && cella.ricca && !t->empty()) {
+                    const std::string u = cella.utf8 ? *t : text::ToUtf8(*t);
+                    const size_t meta = Utf16(*t, cella.utf8).size() / 2;  // ASCII halves in the tests
+                    x += inizio + " t=\"inlineStr\"><is><r><t>" + Xml(u.substr(0, meta), true) +
+                         "</t></r><r><rPr/><t>" + Xml(u.substr(meta), true) + "</t></r></is></c>";
+                } else if (t && !t->empty()) {
+                    x += inizio + " t=\"inlineStr\"><is><t>" + Xml(*t, cella.utf8) + "</t></is></c>";
+                } else if (d && cella.speciale == S::Logico) {
+                    x += inizio + " t=\"b\">" + f + "<v>" + std::to_string(int(*d)) + "</v></c>";
+                } else if (d && cella.speciale == S::Errore) {
+                    x += inizio + " t=\"e\">" + f + "<v>" + Xml(TestoErrore(int(*d))) + "</v></c>";
+                } else if (d) {
+                    char v[32];
+                    std::snprintf(v, sizeof v, "%.17g", *d);
+                    x += inizio + ">" + f + "<v>" + v + "</v></c>";
+                }
             }
             x += "</row>";
         }
@@ -608,6 +764,39 @@ inline void ScriviXlsxCondivisa(const std::filesystem::path& file, const std::ve
 
 inline void ScriviXlsx(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli) {
     ScriviXlsxCondivisa(file, fogli, {});
+}
+
+inline void ScriviXlsx1904(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli) {
+    ScriviXlsxCondivisa(file, fogli, {}, true);
+}
+
+// The same cells as an old workbook keeps its texts today: each in the
+// workbook's shared strings.
+inline void ScriviXlsCondiviso(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli) {
+    std::ofstream(file, std::ios::binary) << libri_detail::Ole2(libri_detail::Biff(fogli, false, false, true));
+}
+
+// The same cells in the older layout (BIFF5: texts of the 1252 code page).
+inline void ScriviXls5(const std::filesystem::path& file, const std::vector<FoglioProva>& fogli) {
+    std::ofstream(file, std::ios::binary) << libri_detail::Ole2(libri_detail::Biff(fogli, false, true));
+}
+
+// Every layout the writers here give the same cells in, both workbook
+// formats: a table of cases runs over all of them.
+struct ScrittoreLibro {
+    const char* nome;
+    const char* file;
+    void (*scrivi)(const std::filesystem::path&, const std::vector<FoglioProva>&);
+};
+inline const std::vector<ScrittoreLibro>& Scrittori() {
+    static const std::vector<ScrittoreLibro> tutti{
+        {".xlsx", "libro.xlsx", ScriviXlsx},
+        {"BIFF8", "libro.xls", ScriviXls},
+        {"BIFF8, numeri impacchettati", "libro.xls", ScriviXlsImpacchettato},
+        {"BIFF8, testi condivisi", "libro.xls", ScriviXlsCondiviso},
+        {"BIFF5", "libro.xls", ScriviXls5},
+    };
+    return tutti;
 }
 
 // A workbook of one worksheet `nome` whose part's <sheetData> holds `righe`
