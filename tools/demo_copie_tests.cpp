@@ -828,7 +828,10 @@ TEST_F(DemoCopie, ARunThatOpensTheScreenAgainHoldsOneSlotAndTheOneItGaveBackIsFr
         ASSERT_EQ(PQsendQueryParams(altro, "SELECT pg_advisory_lock($1::int4, $2::int4)", 2, nullptr, valori, nullptr,
                                     nullptr, 0),
                   1);
+        const int sessione = SessioneDelPosto(0);
+        ASSERT_NE(sessione, 0);
         RiavviaServerDiProva();
+        EndServerSession(TestServerBackend(), sessione);
         PGresult* r = PQgetResult(altro);
         ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQerrorMessage(altro);
         PQclear(r);
