@@ -326,14 +326,15 @@ void PrendiPostazione() {
         if (PostoDiUnAltraCorsa(pc, copia)) continue;
         // However the lock goes, the slot's file says so first, so that the
         // next start takes the slot at once.
+        // A slot given back is free at once, its lock held or not at that
+        // moment (a server's session that ended lets it go a little later):
+        // the file says so whenever it still names this run.
         std::shared_ptr<files::DataFolderLock> blocco(
             new files::DataFolderLock(NomeBloccoCopia(pc, copia), files::LockHold::ForTheRun),
             [pc, copia](files::DataFolderLock* b) {
-                if (b->Locked()) {
-                    try {
-                        LasciaPosto(pc, copia);
-                    } catch (...) {
-                    }
+                try {
+                    LasciaPosto(pc, copia);
+                } catch (...) {
                 }
                 delete b;
             });
@@ -345,8 +346,13 @@ void PrendiPostazione() {
             throw ErroreAvvio("Impossibile scrivere il file " + NomeFileCopia(pc, copia) +
                               " nella cartella dei dati: la copia del programma non può tenere il suo posto sulla "
                               "postazione." + vbCrLf + "Controllare i permessi della cartella e avviare di nuovo il programma.");
+        // A run holds one slot: any other its file still names is this
+        // run's, given back (the screen loaded again), and free.
+        for (int altra = 0; altra < copie; ++altra)
+            if (altra != copia) LasciaPosto(pc, altra);
         G().CopiaPostazione = copia;
         G().BloccoPostazione = std::move(blocco);
+        CustodisciNumeroDiLavoro();
         return;
     }
     throw ErroreAvvio("Sulla postazione n. " + std::to_string(pc) + " sono già aperte " + std::to_string(copie) +
@@ -354,7 +360,10 @@ void PrendiPostazione() {
                       "Chiuderne una prima di aprirne un'altra.");
 }
 
-void LasciaPostazione() { G().BloccoPostazione.reset(); }
+void LasciaPostazione() {
+    LasciaNumeroDiLavoro();
+    G().BloccoPostazione.reset();
+}
 
 void CancellaResiduiPostazione() {
     CancellaResiduoPreno(NumeroDiLavoro(), false);

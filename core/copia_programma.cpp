@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/righe_prenotazione.h"
+#include "platform/db/custodia.h"
 #include "platform/files/files.h"
 #include "platform/files/lock.h"
 #include "platform/process/process.h"
@@ -57,16 +59,30 @@ int32_t NumeroDiLavoro(int pc, int copia) { return static_cast<int32_t>(-(pc + c
 
 int32_t NumeroDiLavoro() { return NumeroDiLavoro(files::PCLocal(), G().CopiaPostazione); }
 
+namespace {
+// The action of the user in which the slot was last found held (0 none).
+long long& AzioneVerificata() {
+    static long long azione = 0;
+    return azione;
+}
+}  // namespace
+
 void ControllaNumeroDiLavoro(int32_t n) {
     const Globals& g = G();
     if (!g.BloccoPostazione || n != NumeroDiLavoro()) return;
+    const long long azione = files::AzioneCorrente();
+    if (azione != 0 && azione == AzioneVerificata()) return;
+    AzioneVerificata() = 0;
     // The lock got back after another run held it in between is no longer
     // this copy's slot: that run may have cleared and written under the number.
     const auto nominata = [&] {
         const Posto p = LeggiPosto(files::PCLocal(), g.CopiaPostazione);
         return p.corsa.empty() || p.corsa == process::ThisProcess();
     };
-    if (g.BloccoPostazione->Verify() && nominata()) return;
+    if (g.BloccoPostazione->Verify() && nominata()) {
+        AzioneVerificata() = azione;
+        return;
+    }
     const int pc = files::PCLocal();
     throw PostazionePersa(3260, "La copia n. " + std::to_string(g.CopiaPostazione + 1) + " del programma della postazione n. " +
                               std::to_string(pc) +
@@ -80,6 +96,24 @@ void ControllaNumeroDiLavoro(int32_t n) {
 std::string NomeDellaCopia(std::string_view radice, int pc, int copia, std::string_view coda) {
     return std::string(radice) + std::to_string(pc) + (copia == 0 ? std::string() : "-" + std::to_string(copia + 1)) +
            std::string(coda);
+}
+
+void CustodisciNumeroDiLavoro() {
+    std::vector<db::ColonnaCustodita> colonne;
+    const auto aggiungi = [&](const char* tabella, const char* campo) {
+        for (const db::ColonnaCustodita& c : colonne)
+            if (c.tabella == tabella) return;
+        colonne.push_back({tabella, campo});
+    };
+    for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione) aggiungi(t.tabella, t.campoNumero);
+    for (const TabellaRigheRiga& t : TabelleRigheRiga) aggiungi(t.tabella, t.campoNumero);
+    AzioneVerificata() = 0;
+    db::Custodisci(std::move(colonne), NumeroDiLavoro(), [] { ControllaNumeroDiLavoro(NumeroDiLavoro()); });
+}
+
+void LasciaNumeroDiLavoro() {
+    AzioneVerificata() = 0;
+    db::NonCustodire();
 }
 
 std::string NomeDellaCopia(std::string_view radice, std::string_view coda) {

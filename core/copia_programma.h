@@ -63,7 +63,9 @@ public:
 // that writes, moves or clears rows under a working number asks it first.
 // Any other number, or a copy that holds no slot: nothing to check. Asks the
 // server (one round trip) where it holds the lock, and throws the lost
-// connection when it cannot be asked.
+// connection when it cannot be asked; once an action of the user found the
+// slot held, the rest of that action goes by that answer (the save asks as
+// it begins, and each of its writes would ask again).
 void ControllaNumeroDiLavoro(int32_t n);
 
 // The name of a file of the data folder that each copy of the program
@@ -83,6 +85,14 @@ std::string NomeDellaCopia(std::string_view radice, std::string_view coda = {});
 std::string NomeFilePersoneEta();
 // The hand-off file of the market segments ("segmenti3.pss").
 std::string NomeFileSegmenti();
+
+// Guards this copy's working number in the data layer (db::Custodisci): a
+// write of any table of a booking's rows (core/righe_prenotazione.h) that
+// touches a row under the number asks ControllaNumeroDiLavoro first, whatever
+// road or window writes it. Made as the slot is taken; LasciaNumeroDiLavoro
+// as it is let go.
+void CustodisciNumeroDiLavoro();
+void LasciaNumeroDiLavoro();
 
 // The name of the lock that holds slot `copia` of workstation `pc`.
 std::string NomeBloccoCopia(int pc, int copia);

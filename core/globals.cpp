@@ -5,6 +5,7 @@
 
 #include "core/esito_scrittura.h"
 #include "platform/db/collegamento.h"
+#include "platform/db/custodia.h"
 #include "platform/db/db.h"
 #include "platform/db/pg_attesa.h"
 #include "platform/db/value.h"
@@ -76,7 +77,11 @@ bool ErroreDiFile(const std::exception& e) {
 
 Globals& G() { return Instance(); }
 
-void ResetGlobals() { Instance() = Globals{}; }
+void ResetGlobals() {
+    // The working number guarded went with the slot.
+    db::NonCustodire();
+    Instance() = Globals{};
+}
 
 bool StagioneCorrente() { return G().PrefissoStagione.empty(); }
 

@@ -26,6 +26,7 @@
 #include "core/rimozione.h"
 #include "guests/PPPasti.h"
 #include "platform/db/pg_blocchi.h"
+#include "platform/db/schema.h"
 #include "platform/db/pg_errori.h"
 #include "platform/db/pg_sessione.h"
 #include "platform/files/lock.h"
@@ -636,6 +637,247 @@ TEST_F(DemoCopie, ASlotWhoseCopyStillRunsIsNotTakenAndOneTakenMeanwhileIsSaid) {
         EXPECT_EQ(Righe(lavoro), "");
         EXPECT_EQ(Righe(core::NumeroDiLavoro(1, 1)), "");
     }
+}
+
+// Every write under the working number, whatever road makes it, passes the
+// one check of the slot held in the data layer: for every table of a
+// booking's rows, as declared, each kind of write that touches a row under
+// the number (added, changed, moved in or out, deleted; by a recordset, by
+// text, several together) is refused once another run took the slot, and
+// the other run's rows under the number stay as they were. The rows of a
+// stored booking are written all the same, and with the slot held again
+// every write goes through.
+TEST_F(DemoCopie, EveryWriteUnderTheWorkingNumberOfEveryTableOfABookingsRowsAsksTheSlot) {
+    RIVizivNDT& s = CopiaAvviata();
+    ui.verifyAllExpectationsMet();
+    (void)s;
+    const int32_t lavoro = core::NumeroDiLavoro(1, 0);
+    ASSERT_EQ(core::NumeroDiLavoro(), lavoro);
+    constexpr int32_t registrata = 777777, altra = 777778;
+    const auto scriviPosto = [&](bool nostro) {
+        process::Task corsa = process::ThisProcess();
+        if (!nostro) ++corsa.start;  // a start long gone of this pid: another run
+        data.writeText(core::NomeFileCopia(1, 0), {std::to_string(corsa.pid) + " " + std::to_string(corsa.start)});
+    };
+    // A row with every declared field given a value of its kind (`k` apart
+    // from the other rows of its number), the booking's number in `campo`.
+    const auto riga = [&](const db::Table& t, const char* campo, int32_t n, int k) {
+        db::Recordset rs = db::OpenDatabase(t.file).OpenRecordset(t.name);
+        rs.AddNew();
+        for (const db::FieldDecl& f : t.fields) {
+            if (text::EqualsNoCase(f.name, campo)) {
+                rs[f.name] = n;
+                continue;
+            }
+            if (text::EqualsNoCase(f.name, "NumeroHotel")) {
+                rs[f.name] = demo::Hotel;
+                continue;
+            }
+            switch (f.type.kind) {
+            case db::Kind::Counter:
+                break;
+            case db::Kind::Text:
+            case db::Kind::Memo:
+                rs[f.name] = std::string(1, static_cast<char>('A' + k));
+                break;
+            case db::Kind::YesNo:
+                rs[f.name] = 0;
+                break;
+            default:
+                rs[f.name] = k;
+            }
+        }
+        rs.Update();
+    };
+    struct Scrittore {
+        const char* nome;
+        std::function<void(db::Database&, const std::string& tabella, const std::string& campo)> scrivi;
+    };
+    const std::vector<Scrittore> scrittori = {
+        {"a row edited under the number",
+         [&](db::Database& d, const std::string& t, const std::string& c) {
+             db::Recordset rs = d.OpenRecordset("SELECT * FROM " + t + " WHERE " + c + " = ?", {lavoro});
+             ASSERT_FALSE(rs.Eof());
+             rs.Edit();
+             rs[c] = lavoro;
+             rs.Update();
+         }},
+        {"a stored booking's row moved under the number",
+         [&](db::Database& d, const std::string& t, const std::string& c) {
+             db::Recordset rs = d.OpenRecordset("SELECT * FROM " + t + " WHERE " + c + " = ?", {registrata});
+             ASSERT_FALSE(rs.Eof());
+             rs.Edit();
+             rs[c] = lavoro;
+             rs.Update();
+         }},
+        {"a row moved from the number to another",
+         [&](db::Database& d, const std::string& t, const std::string& c) {
+             db::Recordset rs = d.OpenRecordset("SELECT * FROM " + t + " WHERE " + c + " = ?", {lavoro});
+             ASSERT_FALSE(rs.Eof());
+             rs.Edit();
+             rs[c] = altra;
+             rs.Update();
+         }},
+        {"a row deleted under the number",
+         [&](db::Database& d, const std::string& t, const std::string& c) {
+             db::Recordset rs = d.OpenRecordset("SELECT * FROM " + t + " WHERE " + c + " = ?", {lavoro});
+             ASSERT_FALSE(rs.Eof());
+             rs.Delete();
+         }},
+        {"a row deleted through a recordset that does not read the number",
+         [&](db::Database& d, const std::string& t, const std::string& c) {
+             db::Recordset rs = d.OpenRecordset("SELECT NumeroHotel FROM " + t + " WHERE " + c + " = ?", {lavoro});
+             ASSERT_FALSE(rs.Eof());
+             rs.Delete();
+         }},
+        {"rows moved from the number by text",
+         [&](db::Database& d, const std::string& t, const std::string& c) {
+             d.Execute("UPDATE " + t + " SET " + c + " = ? WHERE NumeroHotel = ? AND " + c + " = ?",
+                       {altra, demo::Hotel, lavoro});
+         }},
+        {"rows moved under the number by text",
+         [&](db::Database& d, const std::string& t, const std::string& c) {
+             d.Execute("UPDATE " + t + " SET " + c + " = ? WHERE NumeroHotel = ? AND " + c + " = ?",
+                       {lavoro, demo::Hotel, registrata});
+         }},
+        {"rows deleted by text",
+         [&](db::Database& d, const std::string& t, const std::string& c) {
+             d.Execute("DELETE FROM " + t + " WHERE NumeroHotel = ? AND " + c + " = ?", {demo::Hotel, lavoro});
+         }},
+        {"rows deleted together with others",
+         [&](db::Database& d, const std::string& t, const std::string& c) {
+             db::ExecuteTogether({{d, "DELETE FROM " + t + " WHERE NumeroHotel = ? AND " + c + " = ?", {demo::Hotel, altra}},
+                                  {d, "DELETE FROM " + t + " WHERE NumeroHotel = ? AND " + c + " = ?", {demo::Hotel, lavoro}}});
+         }},
+    };
+    // Every table a booking's rows are kept in, or hang off a line in.
+    std::vector<std::pair<std::string, std::string>> tabelle;  // file, table
+    std::vector<std::string> campi;
+    const auto aggiungi = [&](const char* file, const char* tabella, const char* campo) {
+        for (const auto& t : tabelle)
+            if (t.second == tabella) return;
+        tabelle.emplace_back(file, tabella);
+        campi.emplace_back(campo);
+    };
+    for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione) aggiungi(t.file, t.tabella, t.campoNumero);
+    for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga) aggiungi(t.file, t.tabella, t.campoNumero);
+    for (size_t i = 0; i < tabelle.size(); ++i) {
+        const auto& [file, tabella] = tabelle[i];
+        const std::string& campo = campi[i];
+        SCOPED_TRACE(tabella);
+        const db::Table* dichiarata = nullptr;
+        for (const db::Table* t : db::DeclaredTables(file))
+            if (text::EqualsNoCase(t->name, tabella)) dichiarata = t;
+        ASSERT_NE(dichiarata, nullptr);
+        db::Database d = db::OpenDatabase(file);
+        // The other run's row under the number, and a stored booking's.
+        riga(*dichiarata, campo.c_str(), lavoro, 1);
+        riga(*dichiarata, campo.c_str(), registrata, 2);
+        const auto contenuto = [&](int32_t n) { return Contenuto(file.c_str(), tabella.c_str(), campo.c_str(), n); };
+        const std::string sotto = contenuto(lavoro), suoi = contenuto(registrata);
+        ASSERT_NE(sotto, "");
+        scriviPosto(false);
+        std::vector<Scrittore> tutti = scrittori;
+        tutti.push_back({"a row added under the number", [&](db::Database&, const std::string&, const std::string&) {
+                             riga(*dichiarata, campo.c_str(), lavoro, 3);
+                         }});
+        for (const Scrittore& w : tutti) {
+            SCOPED_TRACE(w.nome);
+            EXPECT_THROW(w.scrivi(d, tabella, campo), core::PostazionePersa);
+            EXPECT_EQ(contenuto(lavoro), sotto);
+            EXPECT_EQ(contenuto(registrata), suoi);
+            EXPECT_EQ(contenuto(altra), "");
+        }
+        // A stored booking's rows are no copy's: written with the slot lost.
+        d.Execute("UPDATE " + tabella + " SET " + campo + " = ? WHERE NumeroHotel = ? AND " + campo + " = ?",
+                  {altra, demo::Hotel, registrata});
+        EXPECT_EQ(contenuto(registrata), "");
+        EXPECT_NE(contenuto(altra), "");
+        // The slot held again: the number's rows are this copy's.
+        scriviPosto(true);
+        EXPECT_NO_THROW(d.Execute("DELETE FROM " + tabella + " WHERE NumeroHotel = ? AND " + campo + " = ?",
+                                  {demo::Hotel, lavoro}));
+        EXPECT_EQ(contenuto(lavoro), "");
+        EXPECT_NO_THROW(riga(*dichiarata, campo.c_str(), lavoro, 3));
+        EXPECT_NE(contenuto(lavoro), "");
+        d.Execute("DELETE FROM " + tabella + " WHERE NumeroHotel = ? AND " + campo + " = ?", {demo::Hotel, lavoro});
+        d.Execute("DELETE FROM " + tabella + " WHERE NumeroHotel = ? AND " + campo + " = ?", {demo::Hotel, altra});
+    }
+}
+
+// A run that opens the screen again holds one slot, and the slot it gave
+// back is free at once: on a server restarted meanwhile the slot's lock is
+// still with the ended session (played by a session of the test queued for
+// it) as the screen is opened again, which takes the next slot; two more
+// copies then start beside it, the workstation holding three.
+TEST_F(DemoCopie, ARunThatOpensTheScreenAgainHoldsOneSlotAndTheOneItGaveBackIsFree) {
+    const bool server = !TestServerBackend().empty();
+    const std::string persa = "La copia n. 1 del programma della postazione n. 1 ha perso il suo posto: ";
+    RIVizivNDT& s = CopiaAvviata();
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(core::G().CopiaPostazione, 0);
+    PGconn* altro = nullptr;
+    if (server) {
+        altro = PQconnectdb(TestServerBackend().c_str());
+        ASSERT_EQ(PQstatus(altro), CONNECTION_OK);
+        const std::string classe = std::to_string(db::pg::kClasseBlocchi);
+        const std::string chiave =
+            std::to_string(db::pg::ChiaveBlocco(data.serverPrefix(), core::NomeBloccoCopia(1, 0)));
+        const char* valori[] = {classe.c_str(), chiave.c_str()};
+        // Queued behind this run's session: granted as the restart ends it.
+        ASSERT_EQ(PQsendQueryParams(altro, "SELECT pg_advisory_lock($1::int4, $2::int4)", 2, nullptr, valori, nullptr,
+                                    nullptr, 0),
+                  1);
+        const int sessione = SessioneDelPosto(0);
+        ASSERT_NE(sessione, 0);
+        RiavviaServerDiProva();
+        EndServerSession(TestServerBackend(), sessione);
+        PGresult* r = PQgetResult(altro);
+        ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQerrorMessage(altro);
+        PQclear(r);
+        while ((r = PQgetResult(altro)) != nullptr) PQclear(r);
+        try {
+            Conta("PPasti.mdb", "PPasti", core::NumeroDiLavoro());
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.Number(), db::pg::kErroreServer) << e.Description();
+        }
+        ui.expectMsgBox(forms::StartsWith(persa), "Esci", forms::vbOK, forms::vbCritical);
+    }
+    s.Tasto(4).click();  // "&Esci"
+    ui.verifyAllExpectationsMet();
+    ASSERT_TRUE(s.WasUnloaded());
+
+    forms::App().DestroyForms();
+    core::G().NumeroHotel = demo::Hotel;
+    ui.start<RIVizivNDT>();
+    ui.verifyAllExpectationsMet();
+    const int presa = core::G().CopiaPostazione;
+    EXPECT_EQ(presa, server ? 1 : 0);
+    if (altro) PQfinish(altro);  // the ended session's lock let go at last
+
+    // Two more copies, alive together beside this run.
+    Pipe avviate, fine;
+    std::vector<pid_t> copie;
+    for (int i = 0; i < 2; ++i)
+        copie.push_back(Copia([&] {
+            // Another process: none of this run's windows.
+            forms::App().DestroyForms();
+            core::ResetGlobals();
+            core::G().NumeroHotel = demo::Hotel;
+            auto& c = ui.start<RIVizivNDT>();
+            ui.verifyAllExpectationsMet();
+            EXPECT_NE(core::G().CopiaPostazione, presa);
+            avviate.Send();
+            ASSERT_TRUE(fine.Wait(120000));
+            c.Tasto(4).click();  // "&Esci"
+            ui.verifyAllExpectationsMet();
+        }));
+    bool tutte = true;
+    for (int i = 0; i < 2; ++i) tutte = avviate.Wait(120000) && tutte;
+    EXPECT_TRUE(tutte) << "a copy refused while the workstation holds two";
+    fine.Send();
+    fine.Send();
+    for (pid_t p : copie) EXPECT_TRUE(Finita(p));
 }
 
 // A copy whose slot another run took meanwhile (it named itself the slot's

@@ -8,6 +8,8 @@
 #include <unordered_map>
 
 #include "platform/db/db.h"
+
+#include "platform/db/custodia.h"
 #include "platform/db/detail.h"
 #include "platform/db/integrita.h"
 #include "platform/db/schema.h"
@@ -255,6 +257,21 @@ std::vector<std::string> Database::TableNames() { return C().TableNames("main");
 
 namespace {
 
+// A write by text touches the guarded rows (custodia.h) when the number is
+// among its values; a SET of another column is a value written, no row picked.
+void CustodiaScrittura(const detail::Translation& tr, const Params& params) {
+    if (!tr.table) return;
+    const std::string* colonna = detail::ColonnaCustoditaDi(tr.table->name);
+    if (!colonna) return;
+    int n = 1;
+    for (const Value& v : params) {
+        const auto stored = std::find_if(tr.stored.begin(), tr.stored.end(), [&](const auto& s) { return s.param == n; });
+        ++n;
+        if (stored != tr.stored.end() && !text::EqualsNoCase(stored->field, *colonna)) continue;
+        if (detail::ValoreCustodito(v)) return detail::ControllaCustodia();
+    }
+}
+
 // An UPDATE or DELETE translated (once per text), its values bound, ready to run.
 const detail::Translation& Scrittura(Connection& c, std::string_view sql, const Params& params) {
     const std::string key(sql);
@@ -267,6 +284,7 @@ const detail::Translation& Scrittura(Connection& c, std::string_view sql, const 
     if (static_cast<size_t>(tr.params) != params.size())
         throw Error(3061, "Numero di parametri errato: attesi " + std::to_string(tr.params) + " (" + key + ")");
     c.EnsureAttached(tr.schemas);
+    CustodiaScrittura(tr, params);
     return tr;
 }
 

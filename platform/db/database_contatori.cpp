@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/db/db.h"
+#include "platform/db/custodia.h"
 #include "platform/db/detail.h"
 #include "platform/db/schema.h"
 #include "platform/db/contatore_esaurito.h"
@@ -51,6 +52,13 @@ Value AddToFirst(Connection& c, std::string_view table, std::string_view field, 
     const detail::Translation& tr = *it->second;
     if (static_cast<size_t>(tr.params) != params.size())
         throw Error(3061, "Numero di parametri errato: attesi " + std::to_string(tr.params) + " (" + std::string(criterion) + ")");
+    // The row is picked by the criterion's values: the guarded number among them touches it.
+    if (detail::ColonnaCustoditaDi(t.name))
+        for (const Value& v : params)
+            if (detail::ValoreCustodito(v)) {
+                detail::ControllaCustodia();
+                break;
+            }
     c.EnsureAttached(tr.schemas);
     Cursor st = c.Prepare(tr.sql, {&tr.paramKinds});
     int n = 1;

@@ -162,6 +162,11 @@ struct Recordset::Impl {
 
     void Complete();
 
+    // The guarded rows' check (custodia.h), before the current row is
+    // changed or deleted (`nuovi`: the fields it is given, else none) or a
+    // new row is added (`nuovi` alone).
+    void Custodia(const std::vector<Value>* prima, const std::vector<Value>* nuovi);
+
     // Rows whose fields a walk reads at once.
     static constexpr int kChunk = 256;
 

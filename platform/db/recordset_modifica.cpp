@@ -1,6 +1,8 @@
 // Recordsets: adding, editing and deleting rows.
 #include "platform/db/recordset_impl.h"
 
+#include "platform/db/custodia.h"
+
 namespace db {
 
 void Recordset::Impl::NeedCurrent() {
@@ -67,6 +69,29 @@ int Recordset::Impl::BindWritten(Cursor& st, const std::vector<int>& cols, bool 
     return n;
 }
 
+void Recordset::Impl::Custodia(const std::vector<Value>* prima, const std::vector<Value>* nuovi) {
+    const std::string* colonna = detail::ColonnaCustoditaDi(src->table->name);
+    if (!colonna) return;
+    int j = -1;
+    for (size_t k = 0; k < src->columns.size(); ++k)
+        if (src->columns[k].tableColumn >= 0 &&
+            text::EqualsNoCase(src->table->columns[static_cast<size_t>(src->columns[k].tableColumn)].name, *colonna))
+            j = static_cast<int>(k);
+    bool tocca = false;
+    if (j < 0) {
+        // Not read by this recordset: its rows are those its WHERE picked.
+        for (const Value& v : base) tocca = tocca || detail::ValoreCustodito(v);
+    } else {
+        const size_t k = static_cast<size_t>(j);
+        if (prima) {
+            if (!cur.lacking.empty() && cur.lacking[k]) Complete();
+            tocca = detail::ValoreCustodito((*prima)[k]);
+        }
+        if (nuovi) tocca = tocca || detail::ValoreCustodito((*nuovi)[k]);
+    }
+    if (tocca) detail::ControllaCustodia();
+}
+
 void Recordset::AddNew() {
     M().NeedWritable();
     M().mode = EditMode::Add;
@@ -93,6 +118,8 @@ void Recordset::Update() {
     std::vector<int> cols;
     for (size_t j = 0; j < m.dirty.size(); ++j)
         if (m.dirty[j]) cols.push_back(static_cast<int>(j));
+    if (m.mode == EditMode::Add) m.Custodia(nullptr, &m.buffer);
+    else if (!cols.empty()) m.Custodia(&m.cur.values, &m.buffer);
     m.c->EnsureAttached(m.src->schemas);
     if (m.mode == EditMode::Edit) {
         if (!cols.empty()) {
@@ -189,6 +216,7 @@ void Recordset::Delete() {
     m.NeedWritable();
     m.NeedCurrent();
     m.mode = EditMode::None;
+    m.Custodia(&m.cur.values, nullptr);
     m.c->EnsureAttached(m.src->schemas);
     {
         Cursor st = m.c->Prepare("DELETE FROM " + m.src->table->sqlName + " WHERE " + m.RowId() + " = " + m.Sql().Param(1));

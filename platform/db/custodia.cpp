@@ -1,0 +1,55 @@
+#include "platform/db/custodia.h"
+
+#include <optional>
+
+#include "platform/text/text.h"
+
+namespace db {
+
+namespace {
+
+struct Custodia {
+    std::vector<ColonnaCustodita> colonne;
+    long long numero = 0;
+    std::function<void()> controlla;
+};
+
+std::optional<Custodia>& Attuale() {
+    static std::optional<Custodia> c;
+    return c;
+}
+
+}  // namespace
+
+void Custodisci(std::vector<ColonnaCustodita> colonne, long long numero, std::function<void()> controlla) {
+    Attuale() = Custodia{std::move(colonne), numero, std::move(controlla)};
+}
+
+void NonCustodire() { Attuale().reset(); }
+
+namespace detail {
+
+const std::string* ColonnaCustoditaDi(std::string_view tabella) {
+    const auto& c = Attuale();
+    if (!c) return nullptr;
+    for (const ColonnaCustodita& k : c->colonne)
+        if (text::EqualsNoCase(k.tabella, tabella)) return &k.colonna;
+    return nullptr;
+}
+
+bool ValoreCustodito(const Value& v) {
+    const auto& c = Attuale();
+    return c && v.IsNumber() && v.AsDouble() == static_cast<double>(c->numero);
+}
+
+void ControllaCustodia() {
+    // Copied: the check may guard something else before it returns.
+    const auto& c = Attuale();
+    if (!c || !c->controlla) return;
+    const std::function<void()> controlla = c->controlla;
+    controlla();
+}
+
+}  // namespace detail
+
+}  // namespace db
