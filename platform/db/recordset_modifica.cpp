@@ -88,6 +88,7 @@ void Recordset::CancelUpdate() { M().mode = EditMode::None; }
 void Recordset::Update() {
     Impl& m = M();
     if (m.mode == EditMode::None) throw Error(3020, "Update senza AddNew o Edit.");
+    detail::ContaScrittura();
     const detail::TableInfo& table = *m.src->table;
     const detail::Dialect& d = m.Sql();
     std::vector<int> cols;
@@ -188,6 +189,7 @@ void Recordset::Delete() {
     Impl& m = M();
     m.NeedWritable();
     m.NeedCurrent();
+    detail::ContaScrittura();
     m.mode = EditMode::None;
     m.c->EnsureAttached(m.src->schemas);
     {
