@@ -998,16 +998,24 @@ TEST_F(Archivio, ACompanyCopiedIntoTheAgenciesIsAllOrNothing) {
                       {"Urgente", 0}, {"Nota", "NOTA 2"}});
         }
     };
-    const std::pair<const char*, std::function<void(ArchDitte&)>> modi[] = {
+    // `atteso` adds what the copy itself is expected to show.
+    using Copia = std::function<void(ArchDitte&, const std::function<void()>& atteso)>;
+    const std::pair<const char*, Copia> modi[] = {
         {"save answered Yes",
-         [this](ArchDitte& f) {
+         [this](ArchDitte& f, const std::function<void()>& atteso) {
              Scegli(f, "VIAGGI SRL");
              ui.expectMsgBox("Si vuole aggiornare anche l'archivio Agenzie?", "Crea Agenzia", forms::vbYes,
                              forms::vbQuestion | forms::vbDefaultButton2);
+             atteso();
              f.Tasto(0).click();
          }},
-        {"F8", [](ArchDitte& f) { f.Text1(1).pressKey(119); }},
+        {"F8",
+         [](ArchDitte& f, const std::function<void()>& atteso) {
+             atteso();
+             f.Text1(1).pressKey(119);
+         }},
     };
+    const std::function<void()> niente = [] {};
     for (bool presente : {false, true})
         for (const auto& [modo, copia] : modi) {
             SCOPED_TRACE(std::string(modo) + (presente ? ", agency found" : ", agency made"));
@@ -1028,7 +1036,7 @@ TEST_F(Archivio, ACompanyCopiedIntoTheAgenciesIsAllOrNothing) {
                     prepara(presente);
                     db::FallisciAllaScrittura(0);
                 }
-                copia(f);
+                copia(f, niente);
                 ui.verifyAllExpectationsMet();
                 f.Unload();
             }
@@ -1042,10 +1050,12 @@ TEST_F(Archivio, ACompanyCopiedIntoTheAgenciesIsAllOrNothing) {
                 prepara(presente);
                 const auto prima = tutto();
                 ArchDitte& f = Apri();
-                ui.expectMsgBox(forms::MatchesRegex("[\\s\\S]*Scrittura " + std::to_string(k) + " rifiutata[\\s\\S]*"),
-                                "Archivio Ditte", forms::vbOK, forms::vbExclamation);
                 db::FallisciAllaScrittura(k);
-                copia(f);
+                copia(f, [&] {
+                    ui.expectMsgBox(
+                        forms::MatchesRegex("[\\s\\S]*Scrittura " + std::to_string(k) + " rifiutata[\\s\\S]*"),
+                        "Archivio Ditte", forms::vbOK, forms::vbExclamation);
+                });
                 ui.verifyAllExpectationsMet();
                 db::FallisciAllaScrittura(0);
                 EXPECT_EQ(tutto(), prima);
@@ -1053,7 +1063,7 @@ TEST_F(Archivio, ACompanyCopiedIntoTheAgenciesIsAllOrNothing) {
                 f.Unload();
                 // Tried again, the copy is made whole.
                 ArchDitte& g = Apri();
-                copia(g);
+                copia(g, niente);
                 ui.verifyAllExpectationsMet();
                 EXPECT_EQ(data.count("Note_Abituali.mdb", "Note_Abituali", "Tipo = 3"), 3);
                 EXPECT_EQ(data.count("AgenzieAbituali.mdb", "AgenzieAbituali", "RagioneSociale = 'VIAGGI SRL'"), 1);

@@ -1,7 +1,6 @@
 #include "companies/agenzie.h"
 
 #include <functional>
-#include <limits>
 #include <string>
 
 #include "companies/ArchAgenzie.h"
@@ -34,8 +33,8 @@ void AlzaContatoreAgenzie(int32_t codice) {
 
 namespace {
 
-// The copy itself. `ambito` is handed the agency codes the copy may write
-// (hotel, lowest, highest) and begins the change, before the first write.
+// The copy itself. `ambito` is handed the agency the copy writes (hotel,
+// code) and begins the change, before the first write.
 void CopiaInAgenzia(int32_t codiceDitta, std::string_view ragioneSocialeCaricata,
                     const std::function<void(const db::Params& agenzia)>& ambito) {
     db::Database ditte = db::OpenDatabase("DitteAbituali.mdb");
@@ -57,22 +56,11 @@ void CopiaInAgenzia(int32_t codiceDitta, std::string_view ragioneSocialeCaricata
             ? agenzia.FindFirst("NumeroHotel = ? and RagioneSociale = ? and (Provincia = ? or Provincia Is Null)",
                                 {1, nome, " "})
             : agenzia.FindFirst("NumeroHotel = ? and RagioneSociale = ? and Provincia = ?", {1, nome, provincia});
-    if (trovata) {
-        codice = static_cast<int32_t>(agenzia["Codice"].AsLong());
-        ambito({1, codice, codice});
-    } else {
-        // The code is drawn inside the change: every code the counter can
-        // give lies above where it stands now, and those rows are what an
-        // undone copy takes away. The counter stays drawn (other
-        // workstations draw from it without the lock): an undone copy
-        // leaves a gap in the codes, never a card.
-        db::Recordset contatore = db::OpenDatabase("Contatori.mdb")
-                                      .OpenRecordset("SELECT Agenzie FROM Contatori WHERE NumeroHotel = ?", {1});
-        const long long ora = contatore.Eof() || contatore["Agenzie"].IsNull() ? 0 : contatore["Agenzie"].AsLong();
-        contatore.Close();
-        ambito({1, ora + 1, std::numeric_limits<int32_t>::max()});
-        codice = NuovoCodiceAgenzia();
-    }
+    // A new agency's code is drawn before the change begins: the counter
+    // stays drawn whatever follows (other workstations draw from it without
+    // the lock), so an undone copy leaves a gap in the codes, never a card.
+    codice = trovata ? static_cast<int32_t>(agenzia["Codice"].AsLong()) : NuovoCodiceAgenzia();
+    ambito({1, codice});
     if (trovata)
         agenzia.Edit();
     else
@@ -138,12 +126,11 @@ void AggiornaAgenzie(int32_t codiceDitta, std::string_view ragioneSocialeCaricat
                               "Riprovare fra qualche istante.");
     core::ModificaPrenotazione modifica("Copia ditta in agenzia");
     CopiaInAgenzia(codiceDitta, ragioneSocialeCaricata, [&](const db::Params& codici) {
-        const char* const Codici = "NumeroHotel = ? and Codice >= ? and Codice <= ?";
-        modifica.Ambito(FileAgenzie, "AgenzieAbituali", Codici, codici);
-        modifica.Ambito(FileAgenzie, "Versioni_Schede", Codici, codici);
-        modifica.Ambito("Note_Abituali.mdb", "Note_Abituali",
-                        "NumeroHotel = ? and Tipo = ? and CodiceCliente >= ? and CodiceCliente <= ?",
-                        {codici[0], core::NotaAgenzia, codici[1], codici[2]});
+        const char* const Codice = "NumeroHotel = ? and Codice = ?";
+        modifica.Ambito(FileAgenzie, "AgenzieAbituali", Codice, codici);
+        modifica.Ambito(FileAgenzie, "Versioni_Schede", Codice, codici);
+        modifica.Ambito("Note_Abituali.mdb", "Note_Abituali", "NumeroHotel = ? and Tipo = ? and CodiceCliente = ?",
+                        {codici[0], core::NotaAgenzia, codici[1]});
         modifica.Inizia();
     });
     modifica.Conferma();

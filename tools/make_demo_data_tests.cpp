@@ -73,9 +73,12 @@ int Esegui(const fs::path& radice, const fs::path& cartella, const std::string& 
     return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
 }
 
-const std::string Fuori = text::ToUtf8(
+// An answer as the terminal sends it, in UTF-8.
+std::string U(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+const std::string Fuori =
     "Il testo contiene caratteri che il programma non può registrare: solo lettere, cifre e segni dell'alfabeto "
-    "occidentale.");
+    "occidentale.";
 
 }  // namespace
 
@@ -91,21 +94,21 @@ TEST(AlbergoProprio, AnAnswerTheRegistersCannotKeepIsAskedAgain) {
         std::string detto;  // "" when nothing is refused
         std::string albergo, operatore, password;
     } casi[] = {
-        {"a Cyrillic hotel name", "Отель Нева\nNeva\nlucia\nLucia\n\npw\npw\n", Fuori, "NEVA", "LUCIA", "pw"},
-        {"an emoji in the hotel name", "Hotel 🌊 Mare\nHotel Mare\nlucia\nLucia\n\npw\npw\n", Fuori, "HOTEL MARE",
+        {"a Cyrillic hotel name", U(u8"Отель Нева\nNeva\nlucia\nLucia\n\npw\npw\n"), Fuori, "NEVA", "LUCIA", "pw"},
+        {"an emoji in the hotel name", U(u8"Hotel 🌊 Mare\nHotel Mare\nlucia\nLucia\n\npw\npw\n"), Fuori, "HOTEL MARE",
          "LUCIA", "pw"},
         {"a hotel name past its column", lungo + "\n" + largo + "\nlucia\nLucia\n\npw\npw\n",
          "Il nome dell'albergo ha al massimo 255 caratteri.", std::string(255, 'B'), "LUCIA", "pw"},
-        {"a Cyrillic operator code", "Neva\nЛюся\nlucia\nLucia\n\npw\npw\n", "il codice ha solo lettere", "NEVA",
+        {"a Cyrillic operator code", U(u8"Neva\nЛюся\nlucia\nLucia\n\npw\npw\n"), "il codice ha solo lettere", "NEVA",
          "LUCIA", "pw"},
-        {"a Cyrillic operator name", "Neva\nlucia\nЛюся Верди\nLucia\n\npw\npw\n", Fuori, "NEVA", "LUCIA", "pw"},
+        {"a Cyrillic operator name", U(u8"Neva\nlucia\nЛюся Верди\nLucia\n\npw\npw\n"), Fuori, "NEVA", "LUCIA", "pw"},
         {"an operator name past its column", "Neva\nlucia\n" + nome41 + "\n" + nome40 + "\n\npw\npw\n",
          "Il nome ha da 1 a 40 caratteri.", "NEVA", std::string(40, 'M'), "pw"},
-        {"a Cyrillic password", "Neva\nlucia\nLucia\n\nпароль\nпароль\nmare\nmare\n", Fuori, "NEVA", "LUCIA", "mare"},
-        {"an emoji in the second password", "Neva\nlucia\nLucia\n\nmare\nmare🌊\nmare\nmare\n", Fuori, "NEVA", "LUCIA",
+        {"a Cyrillic password", U(u8"Neva\nlucia\nLucia\n\nпароль\nпароль\nmare\nmare\n"), Fuori, "NEVA", "LUCIA", "mare"},
+        {"an emoji in the second password", U(u8"Neva\nlucia\nLucia\n\nmare\nmare🌊\nmare\nmare\n"), Fuori, "NEVA", "LUCIA",
          "mare"},
-        {"accents and the euro sign are kept", "Città d'Oro €\nlucia\nNicolò Rossi\n\nperché\nperché\n", "",
-         text::ToUtf8("CITTÀ D´ORO €"), text::ToUtf8("NICOLÒ ROSSI"), "perché"},
+        {"accents and the euro sign are kept", U(u8"Città d'Oro €\nlucia\nNicolò Rossi\n\nperché\nperché\n"), "",
+         text::ToUtf8("CITTÀ D´ORO €"), text::ToUtf8("NICOLÒ ROSSI"), U(u8"perché")},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -118,7 +121,7 @@ TEST(AlbergoProprio, AnAnswerTheRegistersCannotKeepIsAskedAgain) {
         EXPECT_EQ(text::ToUtf8(a->operatori[0].nome), c.operatore);
         EXPECT_EQ(text::ToUtf8(a->passwordPrivacy), c.password);
         if (c.detto.empty())
-            EXPECT_EQ(out.str().find(Fuori), std::string::npos) << out.str();
+            EXPECT_EQ(out.str().find(text::ToUtf8(Fuori)), std::string::npos) << out.str();
         else
             EXPECT_NE(out.str().find(text::ToUtf8(c.detto)), std::string::npos) << out.str();
         EXPECT_EQ(out.str().find('?'), std::string::npos) << "nothing is shown as a question mark";
@@ -135,7 +138,7 @@ TEST(AlbergoProprio, TheFolderIsMadeWholeOrNotAtAll) {
     EXPECT_EQ(Esegui(r.p, cartella, "Albergo\nlucia\nLucia\n\n", uscita), 1) << uscita;
     EXPECT_EQ(Contenuto(r.p), std::vector<std::string>{}) << "input ended before the password: nothing made";
 
-    const std::string risposte = std::string(300, 'a') + "\nОтель Нева\nAlbergo Neva\nlucia\nLucia Verdi\n\nmare\nmare\n";
+    const std::string risposte = std::string(300, 'a') + U(u8"\nОтель Нева\nAlbergo Neva\nlucia\nLucia Verdi\n\nmare\nmare\n");
     ASSERT_EQ(Esegui(r.p, cartella, risposte, uscita), 0) << uscita;
     EXPECT_NE(uscita.find("ALBERGO NEVA: 40 camere, nessuna prenotazione; operatori LUCIA VERDI"), std::string::npos)
         << uscita;
