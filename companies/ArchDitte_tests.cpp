@@ -13,7 +13,10 @@
 #include "companies/ArchDitte.h"
 #include "companies/aperture.h"
 #include "core/globals.h"
+#include "core/modifica.h"
+#include "core/note_urgenti.h"
 #include "platform/db/db.h"
+#include "platform/db/scritture_contate.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
@@ -24,7 +27,7 @@
 #include "testsupport/server_tests.h"
 
 // A card saved on two workstations at once, with the data folders on the test server too.
-RIVIZIV_SERVER_TESTS("Archivio.ACompanySavedOnAnotherWorkstation*");
+RIVIZIV_SERVER_TESTS("Archivio.ACompanySavedOnAnotherWorkstation*:Archivio.ACompanyCopiedIntoTheAgencies*");
 
 using companies::ArchDitte;
 using Lines = std::vector<std::string>;
@@ -954,3 +957,117 @@ TEST_F(Archivio, TheDocumentsBoxListsAndOpensTheCompanysFilesThenGivesTheListBac
 }
 
 }  // namespace
+
+// A company copied into the agencies (a save answered Yes, or F8) is one
+// change: whichever of its writes is refused (the card, its stamp, each of
+// the company's three notes, the change's own record), the agency register
+// and the notes are left exactly as they were, and the failure is said
+// once. The same copy tried again is made whole. Both for an agency the copy
+// makes and for one it finds, which has one of the notes already.
+TEST_F(Archivio, ACompanyCopiedIntoTheAgenciesIsAllOrNothing) {
+    const auto tutto = [&] {
+        std::vector<std::string> righe;
+        for (auto [file, tabella] : {std::pair{"AgenzieAbituali.mdb", "AgenzieAbituali"},
+                                     {"AgenzieAbituali.mdb", "Versioni_Schede"}, {"Note_Abituali.mdb", "Note_Abituali"},
+                                     {"Ripristino.mdb", "Modifiche"}})
+            for (const auto& riga : data.rows(file, tabella)) {
+                std::string testo = tabella;
+                for (const auto& [campo, valore] : riga) testo += "|" + campo + "=" + valore.AsString();
+                righe.push_back(testo);
+            }
+        std::sort(righe.begin(), righe.end());
+        return righe;
+    };
+    const auto prepara = [&](bool agenziaPresente) {
+        for (auto [file, tabella] : {std::pair{companies::FileDitte, "DitteAbituali"},
+                                     {"AgenzieAbituali.mdb", "AgenzieAbituali"}, {"AgenzieAbituali.mdb", "Versioni_Schede"},
+                                     {"Note_Abituali.mdb", "Note_Abituali"}, {"Contatori.mdb", "Contatori"}})
+            db::OpenDatabase(file).Execute(std::string("DELETE FROM ") + tabella);
+        DittaCompleta(5, "VIAGGI SRL");
+        data.add("Contatori.mdb", "Contatori", {{"NumeroHotel", 1}, {"Ditte", 5}, {"Agenzie", 30}, {"VarBook", 1}});
+        for (int n = 1; n <= 3; ++n)
+            data.add("Note_Abituali.mdb", "Note_Abituali",
+                     {{"NumeroHotel", 1}, {"Tipo", core::NotaDitta}, {"CodiceCliente", 5}, {"NumeroNota", n},
+                      {"Urgente", 0}, {"Nota", "NOTA " + std::to_string(n)}});
+        if (agenziaPresente) {
+            data.add("AgenzieAbituali.mdb", "AgenzieAbituali",
+                     {{"NumeroHotel", 1}, {"Codice", 12}, {"RagioneSociale", "VIAGGI SRL"}, {"Provincia", "RM"},
+                      {"Indirizzo", "VIA VECCHIA 9"}});
+            data.add("Note_Abituali.mdb", "Note_Abituali",
+                     {{"NumeroHotel", 1}, {"Tipo", core::NotaAgenzia}, {"CodiceCliente", 12}, {"NumeroNota", 2},
+                      {"Urgente", 0}, {"Nota", "NOTA 2"}});
+        }
+    };
+    // `atteso` adds what the copy itself is expected to show.
+    using Copia = std::function<void(ArchDitte&, const std::function<void()>& atteso)>;
+    const std::pair<const char*, Copia> modi[] = {
+        {"save answered Yes",
+         [this](ArchDitte& f, const std::function<void()>& atteso) {
+             Scegli(f, "VIAGGI SRL");
+             ui.expectMsgBox("Si vuole aggiornare anche l'archivio Agenzie?", "Crea Agenzia", forms::vbYes,
+                             forms::vbQuestion | forms::vbDefaultButton2);
+             atteso();
+             f.Tasto(0).click();
+         }},
+        {"F8",
+         [](ArchDitte& f, const std::function<void()>& atteso) {
+             atteso();
+             f.Text1(1).pressKey(119);
+         }},
+    };
+    const std::function<void()> niente = [] {};
+    for (bool presente : {false, true})
+        for (const auto& [modo, copia] : modi) {
+            SCOPED_TRACE(std::string(modo) + (presente ? ", agency found" : ", agency made"));
+            // The writes the copy makes, counted on a copy that succeeds.
+            prepara(presente);
+            int dellaScheda = 0;
+            {
+                ArchDitte& f = Apri();
+                if (std::string(modo) == "F8") {
+                    db::FallisciAllaScrittura(0);
+                } else {
+                    // The card's own save comes first and is a change of its own.
+                    Scegli(f, "VIAGGI SRL");
+                    NoAgenzie();
+                    db::FallisciAllaScrittura(0);
+                    f.Tasto(0).click();
+                    dellaScheda = db::ScrittureContate();
+                    prepara(presente);
+                    db::FallisciAllaScrittura(0);
+                }
+                copia(f, niente);
+                ui.verifyAllExpectationsMet();
+                f.Unload();
+            }
+            const int scritture = db::ScrittureContate();
+            ASSERT_GT(scritture, dellaScheda + 3) << "the card, its stamp and the notes at least";
+            const auto riuscita = tutto();
+            EXPECT_EQ(data.count("Note_Abituali.mdb", "Note_Abituali", "Tipo = 3"), 3);
+            EXPECT_EQ(data.count("AgenzieAbituali.mdb", "AgenzieAbituali", "RagioneSociale = 'VIAGGI SRL'"), 1);
+            for (int k = dellaScheda + 1; k <= scritture; ++k) {
+                SCOPED_TRACE("write " + std::to_string(k) + " of " + std::to_string(scritture));
+                prepara(presente);
+                const auto prima = tutto();
+                ArchDitte& f = Apri();
+                db::FallisciAllaScrittura(k);
+                copia(f, [&] {
+                    ui.expectMsgBox(
+                        forms::MatchesRegex("[\\s\\S]*Scrittura " + std::to_string(k) + " rifiutata[\\s\\S]*"),
+                        "Archivio Ditte", forms::vbOK, forms::vbExclamation);
+                });
+                ui.verifyAllExpectationsMet();
+                db::FallisciAllaScrittura(0);
+                EXPECT_EQ(tutto(), prima);
+                EXPECT_FALSE(core::BloccoPrenotazioniPreso());
+                f.Unload();
+                // Tried again, the copy is made whole.
+                ArchDitte& g = Apri();
+                copia(g, niente);
+                ui.verifyAllExpectationsMet();
+                EXPECT_EQ(data.count("Note_Abituali.mdb", "Note_Abituali", "Tipo = 3"), 3);
+                EXPECT_EQ(data.count("AgenzieAbituali.mdb", "AgenzieAbituali", "RagioneSociale = 'VIAGGI SRL'"), 1);
+                g.Unload();
+            }
+        }
+}

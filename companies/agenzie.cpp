@@ -1,12 +1,13 @@
 #include "companies/agenzie.h"
 
-#include <limits>
+#include <functional>
 #include <string>
 
 #include "companies/ArchAgenzie.h"
 #include "companies/aperture.h"
 #include "core/codici_registro.h"
 #include "core/accesso.h"
+#include "core/modifica.h"
 #include "core/note_urgenti.h"
 #include "core/testo.h"
 #include "customers/scheda_archivio.h"
@@ -30,7 +31,12 @@ void AlzaContatoreAgenzie(int32_t codice) {
                  {codice, 1, codice});
 }
 
-void AggiornaAgenzie(int32_t codiceDitta, std::string_view ragioneSocialeCaricata) {
+namespace {
+
+// The copy itself. `ambito` is handed the agency the copy writes (hotel,
+// code) and begins the change, before the first write.
+void CopiaInAgenzia(int32_t codiceDitta, std::string_view ragioneSocialeCaricata,
+                    const std::function<void(const db::Params& agenzia)>& ambito) {
     db::Database ditte = db::OpenDatabase("DitteAbituali.mdb");
     db::Recordset ditta = ditte.OpenRecordset(
         "SELECT * FROM DitteAbituali WHERE NumeroHotel = ? and Codice = ? ORDER BY RagioneSociale", {1, codiceDitta});
@@ -50,13 +56,15 @@ void AggiornaAgenzie(int32_t codiceDitta, std::string_view ragioneSocialeCaricat
             ? agenzia.FindFirst("NumeroHotel = ? and RagioneSociale = ? and (Provincia = ? or Provincia Is Null)",
                                 {1, nome, " "})
             : agenzia.FindFirst("NumeroHotel = ? and RagioneSociale = ? and Provincia = ?", {1, nome, provincia});
-    if (trovata) {
-        codice = static_cast<int32_t>(agenzia["Codice"].AsLong());
+    // A new agency's code is drawn before the change begins: the counter
+    // stays drawn whatever follows (other workstations draw from it without
+    // the lock), so an undone copy leaves a gap in the codes, never a card.
+    codice = trovata ? static_cast<int32_t>(agenzia["Codice"].AsLong()) : NuovoCodiceAgenzia();
+    ambito({1, codice});
+    if (trovata)
         agenzia.Edit();
-    } else {
-        codice = NuovoCodiceAgenzia();
+    else
         agenzia.AddNew();
-    }
     agenzia["NumeroHotel"] = 1;
     agenzia["Codice"] = codice;
     for (const char* campo : {"RagioneSociale", "Indirizzo", "Localita", "CAP", "Provincia", "Nazione", "Lingua",
@@ -91,6 +99,11 @@ void AggiornaAgenzie(int32_t codiceDitta, std::string_view ragioneSocialeCaricat
         if (copiate.FindFirst(Presente, {1, core::NotaAgenzia, codice, t}) ||
             (!testo.IsNull() && copiate.FindFirst(Presente, {1, core::NotaAgenzia, codice, testo})))
             continue;
+        // A note of that number the agency has already stays as it is:
+        // looked up first, since a key refused inside the change would undo it.
+        if (copiate.FindFirst("NumeroHotel = ? and Tipo = ? and CodiceCliente = ? and NumeroNota = ?",
+                              {1, core::NotaAgenzia, codice, daCopiare["NumeroNota"].Get()}))
+            continue;
         copiate.AddNew();
         copiate["NumeroHotel"] = 1;
         copiate["Tipo"] = core::NotaAgenzia;
@@ -98,13 +111,29 @@ void AggiornaAgenzie(int32_t codiceDitta, std::string_view ragioneSocialeCaricat
         copiate["NumeroNota"] = daCopiare["NumeroNota"].Get();
         copiate["Urgente"] = daCopiare["Urgente"].Get();
         copiate["Nota"] = testo;
-        try {
-            copiate.Update();
-        } catch (const db::Error& e) {
-            if (e.Number() != 3022) throw;
-            copiate.CancelUpdate();  // the agency has a note of that number: it keeps it
-        }
+        copiate.Update();
     }
+}
+
+}  // namespace
+
+void AggiornaAgenzie(int32_t codiceDitta, std::string_view ragioneSocialeCaricata) {
+    // The agency's card, its stamp and its notes are one change: a write refused halfway puts every row
+    // back, so the agency is never left with part of the company's notes.
+    core::BloccoPrenotazioni blocco;
+    if (!blocco.Prendi(30000))
+        throw db::Error(3260, "Archivio bloccato da un'altra postazione: l'agenzia non è stata aggiornata. "
+                              "Riprovare fra qualche istante.");
+    core::ModificaPrenotazione modifica("Copia ditta in agenzia");
+    CopiaInAgenzia(codiceDitta, ragioneSocialeCaricata, [&](const db::Params& codici) {
+        const char* const Codice = "NumeroHotel = ? and Codice = ?";
+        modifica.Ambito(FileAgenzie, "AgenzieAbituali", Codice, codici);
+        modifica.Ambito(FileAgenzie, "Versioni_Schede", Codice, codici);
+        modifica.Ambito("Note_Abituali.mdb", "Note_Abituali", "NumeroHotel = ? and Tipo = ? and CodiceCliente = ?",
+                        {codici[0], core::NotaAgenzia, codici[1]});
+        modifica.Inizia();
+    });
+    modifica.Conferma();
 }
 
 bool CopiaDittaInAgenzie(int32_t codiceDitta, std::string_view ragioneSocialeCaricata) {

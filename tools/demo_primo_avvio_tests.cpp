@@ -377,3 +377,64 @@ TEST(PrimoAvvio, AHotelsOwnFolderHoldsNothingOfTheDemosRegisters) {
 }
 
 }  // namespace
+
+namespace {
+
+// The README's road on an empty folder, step by step as it is written
+// there: the fields by their captions, Enter where it says Enter, a click
+// where it says click, nothing typed where it says to type nothing. `Tipo`
+// empties the type the hotel has no room of and keeps the cursor; `Pers`
+// is clicked and keeps the 2 it proposes; the line is confirmed and saved
+// with no box but the number.
+TEST(PrimoAvvio, TheReadmesRoadOnAnEmptyFolderBooksWhatItSays) {
+    TestDataFolder data{TestDataFolder::Vuota{}};
+    db::CloseAll();
+    forms::HeadlessDriver ui;
+    core::ResetGlobals();
+    files::SetWorkstation({1, 0, ""});
+    RIVizivNDT& s = ui.start<RIVizivNDT>();
+    ui.verifyAllExpectationsMet();
+    const auto scrivi = [&](forms::Control& campo, const std::string& testo) {
+        SCOPED_TRACE(campo.describe());
+        campo.type(testo);
+        campo.pressEnter();
+        ui.verifyAllExpectationsMet();
+    };
+    const sys_days arrivo = Bassa(45, 3);
+    scrivi(s.Text1(0), "rossi mario");          // Nome Cliente, Enter
+    s.Text1(4).click();                          // N.Prs: the persons (2)
+    scrivi(s.Text1(4), "2");
+    s.Text1(15).click();                         // click Dal, the arrival, Enter
+    scrivi(s.Text1(15), demo::Ggmmaaaa(arrivo));
+    scrivi(s.Text1(31), "3");                    // the nights, Enter
+    EXPECT_EQ(s.Text1(16).Text(), demo::Ggmmaaaa(arrivo + days{3}));
+    s.Text1(16).pressEnter();                    // the departure follows, Enter
+    ui.verifyAllExpectationsMet();
+    scrivi(s.Text1(17), "1");                    // Qnt 1
+    s.Text1(18).pressEnter();                    // N.Cam. empty
+    ui.verifyAllExpectationsMet();
+    scrivi(s.Text1(19), "DBL");                  // Tipo DBL: emptied, the cursor stays
+    EXPECT_EQ(text::Trim(s.Text1(19).Text()), "");
+    EXPECT_EQ(s.ActiveControl(), &s.Text1(19));
+    s.Text1(20).click();                         // click Pers: the 2 proposed, nothing typed
+    EXPECT_EQ(text::Trim(s.Text1(20).Text()), "2");
+    s.Tasto(10).click();                         // Co&nferma camere
+    ui.verifyAllExpectationsMet();
+    ASSERT_EQ(s.List1(2).ListCount(), 1);
+    ui.expectMsgBox("Numero assegnato : 1", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();                          // &Registra
+    ui.verifyAllExpectationsMet();
+
+    auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = 1");
+    ASSERT_EQ(camere.size(), 1u);
+    EXPECT_EQ(camere[0]["DataArrivo"].AsString(), demo::Aaaammgg(arrivo));
+    EXPECT_EQ(camere[0]["NumeroPersone"].AsLong(), 2) << "a double for 2, not 22";
+    auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 1");
+    ASSERT_EQ(testata.size(), 1u);
+    EXPECT_EQ(testata[0]["NomeCliente"].AsString(), "ROSSI MARIO");
+    forms::App().DestroyForms();
+    db::CloseAll();
+    core::ResetGlobals();
+}
+
+}  // namespace

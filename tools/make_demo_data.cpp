@@ -4,9 +4,13 @@
 // programs that keep rooms, arrangements and operators are not installed:
 // the hotel's name, operators and privacy password, asked here, over the
 // demo's rooms and lists, without the demo's registers or bookings.
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -15,6 +19,7 @@
 #include <system_error>
 
 #include "customers/privacy.h"
+#include "platform/db/db.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
 #include "tools/albergo_proprio.h"
@@ -23,17 +28,83 @@
 namespace {
 constexpr const char* PasswordPrivacyDemo = "PRIVACY";
 
+// The terminal as it was before a password hid what is typed: put back as
+// the password is read, and by a signal that ends the tool meanwhile (Ctrl-C),
+// so that the shell is never left without echo.
+termios TerminaleSalvato{};
+volatile sig_atomic_t TerminaleNascosto = 0;
+
+void RipristinaTerminale() {
+    if (TerminaleNascosto) ::tcsetattr(STDIN_FILENO, TCSANOW, &TerminaleSalvato);
+    TerminaleNascosto = 0;
+}
+
+extern "C" void FineDaSegnale(int segnale) {
+    RipristinaTerminale();  // tcsetattr is safe in a signal handler
+    ::signal(segnale, SIG_DFL);
+    ::raise(segnale);
+}
+
 // A password typed on a terminal is not shown.
 void Nascondi(bool si) {
+    if (!si) return RipristinaTerminale();
     if (!::isatty(STDIN_FILENO)) return;
     termios t{};
     if (::tcgetattr(STDIN_FILENO, &t) != 0) return;
-    if (si)
-        t.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    else
-        t.c_lflag |= ECHO;
+    TerminaleSalvato = t;
+    for (int segnale : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
+        struct sigaction sa {};
+        sa.sa_handler = FineDaSegnale;
+        sigemptyset(&sa.sa_mask);
+        ::sigaction(segnale, &sa, nullptr);
+    }
+    TerminaleNascosto = 1;
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &t);
 }
+
+// The folder is made under a hidden name beside the one asked for and
+// renamed into place only whole: a failure on the way (an answer the
+// registers cannot keep, a full disk) removes it and leaves nothing, so the
+// same command can simply be run again.
+class CartellaInCostruzione {
+public:
+    explicit CartellaInCostruzione(const std::filesystem::path& finale) : finale_(finale) {
+        const std::filesystem::path genitore = finale.parent_path();
+        std::filesystem::create_directories(genitore);
+        std::string modello = (genitore / ("." + finale.filename().string() + ".in-costruzione-XXXXXX")).string();
+        if (!::mkdtemp(modello.data())) throw std::runtime_error("impossibile creare la cartella accanto a " + finale.string());
+        temporanea_ = modello;
+        // As a folder made directly would be: mkdtemp keeps it to its owner.
+        const mode_t maschera = ::umask(0);
+        ::umask(maschera);
+        std::filesystem::permissions(temporanea_, static_cast<std::filesystem::perms>(0777 & ~maschera));
+    }
+    ~CartellaInCostruzione() {
+        if (temporanea_.empty()) return;
+        try {
+            db::CloseAll();
+        } catch (...) {
+        }
+        std::error_code ec;
+        std::filesystem::current_path(temporanea_.parent_path(), ec);
+        std::filesystem::remove_all(temporanea_, ec);
+    }
+    const std::filesystem::path& Percorso() const { return temporanea_; }
+    // Every database file let go of first: its log is folded into it.
+    void Completa() {
+        db::CloseAll();
+        std::filesystem::current_path(temporanea_.parent_path());
+        std::error_code ec;
+        if (std::filesystem::exists(finale_, ec))
+            throw std::runtime_error("la cartella " + finale_.string() + " è stata creata nel frattempo");
+        std::filesystem::rename(temporanea_, finale_);
+        temporanea_.clear();
+    }
+
+private:
+    std::filesystem::path finale_, temporanea_;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,15 +128,14 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        std::cerr << "impossibile creare " << folder << ": " << ec.message() << "\n";
-        return 1;
-    }
-    std::filesystem::current_path(folder);
+    folder = std::filesystem::absolute(folder).lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();  // "demo/"
     try {
+        CartellaInCostruzione cartella(folder);
+        std::filesystem::current_path(cartella.Percorso());
         if (albergo) {
             demo::CreaAlbergoProprio(*albergo);
+            cartella.Completa();
             // The operators by name: their codes are theirs to type, the password the owner's.
             std::string operatori;
             for (const auto& o : albergo->operatori) operatori += (operatori.empty() ? "" : ", ") + o.nome;
@@ -78,6 +148,7 @@ int main(int argc, char** argv) {
         // The password the privacy prompt asks before deleting a customer or printing personal data.
         if (!customers::ImpostaPasswordPrivacy(PasswordPrivacyDemo))
             throw std::runtime_error(std::string("impossibile scrivere ") + customers::FilePasswordPrivacy);
+        cartella.Completa();
         std::cout << "HOTEL MIRAMARE: " << demo::Camere().size() << " camere, " << r.prenotazioni
                   << " prenotazioni (" << r.annullate << " annullate) dal " << r.primoArrivo << " al "
                   << r.ultimaPartenza << "; operatori ANNA e MARCO; password privacy " << PasswordPrivacyDemo

@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "platform/db/db.h"
-
 #include "platform/db/custodia.h"
+#include "platform/db/scritture_contate.h"
 #include "platform/db/detail.h"
 #include "platform/db/integrita.h"
 #include "platform/db/schema.h"
@@ -320,8 +320,34 @@ void Accoda(const std::vector<DaEseguire>& scritture, const std::vector<Connecti
 
 }  // namespace
 
+namespace {
+int& ScritturaDaFallire() {
+    static int n = 0;
+    return n;
+}
+int& Contate() {
+    static int n = 0;
+    return n;
+}
+}  // namespace
+
+void FallisciAllaScrittura(int n) {
+    ScritturaDaFallire() = n;
+    Contate() = 0;
+}
+
+int ScrittureContate() { return Contate(); }
+
+void detail::ContaScrittura() {
+    ++Contate();
+    if (ScritturaDaFallire() <= 0 || Contate() != ScritturaDaFallire()) return;
+    ScritturaDaFallire() = 0;
+    throw Error(3035, "Scrittura " + std::to_string(Contate()) + " rifiutata.");
+}
+
 long long Database::Execute(std::string_view sql, const Params& params) {
     Connection& c = C();
+    detail::ContaScrittura();
     const detail::Translation& tr = Scrittura(c, sql, params);
     Cursor st = c.Prepare(tr.sql, {&tr.paramKinds});
     Lega(st, tr, params);
@@ -333,6 +359,7 @@ long long Database::Execute(std::string_view sql, const Params& params) {
 std::vector<long long> ExecuteTogether(const std::vector<DaEseguire>& scritture) {
     std::vector<long long> cambiate;
     if (scritture.empty()) return cambiate;
+    for (size_t i = 0; i < scritture.size(); ++i) detail::ContaScrittura();
     std::vector<Connection*> file;
     for (const DaEseguire& d : scritture) file.push_back(&d.db.C());
     std::vector<detail::Statement*> preparate;

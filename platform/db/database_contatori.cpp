@@ -227,6 +227,7 @@ std::optional<long long> DrawCounterAtOnce(Database& db, std::string_view table,
 
 long long DrawCounter(Database& db, std::string_view table, std::string_view counterField, std::string_view criterion,
                       const Params& params, std::string_view season) {
+    detail::ContaScrittura();
     // Names from the declarations alone: no outside text reaches the statements.
     const std::vector<NumberedTable> numerate = NumberedTables(table, counterField);
     const std::string crit = "(" + std::string(criterion) + ")";
@@ -301,6 +302,7 @@ std::vector<std::optional<std::pair<Value, Value>>> ColumnRanges(const std::vect
 
 Value AddToField(Database& db, std::string_view table, std::string_view field, const Value& amount,
                  std::string_view criterion, const Params& params) {
+    detail::ContaScrittura();
     return AddToFirst(db.C(), table, field, &amount, criterion, params);
 }
 

@@ -61,6 +61,9 @@ int CompareJetText(std::string_view a, std::string_view b);
 
 class Connection;
 
+// Every write of the layer passes here first (FallisciAllaScrittura).
+void ContaScrittura();
+
 // A statement of the connection's cache, in use. Destruction clears it, so no
 // statement keeps a read transaction open between calls.
 class Cursor {

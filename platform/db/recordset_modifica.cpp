@@ -113,6 +113,7 @@ void Recordset::CancelUpdate() { M().mode = EditMode::None; }
 void Recordset::Update() {
     Impl& m = M();
     if (m.mode == EditMode::None) throw Error(3020, "Update senza AddNew o Edit.");
+    detail::ContaScrittura();
     const detail::TableInfo& table = *m.src->table;
     const detail::Dialect& d = m.Sql();
     std::vector<int> cols;
@@ -215,6 +216,7 @@ void Recordset::Delete() {
     Impl& m = M();
     m.NeedWritable();
     m.NeedCurrent();
+    detail::ContaScrittura();
     m.mode = EditMode::None;
     m.Custodia(&m.cur.values, nullptr);
     m.c->EnsureAttached(m.src->schemas);
