@@ -291,6 +291,23 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
             rs.Update();
         } else if (i == Arrangiamento) {
             PortaRighe(d, s.foto, sorgente, vecchio, destinazione, nuovo);
+        } else if (!t.stagione && !s.marca.gemella.empty()) {
+            // A season archived as a copy of today's files holds this same
+            // booking, whose rows in the files every season shares are its
+            // rows too: the copy keeps them, and the booking takes its own
+            // copy of them, with its mark, under its new hotel and number.
+            db::Params p;
+            db::Recordset rs = d.OpenRecordset(std::string("SELECT * FROM ") + t.tabella + " WHERE " +
+                                                   Criterio(t, giunta, p),
+                                               p);
+            for (const Riga& r : s.foto.righe[i]) {
+                rs.AddNew();
+                for (const auto& [nome, valore] : r) rs[nome] = valore;
+                rs["NumeroHotel"] = destinazione;
+                rs[t.campoNumero] = nuovo;
+                rs[core::CampoMarca] = s.marca.Valore();
+                rs.Update();
+            }
         } else {
             // In a file every season shares the rows carry the booking's
             // mark with them, those stored before it included.

@@ -215,7 +215,10 @@ std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::s
         dbCamere.Execute(std::string("DELETE FROM Camere_Prenotazione WHERE ") + Chiave, chiave);
         core::FallisciSe("cancella-camere");
         for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
-            if (Presente(t)) {
+            // A season archived as a copy of today's files holds this same
+            // booking: its rows in the files every season shares stay the
+            // copy's.
+            if (Presente(t) && (t.stagione || marca.gemella.empty())) {
                 db::Params p;
                 const std::string criterio = CriterioLaterale(t, marca, p);
                 db::OpenDatabase(FileLaterale(t)).Execute(std::string("DELETE FROM ") + t.tabella + " WHERE " + criterio, p);

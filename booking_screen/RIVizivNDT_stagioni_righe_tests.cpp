@@ -21,7 +21,7 @@
 #include "platform/db/schema.h"
 #include "testsupport/server_tests.h"
 
-RIVIZIV_SERVER_TESTS("Strade/DueStagioni.*:DueStagioniSenzaMarca.*:Interrotta/DueStagioniInterrotte.*");
+RIVIZIV_SERVER_TESTS("Strade/DueStagioni.*:DueStagioniSenzaMarca.*:Interrotta/DueStagioniInterrotte.*:Strade/CopiaDiOggi.*");
 
 namespace booking_screen::test {
 namespace {
@@ -364,11 +364,25 @@ INSTANTIATE_TEST_SUITE_P(Interrotta, DueStagioniInterrotte, ::testing::Bool(),
                              return std::string(i.param ? "Archiviata" : "Corrente");
                          });
 
-class DueStagioniSenzaMarca : public DueStagioniBase {};
+class DueStagioniSenzaMarca : public DueStagioniBase {
+protected:
+    // Every row of every table carrying the mark under hotel 1 and number
+    // 42 that holds `marca` (" ": none), as text, by table.
+    std::map<std::string, std::vector<std::string>> Con(const std::string& marca) {
+        return Di(Stagione{"", marca.c_str(), ""});
+    }
+    static std::string Avviso(const std::string& righe, const std::string& altra) {
+        return "Sotto il numero 42, che anche la stagione " + altra + " ha, ci sono righe registrate senza la data di "
+               "registrazione della prenotazione che non si sa di quale delle due prenotazioni siano (" +
+               righe +
+               "). Restano come sono: non sono di nessuna delle due, ma una camera che un cambio prende resta "
+               "occupata. Se sono di questa prenotazione, inserirle di nuovo dalla sua scheda e far togliere quelle "
+               "vecchie dall'assistenza.";
+    }
+};
 
 // Rows stored before the mark: the booking's own where no other season holds
-// its number (the save marks them, the deletion takes them); where another
-// season does, nobody's: named at the load, and no road takes them.
+// its number (the save marks them, the deletion takes them).
 TEST_F(DueStagioniSenzaMarca, UnmarkedRowsAreTheBookingsOnlyWhereNoOtherSeasonHoldsItsNumber) {
     Prenotazione42();
     Righe(Corrente, false);
@@ -383,85 +397,205 @@ TEST_F(DueStagioniSenzaMarca, UnmarkedRowsAreTheBookingsOnlyWhereNoOtherSeasonHo
     for (const auto& [tabella, righe] : Di(Corrente)) EXPECT_TRUE(righe.empty()) << tabella;
 }
 
-TEST_F(DueStagioniSenzaMarca, UnmarkedRowsOfANumberTwoSeasonsHoldAreNamedAndLeftAlone) {
+// Where another season holds the number, a row stored before the mark is the
+// booking of the one season whose stay holds its date (or whose header holds
+// its voucher): every road reads it as that booking's, and that booking's
+// next save marks it. A row neither booking can take (the composition, which
+// holds neither) is named at each load and stays as it is.
+TEST_F(DueStagioniSenzaMarca, UnmarkedRowsGoToTheSeasonWhoseBookingHoldsThem) {
     Prepara(false);
-    const Stagione senza{"", " ", ""};
-    const auto prima = Di(senza);
-    for (const bool archiviata : {true, false}) {
-        SCOPED_TRACE(archiviata);
-        ui.expectMsgBox(forms::StartsWith("Righe registrate senza la data di registrazione della prenotazione "
-                                          "(Cambio_Prenotazione, Sottoconto_Prenotazione, Voucher_Prenotazione, "
-                                          "Note_Prenotazione_dett, PPasti, ArrangiamentoPersonale) sono sotto il numero 42"),
-                        "Carica prenotazione", forms::vbOK, forms::vbExclamation);
-        Apri(archiviata ? Passata : Corrente);
-        ASSERT_EQ(screen.Text1(0).Text(), "ROSSI D´AMICO");
-    }
-    // Deleted for good, today's booking 42 leaves them where they are.
-    Cancella(true);
-    EXPECT_EQ(Di(senza), prima);
+    for (const Stagione& s : {Corrente, Passata})
+        db::OpenDatabase(std::string(s.prefisso) + "Scheda_Prenotazione.mdb")
+            .Execute("UPDATE Scheda_Prenotazione SET NVoucher = ?", {std::string("V") + s.anno});
+    db::OpenDatabase("Voucher_Prenotazione.mdb")
+        .Execute("UPDATE Voucher_Prenotazione SET Pagato = ?", {text::Currency(50)});
+    // What a save that could not tell its old voucher left beside it.
+    data.add("Voucher_Prenotazione.mdb", "Voucher_Prenotazione",
+             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {core::CampoMarca, std::string(Corrente.marca)},
+              {"NVoucher", "V2024"}, {"Pagato", 0}});
+    const auto prima = Con(" ");
+    const auto primaPassata = Di(Stagione{Archiviata, " ", ""});
+    const std::string avviso = Avviso("ArrangiamentoPersonale: 2 righe", "2023");
+    // Each season's rows dated in its stay, its voucher.
+    const auto sue = [&](const char* anno) {
+        std::map<std::string, std::vector<std::string>> v;
+        for (const auto& [tabella, righe] : anno == std::string("2024") ? prima : primaPassata)
+            for (const std::string& r : righe)
+                if (tabella != "ArrangiamentoPersonale" && r.find(anno) != std::string::npos) v[tabella].push_back(r);
+        return v;
+    };
+    ui.expectMsgBox(avviso, "Carica prenotazione", forms::vbOK, forms::vbExclamation);
+    Apri(Corrente);
+    EXPECT_TRUE(occupancy::CtrlCameraOccupata("101", "02/06/2024", "03/06/2024", "P", 0))
+        << "today's change takes booking 42 out of 101";
+    Registra();
+    for (const auto& [tabella, righe] : sue("2024")) EXPECT_EQ(Di(Corrente).at(tabella), righe) << tabella;
+    EXPECT_EQ(data.count("Voucher_Prenotazione.mdb", "Voucher_Prenotazione", "NumeroHotel = ? AND NumeroPrenotazione = ?",
+                         {1, 42}),
+              1)
+        << "one voucher row, the old one, marked";
+    auto v = data.rows("Voucher_Prenotazione.mdb", "Voucher_Prenotazione", "NumeroPrenotazione = ?", {42});
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0]["Pagato"].AsCurrency(), text::Currency(50));
+
+    ui.expectMsgBox(Avviso("ArrangiamentoPersonale: 2 righe", "corrente"), "Carica prenotazione", forms::vbOK,
+                    forms::vbExclamation);
+    Apri(Passata);
+    Registra();
+    for (const auto& [tabella, righe] : sue("2023")) EXPECT_EQ(Di(Passata).at(tabella), righe) << tabella;
+    // What neither could take is still there, as it was.
+    const auto restano = Con(" ");
+    for (const auto& [tabella, righe] : restano)
+        EXPECT_EQ(righe, tabella == "ArrangiamentoPersonale" ? prima.at(tabella) : std::vector<std::string>{})
+            << tabella;
     G().PrefissoStagione.clear();
 }
 
-// Two seasons' bookings of one number registered in the same minute cannot
-// be told apart: named at the load, and a deletion is refused whole.
-TEST_F(DueStagioniSenzaMarca, TwoBookingsOfOneRegistrationAreRefusedNamingThem) {
-    Prepara();
-    db::OpenDatabase(std::string(Archiviata) + "Scheda_Prenotazione.mdb")
-        .Execute("UPDATE Scheda_Prenotazione SET DataRegistrazione = ?, OraRegistrazione = ?", {"20240520", "0930"});
+// A season archived as a plain copy of today's files holds today's bookings
+// as they were: the two headers of one number and registration are one
+// booking, whose rows in the shared files are the same rows for both. Each
+// season loads and saves it, and each season's room check counts its change;
+// deleted for good, or moved to another hotel, in one season, the other
+// season's booking keeps its rows.
+class CopiaDiOggi : public DueStagioniSenzaMarca, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CopiaDiOggi, BothSeasonsHoldTheSameBookingAndEachKeepsItsRows) {
+    const bool sposta = GetParam();
+    Prenotazione42();
+    Righe(Corrente, true);
+    std::vector<std::string> copiati;
+    for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+        if (t.stagione && db::FileExists(t.file) &&
+            std::none_of(copiati.begin(), copiati.end(), [&](const std::string& f) { return f == t.file; })) {
+            copiati.emplace_back(t.file);
+            db::CopyFile(t.file, std::string(Archiviata) + t.file);
+        }
+    const Stagione copia{Archiviata, Corrente.marca, Corrente.anno};
     const auto prima = Di(Corrente);
-    const std::string nome =
-        "La prenotazione n. 42 dell'hotel n. 1 della stagione corrente e quella con lo stesso numero della stagione "
-        "2023 sono state registrate alla stessa data e ora (20/05/2024 09:30)";
-    ui.expectMsgBox(forms::StartsWith(nome), "Carica prenotazione", forms::vbOK, forms::vbExclamation);
-    Apri(Corrente);
-    ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbYes,
-                    forms::vbQuestion | forms::vbDefaultButton2);
-    ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes,
-                    forms::vbQuestion | forms::vbDefaultButton2);
-    ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "doppia");
-    ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", forms::vbYes,
-                    forms::vbQuestion | forms::vbDefaultButton2);
-    ui.expectMsgBox(forms::MatchesRegex("La cancellazione non è riuscita:[\\s\\S]*stessa data e ora \\(20/05/2024 09:30\\)"
-                                        "[\\s\\S]*La prenotazione è rimasta come era prima\\."),
-                    "Cancella Prenotazione", forms::vbOK, forms::vbCritical);
-    screen.Tasto(1).click();
-    ui.verifyAllExpectationsMet();
-    EXPECT_EQ(Di(Corrente), prima);
+    ASSERT_EQ(Di(copia), prima);
+    for (const bool archiviata : {true, false}) {
+        SCOPED_TRACE(archiviata);
+        Apri(archiviata ? copia : Corrente);  // no box: nothing to tell apart
+        ASSERT_EQ(screen.Text1(0).Text(), "ROSSI D´AMICO");
+        screen.Text1(25).SetText(archiviata ? "DALLA COPIA" : "DI OGGI");
+        Registra();
+        EXPECT_EQ(Di(Corrente), prima);
+    }
+    EXPECT_EQ(data.count("Voucher_Prenotazione.mdb", "Voucher_Prenotazione"), 1);
+    for (const char* stagione : {Archiviata, ""}) {
+        G().PrefissoStagione = stagione;
+        EXPECT_TRUE(occupancy::CtrlCameraOccupata("101", "02/06/2024", "03/06/2024", "P", 0)) << stagione;
+        EXPECT_FALSE(occupancy::CtrlCameraOccupata("101", "01/06/2024", "02/06/2024", "P", 0)) << stagione;
+    }
+    Apri(copia);
+    if (sposta) {
+        Dialogo({1, 0, ""});
+        ui.expectMsgBox("Numero assegnato : 41", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        screen.Tasto(CambiaHtl).click();
+        ui.verifyAllExpectationsMet();
+        auto spostate = prima;
+        for (auto& [tabella, righe] : spostate) {
+            for (std::string& r : righe)
+                r = text::Replace(text::Replace(r, "NumeroHotel=1;", "NumeroHotel=2;"), "NumeroPrenotazione=42;",
+                                  "NumeroPrenotazione=41;");
+            std::sort(righe.begin(), righe.end());
+        }
+        EXPECT_EQ(Di(copia, 2, 41), spostate) << "the booking moved takes its rows along";
+    } else {
+        Cancella(true);
+    }
+    EXPECT_EQ(Di(Corrente), prima) << "today's booking keeps its rows";
     EXPECT_EQ(Conta("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 1, 42), 1);
+    EXPECT_EQ(Conta("2023Scheda_Prenotazione.mdb", "Scheda_Prenotazione", 1, 42), 0);
+    G().PrefissoStagione.clear();
 }
 
-// Today's board counts a stored change only when it is today's booking's:
-// one marked with another season's booking of the number, or stored before
-// the mark while another season holds the number, moves nobody here.
+INSTANTIATE_TEST_SUITE_P(Strade, CopiaDiOggi, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {
+    return std::string(i.param ? "SpostataInAltroHotel" : "EliminataDefinitivamente");
+});
+
+// The free-room check counts a stored change when it is the booking's of the
+// season open: one marked with another season's booking of the number moves
+// nobody; one stored before the mark is the booking's of the season whose
+// stay holds its date, and one no season can take (both stays hold it)
+// still holds the room it takes and frees none.
 TEST_F(DueStagioniSenzaMarca, TheRoomCheckCountsTheChangesOfTodaysBookingOnly) {
     Prenotazione42();
+    enum class Archivio { Nessuno, Altrove, StessoSoggiorno };
     struct Caso {
         const char* marca;
-        bool archivio;  // an archived season holds a booking 42 too
-        bool occupata;
+        Archivio archivio;  // an archived season holds a booking 42 too, and where
+        bool presa;         // room 103 held from the change on
+        bool lasciata;      // room 101 left from the change on
     } casi[] = {
-        {Corrente.marca, false, true},
-        {Corrente.marca, true, true},
-        {Passata.marca, true, false},
-        {" ", false, true},
-        {" ", true, false},
+        {Corrente.marca, Archivio::Nessuno, true, true},
+        {Corrente.marca, Archivio::Altrove, true, true},
+        {Passata.marca, Archivio::Altrove, false, false},
+        {" ", Archivio::Nessuno, true, true},
+        {" ", Archivio::Altrove, true, true},
+        {" ", Archivio::StessoSoggiorno, true, false},
     };
+    const std::string p = Archiviata;
     for (const Caso& c : casi) {
-        SCOPED_TRACE(std::string(c.marca) + (c.archivio ? " archivio" : ""));
+        SCOPED_TRACE(std::string(c.marca) + " " + std::to_string(static_cast<int>(c.archivio)));
         db::OpenDatabase("Cambio_Prenotazione.mdb").Execute("DELETE FROM Cambio_Prenotazione");
-        if (c.archivio)
-            db::CopyFile("Scheda_Prenotazione.mdb", std::string(Archiviata) + "Scheda_Prenotazione.mdb");
-        else if (db::FileExists(std::string(Archiviata) + "Scheda_Prenotazione.mdb"))
-            db::DeleteFile(std::string(Archiviata) + "Scheda_Prenotazione.mdb");
-        if (c.archivio)
-            db::OpenDatabase(std::string(Archiviata) + "Scheda_Prenotazione.mdb")
+        for (const char* f : {"Scheda_Prenotazione.mdb", "Camere_Prenotazione.mdb"})
+            if (db::FileExists(p + f)) db::DeleteFile(p + f);
+        if (c.archivio != Archivio::Nessuno) {
+            for (const char* f : {"Scheda_Prenotazione.mdb", "Camere_Prenotazione.mdb"}) db::CopyFile(f, p + f);
+            db::OpenDatabase(p + "Scheda_Prenotazione.mdb")
                 .Execute("UPDATE Scheda_Prenotazione SET DataRegistrazione = ?, OraRegistrazione = ?",
                          {"20230515", "1000"});
+            if (c.archivio == Archivio::Altrove)
+                db::OpenDatabase(p + "Camere_Prenotazione.mdb")
+                    .Execute("UPDATE Camere_Prenotazione SET DataArrivo = ?, DataPartenza = ?", {"20230601", "20230603"});
+        }
         data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
                  {{"NumeroHotel", 1}, {"NumeroPrenotazione", 42}, {core::CampoMarca, std::string(c.marca)},
                   {"NumeroCameraP", "101"}, {"NumeroCameraD", "103"}, {"DataCambio", "20240602"}});
-        EXPECT_EQ(occupancy::CtrlCameraOccupata("103", "02/06/2024", "03/06/2024", "P", 0), !c.occupata);
+        EXPECT_EQ(occupancy::CtrlCameraOccupata("103", "02/06/2024", "03/06/2024", "P", 0), !c.presa);
+        EXPECT_EQ(occupancy::CtrlCameraOccupata("101", "02/06/2024", "03/06/2024", "P", 0), c.lasciata);
     }
+}
+
+// With an archived season open, the room check of every road reads that
+// season's rooms and changes: a new card, or a stored booking's, typed on a
+// room another booking of the season holds is refused, where today's season
+// (and the other season's nights) leave it free.
+TEST_F(DueStagioniSenzaMarca, AnArchivedSeasonsRoomsAreHeldByItsOwnBookings) {
+    Prepara();
+    data.add("NumeriCamere.mdb", "NumeriCamere",
+             {{"NumeroHotel", 1}, {"NumeroCamera", "101"}, {"TipoCamera", "DBL"}, {"PostiLetto", 2}, {"Agibile", "S"}});
+    struct Caso {
+        const char* stagione;
+        int32_t numero;  // the card's: a new one, or a stored booking of the season
+        const char *dal, *al;
+        bool occupata;
+    } casi[] = {
+        {Archiviata, -1, "01/06/2023", "02/06/2023", true},
+        {Archiviata, 43, "01/06/2023", "02/06/2023", true},
+        // Its own change takes booking 42 out of 101 on 02/06.
+        {Archiviata, -1, "02/06/2023", "03/06/2023", false},
+        {Archiviata, -1, "01/06/2024", "02/06/2024", false},
+        {"", -1, "01/06/2023", "02/06/2023", false},
+        {"", 43, "01/06/2024", "02/06/2024", true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.stagione) + " " + c.dal);
+        G().PrefissoStagione = c.stagione;
+        G().NumeroPrenotazione = c.numero;
+        screen.Text1(15).SetText(c.dal);
+        screen.Text1(16).SetText(c.al);
+        if (c.occupata)
+            ui.expectMsgBox("La camera non è disponibile!\r\nTrovata Prenotazione n. 42", "Disponibilità", forms::vbOK,
+                            forms::vbExclamation);
+        screen.Text1(18).focus();
+        screen.Text1(18).SetText("");
+        screen.Text1(18).type("101\r");
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(screen.Text1(18).Text(), c.occupata ? "" : "101");
+    }
+    G().PrefissoStagione.clear();
 }
 
 }  // namespace

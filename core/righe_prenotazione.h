@@ -32,6 +32,12 @@ struct TabellaRighePrenotazione {
     // shares, and today's file may still hold an archived booking's rows
     // under a number today's booking has too.
     bool marcata = false;
+    // How a row stored before the mark is told to be one season's booking's
+    // when several seasons hold the number (core/righe_stagione.h): its date
+    // inside that booking's stay, or a field that holds what that booking's
+    // header holds in the field of the same name. Neither: it cannot be told.
+    const char* dataNelSoggiorno = nullptr;
+    const char* campoTestata = nullptr;
 };
 
 // The header first, then the rooms; each in the order the hotel move carries them.
@@ -44,14 +50,18 @@ inline constexpr TabellaRighePrenotazione TabelleRighePrenotazione[] = {
     {"Note_Prenotazione", "Note_Prenotazione.mdb", "NumeroPrenotazione", true, false, true},
     {"Arrangiamento", "Arrangiamento.mdb", "CodiceCliente", true, false},
     {"ARGB_Prenotazione", "ARGB_Prenotazione.mdb", "NumeroPrenotazione", true, true, true},
-    {"Cambio_Prenotazione", "Cambio_Prenotazione.mdb", "NumeroPrenotazione", false, true},
-    {"Sottoconto_Prenotazione", "Sottoconto_Prenotazione.mdb", "NumeroPrenotazione", true, true, false, nullptr, true},
-    {"Voucher_Prenotazione", "Voucher_Prenotazione.mdb", "NumeroPrenotazione", false, true},
-    {"Note_Prenotazione_dett", "Note_Prenotazione_dett.mdb", "NumeroPrenotazione", false, true},
+    {"Cambio_Prenotazione", "Cambio_Prenotazione.mdb", "NumeroPrenotazione", false, true, false, nullptr, false,
+     "DataCambio"},
+    {"Sottoconto_Prenotazione", "Sottoconto_Prenotazione.mdb", "NumeroPrenotazione", true, true, false, nullptr, true,
+     "DataArrivo"},
+    {"Voucher_Prenotazione", "Voucher_Prenotazione.mdb", "NumeroPrenotazione", false, true, false, nullptr, false, nullptr,
+     "NVoucher"},
+    {"Note_Prenotazione_dett", "Note_Prenotazione_dett.mdb", "NumeroPrenotazione", false, true, false, nullptr, false,
+     "DataRif"},
     {"TipiClienti", "TipiAssegnati.mdb", "NumeroPrenotazione", true, true, true, "CodiceCliente = 0"},
-    {"PPasti", "PPasti.mdb", "NumeroPrenotazione", false, true},
+    {"PPasti", "PPasti.mdb", "NumeroPrenotazione", false, true, false, nullptr, false, "DataRif"},
     {"ArrangiamentoPersonale", "ArrangiamentoPersonale.mdb", "NumeroPrenotazione", false, true, false,
-     "(Preventivo Is Null Or Preventivo = 0)"},
+     "(Preventivo Is Null Or Preventivo = 0)", false, nullptr, "Preventivo"},
     {"Modalita_Prenotazione", "Note_Prenotazione.mdb", "NumeroPrenotazione", true, true},
     {"RifAllot_Prenotazione", "RifAllot_Prenotazione.mdb", "NumeroPrenotazione", true, true, true},
 };

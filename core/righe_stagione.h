@@ -12,11 +12,18 @@
 // telling the booking apart whatever season the booking ends up in.
 //
 // A row without the mark (stored before the mark existed) is the booking's
-// when no other season holds a booking of that hotel and number; otherwise
-// it cannot be told apart, and no road reads, changes, moves or deletes it
-// as the booking's own. Two headers of one hotel and number with the same
-// registration in two seasons cannot be told apart either: the roads that
-// write the booking's rows refuse, naming them.
+// when no other season holds a booking of that hotel and number. Where one
+// does, the row is the booking of the one season whose booking's stay holds
+// its date (or whose header holds what the row holds, as the declaration of
+// a booking's rows says), and every road reads it as that booking's; its
+// next save marks it. A row no season's booking, or more than one, can take
+// stays as it is, named at the load; the free-room check still counts the
+// room such a stored change takes, and never frees the room it leaves.
+//
+// Two headers of one hotel and number with the same registration in two
+// seasons are one booking: a season archived as a copy of today's files
+// holds today's bookings as they were. The rows carrying that mark are the
+// same rows for both, read and written as the booking's in either season.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,15 +62,18 @@ std::string FileNellaStagione(std::string_view file, std::string_view prefisso);
 // put-back and the save read and write.
 std::string FileArrangiamento();
 
-// Two bookings of one hotel and number in two seasons with the same
-// registration: their rows in the shared files cannot be told apart.
-class PrenotazioniIndistinte : public db::Error {
-public:
-    PrenotazioniIndistinte(int16_t hotel, int32_t numero, const std::string& marca, const std::string& stagione);
-};
-
 // The season as the clerk reads it: "corrente" or its prefix.
 std::string NomeStagione(std::string_view prefisso);
+
+// What places a row stored before the mark in one season's booking of a
+// number: that booking's stay (first arrival, last departure, YYYYMMDD) and
+// what its header holds in each field a declared table places its rows by.
+struct PostoPrenotazione {
+    std::string stagione;  // NomeStagione
+    std::string dal, al;   // "" when it has no dated line
+    std::vector<std::pair<std::string, std::string>> testata;  // field, trimmed value
+    std::string Testata(std::string_view campo) const;
+};
 
 // What tells booking `numero` of `hotel` apart in the shared files.
 struct MarcaPrenotazione {
@@ -71,8 +81,10 @@ struct MarcaPrenotazione {
     int32_t numero = 0;
     std::string marca;          // the header's registration; "" for a working number or no header
     bool senzaMarca = true;     // rows without a mark are the booking's
-    std::string altraStagione;  // a season that holds a booking of the number too ("" none)
-    std::string indistinta;     // a season whose booking of the number has the same registration ("" none)
+    std::string altraStagione;  // a season that holds another booking of the number ("" none)
+    std::string gemella;        // a season that holds this same booking, copied ("" none)
+    PostoPrenotazione propria;  // read only where another season holds the number
+    std::vector<PostoPrenotazione> altre;
 
     // The part of a criterion that picks, among the rows of `tabella` under
     // the hotel and number, the booking's own: "" for a table of the
@@ -81,28 +93,37 @@ struct MarcaPrenotazione {
     std::string Filtro(std::string_view tabella, db::Params& valori) const;
     // "NumeroHotel = ? AND <campo> = ?" with the filter, and its values.
     std::string Criterio(std::string_view tabella, std::string_view campo, db::Params& valori) const;
-    // Whether a row holding `marcaRiga` (Null or blank: none) is the booking's.
-    bool Sua(const db::Value& marcaRiga) const;
+    // Whose a row of `tabella` is, holding `marcaRiga` (Null or blank: none)
+    // and `posto` in the field the declaration places its rows by.
+    enum class Di { Sua, Altrui, Nessuno };
+    Di DiChi(std::string_view tabella, const db::Value& marcaRiga, const db::Value& posto) const;
+    bool Sua(std::string_view tabella, const db::Value& marcaRiga, const db::Value& posto) const {
+        return DiChi(tabella, marcaRiga, posto) == Di::Sua;
+    }
     // What a row the booking writes holds in CampoMarca.
     std::string Valore() const { return marca.empty() ? std::string(" ") : marca; }
     // The same booking under another hotel and number (the hotel move): only
     // the rows carrying its mark are its own there.
     MarcaPrenotazione Altrove(int16_t altroHotel, int32_t altroNumero) const;
+    // The condition, on a row known to carry no mark, that it is the
+    // booking's, with its values.
+    std::string SenzaMarcaSua(std::string_view tabella, db::Params& valori) const;
 };
+
+// The field by which rows of `tabella` stored before the mark are placed
+// (nullptr none).
+const char* CampoPosto(std::string_view tabella);
 
 // The mark of booking `numero` of `hotel` in season `prefisso`, read from
 // its header there (the first save's registration while that save writes
 // it), and what the other seasons' headers say of its rows.
 MarcaPrenotazione LeggiMarca(int16_t hotel, int32_t numero, std::string_view prefisso);
-// The same for the season open now; PrenotazioniIndistinte when another
-// season's booking of the number has the same registration.
+// The same for the season open now.
 MarcaPrenotazione MarcaDi(int16_t hotel, int32_t numero);
 
 // While a save writes booking `numero`, its registration stands for the
 // header: the first save's, for the header it stores last; a stored
 // booking's, as its header holds it, read once for the whole save.
-// PrenotazioniIndistinte when another season's booking of the number has
-// the same one.
 class RegistrazioneNuova {
 public:
     RegistrazioneNuova(int16_t hotel, int32_t numero, std::string_view data, std::string_view ora);
@@ -114,7 +135,7 @@ public:
 // While the screen loads stored booking `numero`, the registration its
 // header showed (`data`, `ora`) stands for the header, and what the other
 // seasons say of the booking is read once for the whole load. Nothing is
-// checked: what cannot be told apart is said by AvvisoRigheIndistinte. A
+// checked: rows no booking can take are said by AvvisoRigheIndistinte. A
 // registration left empty stands for nothing (the header is read as ever);
 // what stood before (a save under way) stands again at its end.
 class CaricamentoPrenotazione {
@@ -132,12 +153,13 @@ private:
 
 // The booking's rows without a mark, in every shared table, take its mark
 // (the save): once marked they stay its own after its season is archived.
-// Only where they are its own (no other season holds the number).
+// Only those that are its own (MarcaPrenotazione::Filtro).
 void SegnaRighe(const MarcaPrenotazione& m);
 
-// What the clerk is told at the load of the booking when some of its rows
-// cannot be told apart from another season's booking ("" when none): the
-// tables and the number, or the two bookings of one registration.
+// What the clerk is told at the load of the booking when rows under its
+// number were stored before the mark and neither it nor another season's
+// booking of the number can take them ("" when none): each row, and what
+// to do.
 std::string AvvisoRigheIndistinte(int16_t hotel, int32_t numero);
 
 }  // namespace core

@@ -186,8 +186,10 @@ std::string Testo(const char* sql, bool unaCamera, std::string_view altro, std::
 }
 
 // The rows of the stay for one room (`camera`) or for every room of the
-// hotel (nullopt), each handed to `fn` with its room.
-constexpr const char* FileRighe = "Camere_Prenotazione.mdb";
+// hotel (nullopt), each handed to `fn` with its room. The bookings are the
+// season's open: an archived season's booking is checked against that
+// season's rooms and changes, as every other road of it reads them.
+std::string FileRighe() { return core::G().PrefissoStagione + "Camere_Prenotazione.mdb"; }
 struct Lettura {
     int16_t hotel;
     std::string dal, al;  // YYYYMMDD
@@ -237,7 +239,7 @@ struct Lettura {
         {
             db::Params p = Valori({al, dal});
             if (escluso) p.emplace_back(*escluso);
-            letture.push_back({db::OpenDatabase(FileRighe),
+            letture.push_back({db::OpenDatabase(FileRighe()),
                                Testo(kPrenotazioni, camera.has_value(), escluso ? " AND NumeroPrenotazione <> ?" : "",
                                      " ORDER BY DataPartenza, DataArrivo, NumeroPersone, NumeroPrenotazione"),
                                std::move(p)});
@@ -252,7 +254,7 @@ struct Lettura {
             righe.push_back({rs["NumeroCamera"].Get(), static_cast<int32_t>(rs["NumeroPrenotazione"].AsLong()),
                              text::Trim(rs["TipoPrenotazione"].AsString()), rs["DataArrivo"].AsString(),
                              rs["DataPartenza"].AsString()});
-        std::vector<CambioRegistrato> cambi;
+        std::vector<CambioRegistrato> cambi, incerti;
         if (cambiInsieme || (!camera && CiSonoCambi() && !righe.empty())) {
             if (!cambiInsieme) {
                 std::string primo = righe.front().arrivo;
@@ -261,17 +263,21 @@ struct Lettura {
                                     .OpenRecordset(text::Replace(kCambi, "{camera}", kCambiDal), {hotel, al, primo}));
             }
             db::Recordset& rs = letti[1];
-            // The file is every season's, the board the current season's: a
-            // change of another season's booking of the number moves nobody here.
+            // The file is every season's: a change of another season's
+            // booking of the number moves nobody here. One stored before the
+            // mark that no season's booking can take moves nobody out of a
+            // room, but the room it takes stays held (`incerti`).
             std::map<int32_t, core::MarcaPrenotazione> marche;
             for (; !rs.Eof(); rs.MoveNext()) {
                 const int32_t b = static_cast<int32_t>(rs["NumeroPrenotazione"].AsLong());
                 if ((escluso && b == *escluso) || (propri != 0 && b == propri)) continue;
                 auto m = marche.find(b);
-                if (m == marche.end()) m = marche.emplace(b, core::LeggiMarca(hotel, b, "")).first;
-                if (!m->second.Sua(rs["Registrazione"].Get())) continue;
-                cambi.push_back({b, rs["DataCambio"].AsString(), text::Trim(rs["NumeroCameraP"].AsString()),
-                                 text::Trim(rs["NumeroCameraD"].AsString())});
+                if (m == marche.end()) m = marche.emplace(b, core::LeggiMarca(hotel, b, core::G().PrefissoStagione)).first;
+                const auto di = m->second.DiChi("Cambio_Prenotazione", rs["Registrazione"].Get(), rs["DataCambio"].Get());
+                if (di == core::MarcaPrenotazione::Di::Altrui) continue;
+                (di == core::MarcaPrenotazione::Di::Sua ? cambi : incerti)
+                    .push_back({b, rs["DataCambio"].AsString(), text::Trim(rs["NumeroCameraP"].AsString()),
+                                text::Trim(rs["NumeroCameraD"].AsString())});
             }
         }
         for (const Riga& r : righe) {
@@ -284,16 +290,17 @@ struct Lettura {
         }
         // The stays of each booking's room left, read once.
         std::map<std::pair<int32_t, std::string>, std::vector<SoggiornoCambio>> soggiorni;
-        for (const CambioRegistrato& c : cambi) {
-            if (camera && !text::EqualsNoCase(c.presa, text::Trim(*camera))) continue;
-            auto k = soggiorni.find({c.prenotazione, text::UCase(c.lasciata)});
-            if (k == soggiorni.end())
-                k = soggiorni.emplace(std::pair(c.prenotazione, text::UCase(c.lasciata)),
-                                      SoggiorniDelCambio(hotel, c.prenotazione, c.lasciata, FileRighe)).first;
-            const std::optional<NottiCambio> notti = NottiDelCambio(c, k->second, cambi);
-            if (!notti || !notti->persone || !TieneCamere(notti->stato)) continue;
-            if (notti->dal < al && notti->al > dal) cambio(c.presa, c.prenotazione, notti->stato);
-        }
+        for (const std::vector<CambioRegistrato>* elenco : {&cambi, &incerti})
+            for (const CambioRegistrato& c : *elenco) {
+                if (camera && !text::EqualsNoCase(c.presa, text::Trim(*camera))) continue;
+                auto k = soggiorni.find({c.prenotazione, text::UCase(c.lasciata)});
+                if (k == soggiorni.end())
+                    k = soggiorni.emplace(std::pair(c.prenotazione, text::UCase(c.lasciata)),
+                                          SoggiorniDelCambio(hotel, c.prenotazione, c.lasciata, FileRighe())).first;
+                const std::optional<NottiCambio> notti = NottiDelCambio(c, k->second, cambi);
+                if (!notti || !notti->persone || !TieneCamere(notti->stato)) continue;
+                if (notti->dal < al && notti->al > dal) cambio(c.presa, c.prenotazione, notti->stato);
+            }
     }
 };
 

@@ -77,9 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Finestre, DemoStagioniFinestre,
 
 // Today's booking 2 moved by a change to a room of another type: the day
 // detail of that type, opened with today's season or with season 2025
-// chosen at the start, lists booking 2 in the room the change takes, as the
-// room check every road reads holds it; the archived booking 2 of the same
-// number moves nobody on today's board.
+// chosen at the start, lists booking 2 in the room the change takes, as
+// today's room check holds it; the archived booking 2 of the same number
+// moves nobody on today's board, and season 2025's room check keeps it in 214.
 class DemoStagioniDettaglio : public DemoStagioniFinestre {};
 
 TEST_P(DemoStagioniDettaglio, TheDayDetailCountsTodaysChangesWhicheverSeasonIsOpen) {
@@ -120,8 +120,15 @@ TEST_P(DemoStagioniDettaglio, TheDayDetailCountsTodaysChangesWhicheverSeasonIsOp
         ui.verifyAllExpectationsMet();
         ASSERT_EQ(core::G().PrefissoStagione, "2025");
     }
+    if (archiviata) {
+        // The room check reads the season open: there booking 2 never moved.
+        EXPECT_FALSE(occupancy::CtrlCameraOccupata("214", giorno, core::SommaGiorni(giorno, 1), "P", 0))
+            << "the archived booking 2 stays in 214";
+        core::G().PrefissoStagione.clear();
+    }
     ASSERT_FALSE(occupancy::CtrlCameraOccupata(presa, giorno, core::SommaGiorni(giorno, 1), "P", 0))
-        << "the room check reads today's board whatever season is open";
+        << "today's season counts today's change";
+    if (archiviata) core::G().PrefissoStagione = "2025";
     std::vector<std::string> camere;
     for (const std::string& r : Dettaglio(ui, tipoPresa, "", giorno))
         if (text::Trim(text::Mid(r, 128, 6)) == "2") camere.push_back(text::Trim(text::Mid(r, 94, 6)));

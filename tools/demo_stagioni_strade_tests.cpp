@@ -103,7 +103,15 @@ TEST_P(DemoStagioniStrade, ARoadOnOneSeasonsBookingLeavesTheOtherSeasonsRowsWhol
     const std::map<std::string, int> proprie = sole(primaQui, propria), altre = sole(primaLa, altra);
     ASSERT_EQ(proprie.size(), std::size(Finestre));
     ASSERT_EQ(altre.size(), std::size(Finestre));
-    const bool occupataOggi = !occupancy::CtrlCameraOccupata("214", Video(arrivo), Video(partenza), "P", 0);
+    // Today's season's room check, whichever season the copy has open.
+    const auto occupataOggiOra = [&] {
+        const std::string aperta = core::G().PrefissoStagione;
+        core::G().PrefissoStagione.clear();
+        const bool occupata = !occupancy::CtrlCameraOccupata("214", Video(arrivo), Video(partenza), "P", 0);
+        core::G().PrefissoStagione = aperta;
+        return occupata;
+    };
+    const bool occupataOggi = occupataOggiOra();
 
     // Today's booking 2 reloaded on the card before the road.
     s = &Passa(archiviata);
@@ -112,14 +120,10 @@ TEST_P(DemoStagioniStrade, ARoadOnOneSeasonsBookingLeavesTheOtherSeasonsRowsWhol
     switch (strada) {
     case Strada::Salva:
         Operatore();
-        if (archiviata) {
-            // Its stay is today's booking 2's, whose room today's board holds.
-            ui.expectMsgBox("La camera n. 214 non è disponibile!\r\nLa prenotazione non è stata registrata.",
-                            "Registra Prenotazione", forms::vbOK, forms::vbExclamation);
-        } else {
-            PianoParziale();
-            ui.expectMsgBox("Numero assegnato : 2", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
-        }
+        // The archived season's booking is checked against its own season's
+        // rooms: today's booking 2 on the same room and nights is no conflict.
+        PianoParziale();
+        ui.expectMsgBox("Numero assegnato : 2", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         s->Tasto(0).click();
         ui.verifyAllExpectationsMet();
         break;
@@ -193,7 +197,7 @@ TEST_P(DemoStagioniStrade, ARoadOnOneSeasonsBookingLeavesTheOtherSeasonsRowsWhol
         ASSERT_GT(nuovo, 0);
         EXPECT_EQ(sole(Tutte(stagione, 2, nuovo), propria), proprie) << "moved with the booking";
     }
-    EXPECT_EQ(!occupancy::CtrlCameraOccupata("214", Video(arrivo), Video(partenza), "P", 0),
+    EXPECT_EQ(occupataOggiOra(),
               archiviata ? occupataOggi
                          : (strada == Strada::Salva || strada == Strada::SpostaAnnullato ||
                             strada == Strada::EliminaFallita || strada == Strada::SpostaFallito))
