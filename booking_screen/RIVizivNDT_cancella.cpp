@@ -165,8 +165,9 @@ std::optional<Uscite> EseguiCancellazione(int16_t hotel, int32_t n, const std::s
     // The card is left unsaved: what its sheets wrote goes back first,
     // checked against the rows as they left them.
     if (fogli && !elimina)
-        if (std::string restano = RimettiContoFogli(hotel, n, fogli->prima, fogli->scritto); !restano.empty())
-            uscite.push_back([restano] { forms::MsgBox(restano, forms::vbExclamation, "Arrangiamento"); });
+        if (EsitoRimessa esito = RimettiContoFogli(hotel, n, fogli->prima, fogli->scritto);
+            !esito.restano.empty() || esito.prezzoRimesso)
+            uscite.push_back([hotel, n, esito] { DiciRimessa(hotel, n, esito); });
 
     // What was posted is decided by the status stored: a status changed on
     // the screen and never saved posted nothing.

@@ -84,10 +84,11 @@ void RIVizivNDT::RimettiFogliScheda() {
     if (!FogliPrima) return;
     // Kept until it is back or said to stay: an error leaves it for the
     // caller, to try again or to say what stays.
-    const std::string restano =
-        RimettiContoFogli(FogliPrima->hotel, FogliPrima->numero, FogliPrima->prima, FogliPrima->scritto);
+    const int16_t hotel = FogliPrima->hotel;
+    const int32_t n = FogliPrima->numero;
+    const EsitoRimessa esito = RimettiContoFogli(hotel, n, FogliPrima->prima, FogliPrima->scritto);
     FogliPrima.reset();
-    if (!restano.empty()) forms::MsgBox(restano, forms::vbExclamation, "Arrangiamento");
+    DiciRimessa(hotel, n, esito);
 }
 
 const RIVizivNDT::FogliScritti* RIVizivNDT::FogliDaRimettere(int16_t hotel, int32_t n) const {

@@ -14,6 +14,7 @@
 #include "core/versione.h"
 #include "deposits/caparre.h"
 #include "platform/db/db.h"
+#include "platform/forms/forms.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
 
@@ -50,9 +51,11 @@ void RicontaContoMemorizzato(int16_t hotel, int32_t n, const charges::RigheStanz
             } else if (y.quante == 0 && x.giorniTariffa == y.giorniTariffa && x.offerta == y.offerta) {
                 // Left without lines on the board and stay it was stored
                 // with, whether it had lines or never did: nothing that
-                // prices it changed, and it keeps its stored total, as the
-                // save keeps it. Today's lists are for what is priced anew.
-                tenuto = c["Totale"].AsCurrency();
+                // prices its board changed, and it keeps its board's stored
+                // total, as the save keeps it; what the lines deleted with
+                // it charged besides the board (a garage) is charged no
+                // more. Today's lists are for what is priced anew.
+                tenuto = c["Totale"].AsCurrency() - x.extra * volte;
             }
         }
         if (tenuto) {
@@ -91,6 +94,8 @@ namespace {
 constexpr const char* CriterioRighe = "NumeroHotel = ? AND CodiceCliente = ?";
 // The instalments the price lays out: the outstanding ones, whoever they are of.
 constexpr const char* CriterioCaparre = "NumeroHotel = ? AND NumeroPrenotazione = ? AND ImportoRicevuto = 0";
+// Those with something received, which no sheet lays out.
+constexpr const char* CriterioRicevute = "NumeroHotel = ? AND NumeroPrenotazione = ? AND ImportoRicevuto <> 0";
 
 // Every column of every row; compared by their texts, sorted, as the rows
 // come back from the tables in no order of theirs.
@@ -160,6 +165,8 @@ ContoFogli LeggiContoFogli(int16_t hotel, int32_t n) {
     conto.righe = LeggiRigheIntere(prefisso + "Arrangiamento.mdb", "Arrangiamento", CriterioRighe, hotel, n);
     conto.caparre = LeggiRigheIntere(prefisso + "Caparre_Prenotazione.mdb", "Caparre_Prenotazione", CriterioCaparre,
                                      hotel, n);
+    conto.ricevute = LeggiRigheIntere(prefisso + "Caparre_Prenotazione.mdb", "Caparre_Prenotazione", CriterioRicevute,
+                                      hotel, n);
     return conto;
 }
 
@@ -189,7 +196,7 @@ std::string ContoRimasto(int16_t hotel, int32_t n, const ContoFogli& ora) {
 
 }  // namespace
 
-std::string RimettiContoFogli(int16_t hotel, int32_t n, const ContoFogli& prima, const ContoFogli& scritto) {
+EsitoRimessa RimettiContoFogli(int16_t hotel, int32_t n, const ContoFogli& prima, const ContoFogli& scritto) {
     if (n <= 0 || prima == scritto) return {};
     core::CambioDaFinestra cambio(hotel, n, "Arrangiamento");
     const ContoFogli ora = LeggiContoFogli(hotel, n);
@@ -198,7 +205,7 @@ std::string RimettiContoFogli(int16_t hotel, int32_t n, const ContoFogli& prima,
     // sheets' to take back. The instalments are the deposit window's too.
     if (!ora.prezzo || !prima.prezzo || !(ora.righe == scritto.righe) || ora.totali != scritto.totali ||
         ora.prezzo != scritto.prezzo)
-        return ContoRimasto(hotel, n, ora);
+        return {ContoRimasto(hotel, n, ora), std::nullopt, std::nullopt};
     const std::string prefisso = core::G().PrefissoStagione;
     if (!(ora.righe == prima.righe))
         RiscriviRighe(prefisso + "Arrangiamento.mdb", "Arrangiamento", CriterioRighe, hotel, n, prima.righe);
@@ -221,17 +228,31 @@ std::string RimettiContoFogli(int16_t hotel, int32_t n, const ContoFogli& prima,
         db::OpenDatabase(prefisso + "Scheda_Prenotazione.mdb")
             .Execute("UPDATE Scheda_Prenotazione SET Prezzo = ? WHERE NumeroHotel = ? AND NumeroPrenotazione = ?",
                      {*prima.prezzo, hotel, n});
-    if (ora.caparre == scritto.caparre) {
+    // The instalments outstanding at the load were laid out beside what was
+    // received then: with a receipt since (between two sheets as well as
+    // after the last), they would ask again what it paid.
+    const bool ricevutoDopo = !(ora.ricevute == prima.ricevute);
+    if (!ricevutoDopo && ora.caparre == scritto.caparre) {
         if (!(ora.caparre == prima.caparre))
             RiscriviRighe(prefisso + "Caparre_Prenotazione.mdb", "Caparre_Prenotazione", CriterioCaparre, hotel, n,
                           prima.caparre);
-    } else if (!(prima.caparre == scritto.caparre)) {
-        // Received since on instalments the sheets laid out: the receipt
-        // stays, and what is still due is the price put back less it.
+    } else if (ricevutoDopo || !(prima.caparre == scritto.caparre)) {
+        // The receipts stay, and what is still due is the price put back
+        // less them, as a save lays it.
         deposits::RegistraCaparra(hotel, n, *prima.prezzo);
     }
     cambio.Conferma();
-    return {};
+    EsitoRimessa esito;
+    if (ora.prezzo != prima.prezzo) {
+        esito.prezzoTolto = ora.prezzo;
+        esito.prezzoRimesso = prima.prezzo;
+    }
+    return esito;
+}
+
+void DiciRimessa(int16_t hotel, int32_t n, const EsitoRimessa& esito) {
+    if (!esito.restano.empty()) forms::MsgBox(esito.restano, forms::vbExclamation, "Arrangiamento");
+    if (esito.prezzoRimesso) deposits::AvvisaRicevutoOltre(hotel, n, esito.prezzoTolto, esito.prezzoRimesso);
 }
 
 }  // namespace booking_screen

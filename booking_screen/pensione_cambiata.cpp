@@ -35,30 +35,6 @@ constexpr const char* kTogliBattute =
     "DELETE FROM Arrangiamento WHERE NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and "
     "TipoArran Is Not Null and DataInizio < ? and DataFine > ? and Arrangiamento = ? and VoceAddebito = ?";
 
-// The items a build of room `numero` writes under board `codice`: the
-// board's own, the room's supplements and the billed company's.
-class VociDellaCostruzione {
-public:
-    explicit VociDellaCostruzione(const std::string& numero) {
-        for (const long voce : charges::SupplementiRegistrati(numero)) supplementi_.insert(voce);
-    }
-    bool Contiene(const std::string& codice, long voce) {
-        if (supplementi_.contains(voce)) return true;
-        auto [it, nuovo] = pensioni_.try_emplace(text::UCase(codice));
-        if (nuovo)
-            for (db::Recordset a = db::OpenDatabase("Arrangiamenti.mdb")
-                                       .OpenRecordset("SELECT * FROM Arrangiamenti WHERE NumeroHotel = ? AND Sigla = ?",
-                                                      {core::G().NumeroHotel, codice});
-                 !a.Eof(); a.MoveNext())
-                it->second.insert(static_cast<long>(a["CodiceVoce"].AsLong()));
-        return it->second.contains(voce);
-    }
-
-private:
-    std::set<long> supplementi_;
-    std::map<std::string, std::set<long>> pensioni_;
-};
-
 }  // namespace
 
 void RifaiPensione(const RigaCameraPreno& riga) {
@@ -71,12 +47,9 @@ void RifaiPensione(const RigaCameraPreno& riga) {
     if (codice.empty() || !(arrivo < partenza)) return;
     const db::Params chiave{g.NumeroHotel, g.NumeroPrenotazione, camera, partenza, arrivo};
 
-    // The line's build: the lines a build wrote, and those of a build's
-    // items typed over on the sheet (the plain sheet marks them typed),
-    // which are the build's all the same. A line of another item typed on
-    // the sheet (a garage) and a percentage line are not.
+    // The line's build: its board's lines (charges::VociDellaCostruzione).
     db::Database arr = db::OpenDatabase(core::FileArrangiamento());
-    VociDellaCostruzione voci(numero);
+    charges::VociDellaCostruzione voci(numero);
     bool costruita = false, altra = false;
     std::string calendario, tariffario, offerta;
     std::vector<std::pair<std::string, long>> ritoccate;
@@ -84,8 +57,7 @@ void RifaiPensione(const RigaCameraPreno& riga) {
         const std::string sua = Trim(rs["Arrangiamento"].AsString());
         const long voce = static_cast<long>(rs["VoceAddebito"].AsLong());
         const bool battuta = !rs["TipoArran"].IsNull();
-        if (battuta && (charges::PercentualeRiga(rs["TipoArran"].AsString()) || sua.empty() || !voci.Contiene(sua, voce)))
-            continue;
+        if (!voci.DellaPensione(rs)) continue;
         if (!costruita) {
             calendario = rs["Calendario"].AsString();
             offerta = rs["OffertaS"].AsString();

@@ -121,8 +121,11 @@ text::Currency TotaleCameraPreno(const std::string& calendario, const std::strin
 // its stay, how many there are and whether they cover every night of it.
 // What a change of the lines outside the save is measured against: a room
 // row keeps its stay total but for what its own lines gained or lost.
+// `extra`: what of `somma` its lines charge besides its board (lines
+// typed of other items, percentage lines: VociDellaCostruzione).
 struct RigheDellaStanza {
     text::Currency somma{};
+    text::Currency extra{};
     int quante = 0;
     bool tutteLeNotti = false;
     long giorniTariffa = 1;

@@ -61,6 +61,7 @@ RigheStanze LeggiRigheStanze(int16_t hotel, int32_t n) {
         s.offerta = Trim(c["OffertaS"].AsString());
         const auto dal = Giorno(arrivo), al = Giorno(partenza);
         std::vector<bool> coperte(dal && al && *dal < *al ? static_cast<size_t>(*al - *dal) : 0);
+        VociDellaCostruzione voci(c["NumeroCamera"].AsString());
         // The key's lines inside the stay: the room line's own.
         for (db::Recordset r = arr.OpenRecordset(std::string(kRigheCamera) + " AND DataInizio >= ? AND DataFine <= ?",
                                                  {hotel, n,
@@ -69,6 +70,7 @@ RigheStanze LeggiRigheStanze(int16_t hotel, int32_t n) {
                                                   arrivo, partenza});
              !r.Eof(); r.MoveNext()) {
             s.somma += r["ImportoTotale"].AsCurrency();
+            if (!voci.DellaPensione(r)) s.extra += r["ImportoTotale"].AsCurrency();
             ++s.quante;
             const auto inizio = Giorno(r["DataInizio"].AsString()), fine = Giorno(r["DataFine"].AsString());
             if (!dal || !inizio || !fine) continue;

@@ -421,6 +421,31 @@ std::vector<long> SupplementiRegistrati(std::string_view numero) {
     return voci;
 }
 
+VociDellaCostruzione::VociDellaCostruzione(std::string_view numero) : supplementi_(SupplementiRegistrati(numero)) {}
+
+bool VociDellaCostruzione::Contiene(const std::string& codice, long voce) {
+    if (std::find(supplementi_.begin(), supplementi_.end(), voce) != supplementi_.end()) return true;
+    const std::string chiave = text::UCase(Trim(codice));
+    auto it = std::find_if(pensioni_.begin(), pensioni_.end(), [&](const auto& p) { return p.first == chiave; });
+    if (it == pensioni_.end()) {
+        std::vector<long> voci;
+        for (db::Recordset a = db::OpenDatabase("Arrangiamenti.mdb")
+                                   .OpenRecordset("SELECT * FROM Arrangiamenti WHERE NumeroHotel = ? AND Sigla = ?",
+                                                  {core::G().NumeroHotel, Trim(codice)});
+             !a.Eof(); a.MoveNext())
+            voci.push_back(static_cast<long>(a["CodiceVoce"].AsLong()));
+        it = pensioni_.insert(pensioni_.end(), {chiave, std::move(voci)});
+    }
+    return std::find(it->second.begin(), it->second.end(), voce) != it->second.end();
+}
+
+bool VociDellaCostruzione::DellaPensione(db::Recordset& rs) {
+    if (rs["TipoArran"].IsNull()) return true;
+    const std::string sua = Trim(rs["Arrangiamento"].AsString());
+    return !PercentualeRiga(rs["TipoArran"].AsString()) && !sua.empty() &&
+           Contiene(sua, static_cast<long>(rs["VoceAddebito"].AsLong()));
+}
+
 std::string ListinoDellaNotte(const std::string& calendario, const std::string& listino, const std::string& notte) {
     if (!Vuoto(calendario)) {
         db::Recordset c = db::OpenDatabase("Calendari.mdb")

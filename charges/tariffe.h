@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/db.h"
@@ -111,6 +112,26 @@ text::Currency SommaImportiArrangiamento(int32_t NumeroPrenotazione, text::Curre
 // night of a room that no line covers is charged them besides its board's
 // items: one rule, whichever road prices the room.
 std::vector<long> SupplementiRegistrati(std::string_view numero);
+
+// Which of a room's charge lines are its board's: those a build wrote, and
+// those of a build's items typed over on the sheet (the plain sheet marks
+// them typed), which are the build's all the same. A line of another item
+// typed on the sheet (a garage) and a percentage line are not: they are
+// what the room is charged besides its board. The items a build of room
+// `numero` writes under a board code are the code's own, the room's
+// supplements and the billed company's (SupplementiRegistrati).
+class VociDellaCostruzione {
+public:
+    explicit VociDellaCostruzione(std::string_view numero);
+    // Whether `voce` is among the items a build writes under `codice`.
+    bool Contiene(const std::string& codice, long voce);
+    // Whether the line `rs` stands on (a row of `Arrangiamento`) is the board's.
+    bool DellaPensione(db::Recordset& rs);
+
+private:
+    std::vector<long> supplementi_;
+    std::vector<std::pair<std::string, std::vector<long>>> pensioni_;
+};
 
 // The price list that prices night `notte` (YYYYMMDD) under `calendario`
 // and `listino`: the calendar's list of the night, else `listino`; trimmed

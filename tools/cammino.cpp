@@ -267,6 +267,7 @@ Azione Estrai(TestDataFolder& data, std::mt19937_64& rng, const std::vector<int3
             }
             if (a.altro.empty() || a.voce.empty()) a.tipo = Tipo::Salva;
         }
+        if (a.tipo == Tipo::FoglioSvuotato && a_caso(2) == 0) a.voce = "11";
         if (a.tipo == Tipo::RicevutaLasciata) {
             a.riga = a_caso(1000);
             static const char* const quote[] = {"100", "50", "30"};

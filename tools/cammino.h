@@ -76,9 +76,11 @@ enum class Tipo {
     Catena,         // two room changes on a line ("Cam&bio"), `camera` -> `altro` on night `dal` and
                     // `altro` -> `voce` the night after, saved; then the stay moved `arrivo` days
     RicevutaLasciata, // a garage night typed on the line's sheet, a receipt of `valore` % of an
-                      // instalment (pick `riga`) on the card's deposit window, the card left unsaved
-    FoglioSvuotato  // the line's sheet built and saved if it has no line; every list raised 10,00,
-                    // every line of the sheet deleted, "&Esci", "Co&nferma camere", "&Registra"
+                      // instalment (pick `riga`) on the card's deposit window, by `riga` / 7 % 3 the
+                      // sheet again (1: left as it was, 2: a second garage night), the card left unsaved
+    FoglioSvuotato  // the line's sheet built and saved if it has no line, with `voce` that item typed
+                    // on its first night and saved; every list raised 10,00, every line of the sheet
+                    // deleted, "&Esci", "Co&nferma camere", "&Registra"
 };
 // Stagione: what is done on the season's booking.
 enum class Via { Salva, Annulla, Cambio, Foglio };

@@ -118,11 +118,19 @@ std::string Racconta(const Azione& a) {
                std::to_string(a.dal) + ", \"Cam&bio\" from room " + a.altro + " to room " + a.voce +
                " the night after (\"No\" if a room is held), \"&Registra\"; the line picked, moved " + giorni(a.arrivo) +
                " days, \"Co&nferma camere\", \"&Registra\"";
-    case Tipo::RicevutaLasciata:
+    case Tipo::RicevutaLasciata: {
+        static const char* const dopo[] = {"", "; sheet, \"&Esci\"",
+                                           "; sheet, item 11 typed on the stay's second night, \"&Esci\""};
         return camera + ": sheet, item 11 typed on the stay's first night, \"&Esci\"; deposit window, outstanding " +
-               "row pick " + std::to_string(a.riga) + " received at " + a.valore + " %; the card left with \"&Esci\"";
+               "row pick " + std::to_string(a.riga) + " received at " + a.valore + " %" + dopo[a.riga / 7 % 3] +
+               "; the card left with \"&Esci\"";
+    }
     case Tipo::FoglioSvuotato:
-        return camera + ": sheet built and the booking saved where it has no line; every price list's items " +
+        return camera + ": sheet built and the booking saved where it has no line" +
+               (a.voce.empty() ? std::string()
+                               : "; sheet, item " + a.voce + " typed on the stay's first night, \"&Esci\", "
+                                 "\"Co&nferma camere\", \"&Registra\"") +
+               "; every price list's items " +
                "raised by 10,00; sheet, every line picked, \"&Cancella\", \"&Esci\", \"Co&nferma camere\", " +
                "\"&Registra\"; the lists put back";
     case Tipo::ExtraListino:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "booking_records/CambioCamera.h"
+#include "core/avvio.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/righe_prenotazione.h"
@@ -100,10 +101,13 @@ protected:
     }
 
     // RicevutaLasciata: a garage night typed on the picked line's sheet, a
-    // receipt on the card's deposit window, the card left unsaved. The
-    // receipt stays; what the sheet wrote goes back: the booking's charge
-    // lines, price and rooms' totals as stored. Where the put-back cannot
-    // be made, a box says what stays, and the receipt is kept all the same.
+    // receipt on the card's deposit window, now and then the sheet again
+    // (left as it was, or a second garage night), the card left unsaved.
+    // The receipt stays; what the sheets wrote goes back: the booking's
+    // charge lines, price and rooms' totals as stored, and what is still due
+    // the price less what was received (the account's check after the
+    // step). Where the put-back cannot be made, a box says what stays, and
+    // the receipt is kept all the same.
     void RicevutaLasciata(RIVizivNDT*& schermo, const Azione& a) {
         RIVizivNDT& s = *schermo;
         Carica(s, a.n);
@@ -139,9 +143,34 @@ protected:
             if (parte <= Currency{}) return;
             Ricevi(c, riga, text::Replace(parte.ToString(), ".", ","));
         });
+        // Now and then the sheet again after the receipt: opened and left,
+        // or a second garage night typed the night after.
+        const int foglioDopo = a.riga / 7 % 3;
+        if (foglioDopo > 0) {
+            if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+            const std::string dopoAl = demo::Aaaammgg(Giorno(al) + days{1});
+            ApriFoglio(
+                s,
+                [&](forms::Form& f) {
+                    if (foglioDopo == 1) return;
+                    f["Text1"](12).SetText(core::DataVideo(al));
+                    f["Text1"](13).SetText(core::DataVideo(dopoAl));
+                    Invio(f["Text1"](3), "11");
+                    for (int campo : {4, 5, 6}) f["Text1"](campo).pressEnter();
+                    AttendiFuoriSoggiorno(al, dopoAl, arrivo, partenza);
+                    f["Tasto"](0).click();
+                    ui.verifyAllExpectationsMet();
+                },
+                false);
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+        }
         const size_t visti = ui.visti.size();
         LasciaScheda(schermo);
-        const bool detto = ui.visti.size() > visti;
+        // A price put back under what was received says what is to be given
+        // back; any other box says that what the sheets wrote stays.
+        const bool detto = std::any_of(ui.visti.begin() + static_cast<long>(visti), ui.visti.end(),
+                                       [](const std::string& v) { return v.rfind("Caparre: ", 0) != 0; });
         const std::pair<int, Currency> dopo = Ricevute(a.n);
         const bool ricevuta = parte > Currency{};
         if (dopo.first != ricevute.first + (ricevuta ? 1 : 0) || dopo.second != ricevute.second + parte)
@@ -159,10 +188,12 @@ protected:
     }
 
     // FoglioSvuotato: the picked line's stored lines (built and saved
-    // first, where it has none) deleted on its sheet after every price
+    // first, where it has none; with `voce`, that item typed on the stay's
+    // first night and saved besides) deleted on its sheet after every price
     // list's items went up by 10,00, then "&Esci", "Co&nferma camere",
     // "&Registra": the room keeps its board and stay as stored, and so its
-    // stored total; the booking its price.
+    // board's stored total: what the lines charged besides the board comes
+    // off the room's total (and the price), nothing else changes.
     void FoglioSvuotato(RIVizivNDT*& schermo, const Azione& a) {
         RIVizivNDT& s = *schermo;
         Carica(s, a.n);
@@ -174,8 +205,36 @@ protected:
             Carica(s, a.n);
             if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
         }
+        if (!a.voce.empty()) {
+            // An extra typed on the stay's first night and saved, to be
+            // deleted with the board's lines.
+            const std::string arrivo = core::DataArchivio(s.Text1(15).Text());
+            const std::string partenza = core::DataArchivio(s.Text1(16).Text());
+            const std::string al = demo::Aaaammgg(Giorno(arrivo) + days{1});
+            ApriFoglio(
+                s,
+                [&](forms::Form& f) {
+                    f["Text1"](12).SetText(core::DataVideo(arrivo));
+                    f["Text1"](13).SetText(core::DataVideo(al));
+                    Invio(f["Text1"](3), a.voce);
+                    for (int campo : {4, 5, 6}) f["Text1"](campo).pressEnter();
+                    AttendiFuoriSoggiorno(arrivo, al, arrivo, partenza);
+                    f["Tasto"](0).click();
+                    ui.verifyAllExpectationsMet();
+                },
+                false);
+            if (!ConfermaRegistra(s, a.n)) return;
+            Carica(s, a.n);
+            if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+        }
         const std::vector<std::string> lista = Lista(s), memorizzata = Memorizzata(a.n);
+        // What the room's lines charge besides its board comes off with them.
+        const std::string arrivoRiga = core::DataArchivio(s.Text1(15).Text());
+        const std::string partenzaRiga = core::DataArchivio(s.Text1(16).Text());
+        const Currency extra = ExtraDellaStanza(a.n, chiave, a.camera, arrivoRiga, partenzaRiga) *
+                               (a.camera.empty() ? static_cast<long long>(text::Val(s.Text1(17).Text())) : 1);
         const std::vector<std::string> prima = SenzaCaparre(Importi(a.n));
+        const std::vector<std::string> attesa = extra == Currency{} ? prima : Senza(prima, a.camera, a.tipoRiga, arrivoRiga, extra);
         const auto alza = [&](int importo) {
             db::OpenDatabase("Tariffari.mdb")
                 .Execute("Update Tariffari Set Importo = Importo + ? Where NumeroHotel = ?",
@@ -212,14 +271,72 @@ protected:
         const std::vector<std::string> dopo = SenzaCaparre(Importi(a.n));
         // Kept at its stored total with no line to share it among, the room
         // stands for that total while the clerk leaves what prices it be.
-        if (dopo == prima && NottiChiave(a.n, chiave.substr(1)).empty())
+        if (dopo == attesa && NottiChiave(a.n, chiave.substr(1)).empty())
             for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
                                      "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, a.n}))
                 if (charges::CameraRighe(c["NumeroCamera"].AsString(), c["TipoCamera"].AsString()) == chiave)
                     totaliTenuti_.push_back(FirmaCamera(a.n, c));
-        if (dopo != prima)
+        if (dopo != attesa && dopo != prima)
             intermedie_.push_back({a.n, "every line of room " + a.camera + "'s sheet deleted after the lists went up, "
                                         "saved: stored " + InFila(prima) + " before, " + InFila(dopo) + " after"});
+        else if (dopo != attesa)
+            intermedie_.push_back({a.n, "every line of room " + a.camera + "'s sheet deleted, saved: the " + Euro(extra) +
+                                            " its extras charged are still charged: " + InFila(dopo)});
+    }
+
+    // What the lines of key `chiave` ("*" + the room key) inside the stay
+    // `arrivo`-`partenza` (YYYYMMDD) of booking `n` charge besides the
+    // room's board: lines typed of items the board code they carry does not
+    // hold (nor a supplement registered for the room), and percentage lines.
+    Currency ExtraDellaStanza(int32_t n, const std::string& chiave, const std::string& camera, const std::string& arrivo,
+                              const std::string& partenza) {
+        std::set<long long> supplementi;
+        for (auto& r : data.rows("SupplCamere.mdb", "SupplCamere", "NumeroHotel = ?", {demo::Hotel})) {
+            const std::string chi = text::Trim(r["NumeroCamera"].AsString());
+            if (chi == "0" || (!camera.empty() && chi == camera)) supplementi.insert(r["Codice"].AsLong());
+        }
+        Currency extra{};
+        for (auto& r : data.rows("Arrangiamento.mdb", "Arrangiamento",
+                                 "NumeroHotel = ? and CodiceCliente = ? and NumeroCamera = ? and DataInizio >= ? and "
+                                 "DataFine <= ?",
+                                 {demo::Hotel, n, chiave, arrivo, partenza})) {
+            if (r["TipoArran"].IsNull()) continue;
+            const long long voce = r["VoceAddebito"].AsLong();
+            bool pensione = text::Trim(r["TipoArran"].AsString()).rfind("%", 0) != 0 && supplementi.count(voce) > 0;
+            if (!pensione && text::Trim(r["TipoArran"].AsString()).rfind("%", 0) != 0)
+                for (auto& v : data.rows("Arrangiamenti.mdb", "Arrangiamenti", "NumeroHotel = ? and Sigla = ?",
+                                         {demo::Hotel, text::Trim(r["Arrangiamento"].AsString())}))
+                    pensione = pensione || v["CodiceVoce"].AsLong() == voce;
+            if (!pensione) extra += r["ImportoTotale"].AsCurrency();
+        }
+        return extra;
+    }
+    // `importi` (Importi) with the stay total of booking `n`'s room line of
+    // `camera` (blank: of type `tipo`) arriving on `arrivo` and the price
+    // both less `meno`.
+    static std::vector<std::string> Senza(std::vector<std::string> importi, const std::string& camera,
+                                          const std::string& tipo, const std::string& arrivo, Currency meno) {
+        const auto togli = [&](std::string& r, const std::string& dopo) {
+            const size_t k = r.find(dopo);
+            if (k == std::string::npos) return;
+            const size_t inizio = k + dopo.size();
+            size_t fine = r.find(' ', inizio);
+            if (fine == std::string::npos) fine = r.size();
+            const Currency v =
+                Currency::Parse(text::Replace(r.substr(inizio, fine - inizio), ",", ".")).value_or(Currency{}) - meno;
+            r = r.substr(0, inizio) + db::Value(v).AsString() + r.substr(fine);
+        };
+        // The price follows the rooms where arrangements are priced per booking.
+        const bool prezzo = core::Opzione('M');
+        const std::string stanza = "room " + camera + (camera.empty() ? tipo : "");
+        for (std::string& r : importi) {
+            if (prezzo && r.rfind("price ", 0) == 0) togli(r, "price ");
+            if (r.rfind(stanza, 0) == 0 && r.find(" " + arrivo + " price ") != std::string::npos &&
+                (camera.empty() || r.find(' ', stanza.size()) == r.find(" " + arrivo + " price ")))
+                togli(r, " total ");
+        }
+        std::sort(importi.begin(), importi.end());
+        return importi;
     }
 
     // The rooms whose stay totals stand as stored though no line shared

@@ -135,25 +135,37 @@ TEST_P(CamminoStagioniTracciato, AChainOfTwoChangesMovesNobodyOnceTheStayMovesAn
 }
 
 // Demo booking 2: a garage night typed on its room's sheet, 30 % of an
-// instalment received on the card's deposit window, the card left unsaved:
-// the receipt stays, the price and the charge lines are as stored. Then the
-// room's lines deleted on its sheet after the lists went up, saved: the
-// room keeps its stored total.
+// instalment received on the card's deposit window, the card left unsaved
+// (after the sheet alone, after the sheet opened again and left, after a
+// second garage night on it): each receipt stays, the price and the charge
+// lines are as stored, and nothing received is asked again. Then the
+// room's lines deleted on its sheet after the lists went up, saved (once
+// with a garage night typed and saved first): the room keeps its board's
+// stored total, the garage's comes off.
 TEST_P(CamminoStagioniTracciato, AReceiptOnALeftCardStaysAndASheetEmptiedKeepsTheStoredTotal) {
     RIVizivNDT* s = &ui.start<RIVizivNDT>();
     const estrazioni::Stanza st = Stanza2();
-    Azione ricevuta;
-    ricevuta.tipo = Tipo::RicevutaLasciata;
-    ricevuta.n = 2;
-    ricevuta.camera = st.numero;
-    ricevuta.valore = "30";
-    Azione svuotato;
-    svuotato.tipo = Tipo::FoglioSvuotato;
-    svuotato.n = 2;
-    svuotato.camera = st.numero;
+    std::vector<Azione> azioni;
+    for (const int riga : {0, 7, 14}) {
+        Azione ricevuta;
+        ricevuta.tipo = Tipo::RicevutaLasciata;
+        ricevuta.n = 2;
+        ricevuta.camera = st.numero;
+        ricevuta.valore = "30";
+        ricevuta.riga = riga;
+        azioni.push_back(ricevuta);
+    }
+    for (const char* voce : {"11", ""}) {
+        Azione svuotato;
+        svuotato.tipo = Tipo::FoglioSvuotato;
+        svuotato.n = 2;
+        svuotato.camera = st.numero;
+        svuotato.voce = voce;
+        azioni.push_back(svuotato);
+    }
     const auto ricevute = Ricevute(2);
-    Percorri(s, {ricevuta, svuotato});
-    EXPECT_EQ(Ricevute(2).first, ricevute.first + 1);
+    Percorri(s, azioni);
+    EXPECT_EQ(Ricevute(2).first, ricevute.first + 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cammino, CamminoStagioniTracciato,

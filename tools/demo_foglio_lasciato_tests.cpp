@@ -39,6 +39,7 @@ RIVIZIV_SERVER_TESTS("Fogli/DemoFoglioLasciato.*");
 
 using namespace demo_prova;
 using text::Currency;
+using core::FormattaCampo;
 
 class DemoFoglioLasciato : public DemoDoppie {
 protected:
@@ -356,6 +357,166 @@ TEST_P(DemoFoglioLasciato, AReceiptOnTheDepositWindowStaysAndWhatTheSheetWroteGo
         EXPECT_EQ(DaRicevere(2), attese(prezzo, ricevuto));
         EXPECT_EQ(ContoRotto(2), "");
         if (c.uscita != Uscita::Cancella) Trova(*s, 2);
+    }
+}
+
+// Booking 2 again, its card worked by one, two or three sheets (a garage
+// night each, or a sheet opened and left with "&Esci"), with receipts on
+// the deposit window before, between and after them, then left unsaved.
+// What every sheet wrote goes back once and every receipt stays: the price
+// as counted from the item prices, and each due date asking its share of
+// it less what was received on it, however many sheets came after a
+// receipt. The receipts add up from one case to the next, each on the
+// instalment its case names.
+TEST_P(DemoFoglioLasciato, EveryReceiptStaysWhateverSheetsCameBeforeOrAfterIt) {
+    // A card's work, in order: 'G' a garage night on the next night of
+    // room 214's stay typed on its sheet, 'E' its sheet opened and left
+    // with "&Esci", 'R' a receipt on the deposit window.
+    struct Caso {
+        const char* lavoro;
+        Currency importo;  // each receipt's
+        bool seconda;      // on the later instalment, else the first
+        Uscita uscita;
+    };
+    const Caso casi[] = {
+        {"GRG", Currency(50), false, Uscita::Esci},  // a second garage after the receipt
+        {"GRE", Currency(50), false, Uscita::Esci},  // the sheet only opened again
+        {"GRE", Currency(20), true, Uscita::AltraPrenotazione},
+        {"RG", Currency(20), false, Uscita::AltraPrenotazione},
+        {"GR", Currency(20), true, Uscita::Esci},
+        {"RGG", Currency(10), true, Uscita::Esci},
+        {"GGR", Currency(10), false, Uscita::AltraPrenotazione},
+        {"RGRGR", Currency(10), true, Uscita::Esci},
+        {"GRERG", Currency(10), false, Uscita::AltraPrenotazione},
+        {"RGRERGR", Currency(10), true, Uscita::Esci},
+        {"GREGRER", Currency(10), false, Uscita::Cancella},
+    };
+    RIVizivNDT* s = &CopiaAvviata();
+    Trova(*s, 2);
+    const Conto prima = Stato(2);
+    const Currency prezzo = PrezzoContato2();
+    ASSERT_EQ(prima.prezzo.ToString(), prezzo.ToString());
+    ASSERT_EQ(prima.prezzo, Currency(880)) << "the demo's booking 2";
+    const std::map<std::string, std::string> scadenze = DaRicevere(2);
+    ASSERT_EQ(scadenze.size(), 2u) << "the deposit terms' two due dates";
+    const std::string primaRata = scadenze.begin()->first, secondaRata = scadenze.rbegin()->first;
+    const auto quota = [](Currency p) { return Currency(p.Raw() * 30 / 100 / Currency::Scale); };
+    const auto attese = [&](Currency p, const std::map<std::string, Currency>& ricevuto) {
+        const auto su = [&](const std::string& d) { return ricevuto.count(d) ? ricevuto.at(d) : Currency(); };
+        return Testi({{primaRata, quota(p) - su(primaRata)}, {secondaRata, p - quota(p) - su(secondaRata)}});
+    };
+    const auto ricevuteRighe = [&] {
+        return data.count("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                          "NumeroHotel = 1 and NumeroPrenotazione = 2 and ImportoRicevuto <> 0");
+    };
+
+    std::map<std::string, Currency> ricevuto;
+    Currency totaleRicevuto;
+    long ricevute = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.lavoro) + " by " + FormattaCampo(c.importo, 2) + " on the " +
+                     (c.seconda ? "later" : "first") + " instalment, left by " +
+                     (c.uscita == Uscita::Esci ? "&Esci" : c.uscita == Uscita::Cancella ? "&Cancella" : "another booking"));
+        int garage = 0;
+        for (const char* passo = c.lavoro; *passo; ++passo) {
+            switch (*passo) {
+            case 'G': {
+                Scegli(*s, "214");
+                const std::string notte = core::SommaGiorni(s->Text1(15).Text(), garage++);
+                GarageSulFoglio(*s, notte, core::SommaGiorni(notte, 1));
+                s->Tasto(10).click();
+                ui.verifyAllExpectationsMet();
+                break;
+            }
+            case 'E':
+                Scegli(*s, "214");
+                ApriFoglio(*s, [](forms::Form&) {});
+                s->Tasto(10).click();
+                ui.verifyAllExpectationsMet();
+                break;
+            case 'R': {
+                const std::string rata = c.seconda ? secondaRata : primaRata;
+                Ricevi(*s, text::Replace(FormattaCampo(c.importo, 2), ".", ""), rata);
+                ricevuto[rata] += c.importo;
+                totaleRicevuto += c.importo;
+                ++ricevute;
+                break;
+            }
+            }
+            const Currency conGarage = prezzo + Currency(kNotteGarage * garage);
+            ASSERT_EQ(Leggi(2).prezzo.ToString(), conGarage.ToString()) << "after " << *passo;
+            ASSERT_EQ(Leggi(2).ricevuto.ToString(), totaleRicevuto.ToString()) << "after " << *passo;
+            ASSERT_EQ(DaRicevere(2), attese(conGarage, ricevuto)) << "after " << *passo;
+        }
+
+        switch (c.uscita) {
+        case Uscita::AltraPrenotazione: Trova(*s, 3); break;
+        case Uscita::Cancella:
+            ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbYes,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+            Cancella(*s, false);
+            break;
+        case Uscita::Esci:
+            s->Tasto(4).click();
+            ui.verifyAllExpectationsMet();
+            s = &CopiaAvviata();
+            break;
+        }
+        const Importi dopo = Leggi(2);
+        EXPECT_EQ(Stato(2).stanze, prima.stanze) << Descrivi(Stato(2));
+        EXPECT_EQ(dopo.prezzo.ToString(), prezzo.ToString());
+        EXPECT_EQ(dopo.ricevuto.ToString(), totaleRicevuto.ToString()) << "what was received stays";
+        EXPECT_EQ(ricevuteRighe(), ricevute) << "every receipt its row";
+        EXPECT_EQ(dopo.daRicevere.ToString(), (prezzo - totaleRicevuto).ToString()) << "nothing received is asked again";
+        EXPECT_EQ(DaRicevere(2), attese(prezzo, ricevuto));
+        EXPECT_EQ(ContoRotto(2), "");
+        if (c.uscita != Uscita::Cancella) Trova(*s, 2);
+    }
+}
+
+// Everything the sheet's price asked received, then the card left unsaved
+// by each road: the price put back is under what was received, and the
+// put-back says what is to be given back as the save and the sheet's
+// close say it.
+TEST_P(DemoFoglioLasciato, APutBackUnderWhatWasReceivedSaysWhatIsToBeGivenBack) {
+    const Uscita uscite[] = {Uscita::Esci, Uscita::AltraPrenotazione, Uscita::Cancella};
+    RIVizivNDT* s = &CopiaAvviata();
+    Trova(*s, 2);
+    const Currency prezzo = PrezzoContato2();
+    const Currency conGarage = prezzo + Currency(kNotteGarage);
+    const std::string restituire = "Il ricevuto (" + FormattaCampo(conGarage, 2) +
+                                   ") supera il nuovo prezzo della prenotazione (" + FormattaCampo(prezzo, 2) +
+                                   "): " + FormattaCampo(Currency(kNotteGarage), 2) + " da restituire.";
+    bool primo = true;
+    for (const Uscita u : uscite) {
+        SCOPED_TRACE(u == Uscita::Esci ? "&Esci" : u == Uscita::Cancella ? "&Cancella" : "another booking loaded");
+        Garage2(*s);
+        ASSERT_EQ(Leggi(2).prezzo.ToString(), conGarage.ToString());
+        if (primo)
+            for (const auto& [scadenza, importo] : DaRicevere(2)) Ricevi(*s, text::Replace(importo, ".", ","), scadenza);
+        primo = false;
+        ASSERT_EQ(Leggi(2).ricevuto.ToString(), conGarage.ToString());
+        ASSERT_EQ(Leggi(2).daRicevere, Currency());
+        const auto detto = [&] { ui.expectMsgBox(restituire, "Caparre", forms::vbOK, forms::vbExclamation); };
+        switch (u) {
+        case Uscita::AltraPrenotazione: Trova(*s, 3, detto); break;
+        case Uscita::Cancella:
+            ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbYes,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+            Cancella(*s, false, detto);
+            break;
+        case Uscita::Esci:
+            detto();
+            s->Tasto(4).click();
+            ui.verifyAllExpectationsMet();
+            s = &CopiaAvviata();
+            break;
+        }
+        const Importi dopo = Leggi(2);
+        EXPECT_EQ(dopo.prezzo.ToString(), prezzo.ToString());
+        EXPECT_EQ(dopo.ricevuto.ToString(), conGarage.ToString()) << "what was received stays";
+        EXPECT_EQ(dopo.daRicevere, Currency());
+        if (u != Uscita::Cancella) Trova(*s, 2);
     }
 }
 
