@@ -158,12 +158,7 @@ void RIVizivNDT::Form_Activate() {
         }
         core::AzzeraDatiNuovaPrenotazione();
         PrenotazioneCaricata = 0;
-        CameraScelta.clear();
-        TipoCameraScelta.clear();
-        ArrivoCameraScelta.clear();
-        PartenzaCameraScelta.clear();
-        RigheScelta.clear();
-        TipoRigheScelta.clear();
+        DimenticaSceltaCamera();
         SSFrame1(0).SetCaption("Scheda Prenotazione (" + std::to_string(G().NumeroPrenotazione) + ")");
         Text1(29).SetText(std::to_string(G().NumeroPreventivo));
         Text1(38).SetText("");

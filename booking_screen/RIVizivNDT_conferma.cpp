@@ -13,6 +13,7 @@
 #include "charges/arrangiamento.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/registrazione.h"
 #include "core/testo.h"
 #include "occupancy/camere_preno.h"
@@ -350,6 +351,17 @@ void RIVizivNDT::ConfermaCamere() {
         }
     }
 
+    // Once the line is listed the pick is over, whatever a later step (the
+    // period offered to every room, which writes) meets: a pick left standing
+    // would ask again about a line already confirmed, and "Sì" would put it
+    // back beside itself.
+    struct FineScelta {
+        RIVizivNDT& schermo;
+        bool elencata = false;
+        ~FineScelta() {
+            if (elencata) schermo.DimenticaSceltaCamera();
+        }
+    } fineScelta{*this};
     // What every confirmed line ends with, joined to a listed one or listed
     // on its own (`elenca`): the count, the room fields emptied for the next
     // line and, when the stay's dates were changed, the period offered to
@@ -358,6 +370,7 @@ void RIVizivNDT::ConfermaCamere() {
         conta += camere::Numero(Text1(17).Text());
         MostraContatoreCamere(conta);
         elenca();
+        fineScelta.elencata = true;
         for (int i : {17, 18, 19, 20, 21, 22, 23, 28, 35, 43}) Text1(i).SetText("");
         g.OffertaCamera.clear();
         if (Valida(ArrivoPrecedente) && Valida(PartenzaPrecedente) &&
@@ -571,6 +584,7 @@ void RIVizivNDT::CambioPeriodoTutte() {
             }
         }
         if (r.Arrivo != ArrivoCameraScelta || r.Partenza != PartenzaCameraScelta) {
+            core::FallisciSe("periodo-tutte");
             std::string c = CameraScelta;
             SeguiPeriodo(c, ArrivoCameraScelta, PartenzaCameraScelta, g.NumeroPrenotazione, r.Arrivo, r.Partenza);
         }

@@ -2,6 +2,7 @@
 // dropped, a period carried to every room, the automatic assignment, and the
 // rooms picked on the availability chart.
 #include "booking_screen/camere_test_fixture.h"
+#include "core/modifica.h"
 #include "platform/text/text.h"
 
 namespace booking_screen::test {
@@ -222,6 +223,40 @@ TEST_F(ListeCamere, PeriodIsCarriedToEveryRoomWhereTheRoomIsFree) {
     EXPECT_EQ(Addebiti("*103"), (std::vector<std::string>{"20240601-20240603"}));  // its room kept its period
     EXPECT_EQ(s.CameraScelta, "");
     EXPECT_EQ(s.ArrivoPrecedente, "");
+}
+
+// The period carried to every room fails part-way (a write refused, its
+// error shown) after the picked line is listed again: the pick is over all the same, so that
+// neither the next pick nor the save asks about a line already confirmed,
+// and none puts it back a second time.
+TEST_F(ListeCamere, APickIsOverOnceItsLineIsListedThoughTheCarriedPeriodFails) {
+    RIVizivNDT& s = Start();
+    Elenco(s, {Riga("101", "01/06/2024", "03/06/2024"), Riga("102", "01/06/2024", "03/06/2024")}, "  2");
+    s.List1(2).select(0);
+    s.Text1(15).SetText("02/06/2024");
+    s.Text1(16).SetText("05/06/2024");
+    ui.expectMsgBox("Cambio il periodo per tutte le camere di questa prenotazione?", "Prenotazioni", vbYes,
+                    forms::vbQuestion | forms::vbDefaultButton2);
+    ui.expectMsgBox("ATTENZIONE!\r\nConfermando questa operazione tutte le camere di questa prenotazione\r\n"
+                    "avranno lo stesso periodo di quella appena inserita!\r\nContinuo?",
+                    "Prenotazioni", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+    core::FallisciAlPasso("periodo-tutte");
+    ui.expectMsgBox("Errore provocato al passo periodo-tutte.", "Inserimento / Modifica Prenotazione", vbOK,
+                    forms::vbExclamation);
+    s.Tasto(10).click();
+    core::FallisciAlPasso("");
+    ui.verifyAllExpectationsMet();
+    std::vector<std::string> righe;
+    for (const auto& r : Lista(s)) righe.push_back(r.NumeroCamera + " " + r.Arrivo + "-" + r.Partenza);
+    EXPECT_EQ(righe, (std::vector<std::string>{"102 02/06/2024-05/06/2024", "101 02/06/2024-05/06/2024"}));
+    EXPECT_EQ(s.CameraScelta, "");
+    // Another line is picked without a question, and confirmed as it was.
+    s.List1(2).SetListIndex(-1);
+    s.List1(2).select(0);
+    s.Tasto(10).click();
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(s.List1(2).ListCount(), 2);
+    EXPECT_EQ(s.Label1(35).Caption(), "  2");
 }
 
 TEST_F(ListeCamere, LineWithoutARoomIsAssignedFreeRoomsAndTheRestConfirmed) {

@@ -35,6 +35,8 @@
 #include <string_view>
 #include <vector>
 
+#include "occupancy/cambi.h"
+
 namespace crash {
 
 // ---- Days ----------------------------------------------------------------------
@@ -158,6 +160,34 @@ Riquadro CosaDice(std::string_view testo, std::string_view titolo);
 // "... come n. 12 dell'hotel n. 2": the hotel and number a box says a moved
 // booking is stored under.
 std::optional<std::pair<int, long>> DoveDetta(std::string_view testo);
+
+// ---- Rooms given twice ----------------------------------------------------------------
+// The nights a party holds a room: a booking's line, or one of its stored
+// room changes. Two parties of one booking in one room count as two, as the
+// free-room check asks them.
+struct Tenuta {
+    std::string chi;      // as the report names it
+    std::string camera;   // as stored, trimmed
+    std::string dal, al;  // YYYYMMDD, `al` excluded
+};
+// What booking `n` (named `chi`) holds by its lines `righe` (each with its
+// room) and its stored changes `cambi`, read as the free-room check reads
+// another booking: a line of a status that holds its rooms, lodging
+// somebody, up to its first change out of the room; a change from its date
+// to the stay's departure or the next change out of the room it takes.
+std::vector<Tenuta> TenuteDellaPrenotazione(const std::string& chi, int32_t n,
+                                            const std::vector<occupancy::SoggiornoCambio>& righe,
+                                            const std::vector<occupancy::CambioRegistrato>& cambi);
+// A room held by two parties on a night: the first such night, the two by name.
+struct CameraDoppia {
+    std::string camera;  // from the folder: "[season:]hotel/room"
+    std::string notte, primo, secondo;
+};
+// Every pair of `tenute` (one hotel of one season) holding one room on a night.
+std::vector<CameraDoppia> CamereDoppie(const std::vector<Tenuta>& tenute);
+// The same over the folder: every hotel of today's season ("") and of each
+// archived one in `stagioni`.
+std::vector<CameraDoppia> CamereDateDueVolte(const std::vector<std::string>& stagioni);
 
 // ---- The data server restarting -------------------------------------------------------
 // A failure that says the data server went away or does not answer now:

@@ -7,7 +7,8 @@
 # moment, checks the folder, and starts it again; the others keep working
 # throughout. Ends with
 #   kills: N, inconsistencies: N, bookings lost: N
-# and exits 1 when either of the last two is not 0.
+# (the kills made) and exits 1 when either of the last two is not 0, or when
+# fewer kills were made than asked, saying why.
 #
 # Environment:
 #   CRASH_HARNESS          the crash_harness program (default: found on PATH)
@@ -84,6 +85,8 @@ trap 'ferma_tutte; exit 2' INT TERM
 INCOERENZE=0
 PERSE=0
 ERRORI=0
+UCCISE=0
+PERCHE=""  # why the run stopped before the kills asked
 # Runs the check: $1 the journals of stopped workstations, $2 of running ones.
 controlla() {
     local fermi=$1 attivi=$2 n=$3 rapporto esito
@@ -110,7 +113,9 @@ controlla() {
     fi
 }
 
-for pc in $(seq 1 "$WORKERS"); do avvia "$pc" || { ferma_tutte; exit 2; }; done
+for pc in $(seq 1 "$WORKERS"); do
+    avvia "$pc" || { ferma_tutte; echo "kills: 0 of $KILLS asked: workstation $pc did not start"; exit 2; }
+done
 
 for k in $(seq 1 "$KILLS"); do
     vittima=$(( RANDOM % WORKERS + 1 ))
@@ -120,12 +125,17 @@ for k in $(seq 1 "$KILLS"); do
         echo "la postazione $vittima si è fermata da sola (vedi $DIR/postazione$vittima.log)" >&2
         ERRORI=$((ERRORI + 1))
     fi
-    kill -9 "${PID[$vittima]}" 2>/dev/null
+    # A workstation that had stopped by itself was not killed.
+    kill -9 "${PID[$vittima]}" 2>/dev/null && UCCISE=$((UCCISE + 1))
     wait "${PID[$vittima]}" 2>/dev/null
     attivi=""
     for pc in $(seq 1 "$WORKERS"); do [[ $pc != "$vittima" ]] && attivi+=" $(diario "$pc")"; done
     controlla "$(diario "$vittima")" "$attivi" "$k"
-    avvia "$vittima" || { ERRORI=$((ERRORI + 1)); break; }
+    if ! avvia "$vittima"; then
+        ERRORI=$((ERRORI + 1))
+        PERCHE="workstation $vittima did not start again after kill $k"
+        break
+    fi
 done
 
 # The end: every workstation stopped, one last check on them all.
@@ -141,7 +151,12 @@ echo "operations reported done: $(sed -n 's/.* fatte=\([0-9]*\).*/\1/p' <<<"$rie
      "server restart boxes: $(sed -n 's/.* server=\([0-9]*\).*/\1/p' <<<"$riepilogo")"
 echo "operations refused (nothing changed): $(sed -n 's/.* restate=\([0-9]*\).*/\1/p' <<<"$riepilogo")," \
      "failed (old or new): $(sed -n 's/.* fallite=\([0-9]*\).*/\1/p' <<<"$riepilogo")"
-echo "kills: $KILLS, inconsistencies: $INCOERENZE, bookings lost: $PERSE"
+echo "kills: $UCCISE, inconsistencies: $INCOERENZE, bookings lost: $PERSE"
+if [[ $UCCISE -lt $KILLS ]]; then
+    [[ -n $PERCHE ]] || PERCHE="workstations found stopped by themselves instead of killed"
+    echo "kills asked: $KILLS, made: $UCCISE: $PERCHE"
+    ERRORI=$((ERRORI + 1))
+fi
 
 if [[ $INCOERENZE -gt 0 || $PERSE -gt 0 || $ERRORI -gt 0 ]]; then
     [[ $ERRORI -gt 0 ]] && echo "harness errors: $ERRORI" >&2

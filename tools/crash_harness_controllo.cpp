@@ -253,6 +253,14 @@ public:
         }
     }
 
+    // No room held twice on a night, in any season: what the free-room
+    // check exists to prevent, seen directly and not through the board.
+    void CamereDoppie(const std::vector<std::string>& stagioni) {
+        for (const CameraDoppia& d : CamereDateDueVolte(stagioni))
+            Aggiungi("doppia:" + d.camera + ":" + d.primo + ":" + d.secondo,
+                     "la camera " + d.camera + " è data due volte dal " + d.notte + ": " + d.primo + " e " + d.secondo);
+    }
+
     void Occupazione(const Impostazioni& imp) {
         using namespace std::chrono;
         const year_month_day primo(imp.primoArrivo);
@@ -403,6 +411,7 @@ int Controlla(const std::string& cartella, const std::vector<std::string>& fermi
             controllo.dati.Leggi(stagioni);
             controllo.Prenotazioni(registri, fermo);
             controllo.Tabelle(stagioni);
+            controllo.CamereDoppie(stagioni);
             controllo.Occupazione(imp);
             if (!senzaRecupero && !blocco.Confermato() && !ultima) {
                 AttendiServer();
