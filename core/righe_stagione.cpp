@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/segmenti_clienti.h"
 #include "core/stagione.h"
+#include "platform/files/clock.h"
 #include "platform/text/text.h"
 
 namespace core {
@@ -139,6 +140,7 @@ MarcaPrenotazione LeggiMarca(int16_t hotel, int32_t numero, std::string_view pre
     }
     // No save writes another season's headers: during a save of this
     // booking their answer stands once read.
+    m.testata = propria;
     if (salvata && altreDelSalvataggio.salvataggio == salvataggi) {
         m.senzaMarca = altreDelSalvataggio.senzaMarca;
         m.altraStagione = altreDelSalvataggio.altraStagione;
@@ -160,8 +162,22 @@ MarcaPrenotazione LeggiMarca(int16_t hotel, int32_t numero, std::string_view pre
     return m;
 }
 
+bool RegistrazioneDaDare(int16_t hotel, int32_t numero) {
+    const MarcaPrenotazione m = LeggiMarca(hotel, numero, G().PrefissoStagione);
+    return m.testata && m.marca.empty() && !m.senzaMarca;
+}
+
 MarcaPrenotazione MarcaDi(int16_t hotel, int32_t numero) {
     MarcaPrenotazione m = LeggiMarca(hotel, numero, G().PrefissoStagione);
+    if (m.testata && m.marca.empty() && !m.senzaMarca) {
+        // Only where the header still has none: another workstation may have
+        // given it one meanwhile, which is then the one read back.
+        db::OpenDatabase(G().PrefissoStagione + std::string(FileTestate))
+            .Execute("UPDATE Scheda_Prenotazione SET DataRegistrazione = ?, OraRegistrazione = ? WHERE NumeroHotel = ? "
+                     "AND NumeroPrenotazione = ? AND (DataRegistrazione Is Null OR DataRegistrazione = ?)",
+                     {files::TodayYYYYMMDD(), files::NowHHMM(), hotel, numero, std::string()});
+        m = LeggiMarca(hotel, numero, G().PrefissoStagione);
+    }
     if (!m.indistinta.empty()) throw PrenotazioniIndistinte(hotel, numero, m.marca, m.indistinta);
     return m;
 }
