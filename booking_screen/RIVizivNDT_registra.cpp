@@ -295,6 +295,13 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
         // The mark the header holds, taken from it once for every step of
         // the save that picks the booking's rows by it.
         const auto campo = [&](const char* nome) { return t[nome].IsNull() ? std::string() : t[nome].AsString(); };
+        // An older file's header without one, beside another season's
+        // booking of its number, takes its registration now as a new one
+        // does: the rows it writes could not be told apart otherwise.
+        if (VuotoTrim(campo("DataRegistrazione")) && core::RegistrazioneDaDare(hotel, n)) {
+            t["DataRegistrazione"] = oggi;
+            t["OraRegistrazione"] = files::NowHHMM();
+        }
         if (!VuotoTrim(campo("DataRegistrazione")))
             registrazione.emplace(hotel, n, campo("DataRegistrazione"), campo("OraRegistrazione"));
         core::SegnaRighe(core::MarcaDi(hotel, n));

@@ -21,6 +21,7 @@
 #include "core/registrazione.h"
 #include "core/rimozione.h"
 #include "core/righe_prenotazione.h"
+#include "core/righe_stagione.h"
 #include "platform/db/copia_cartella.h"
 #include "platform/db/db.h"
 #include "platform/db/integrita.h"
@@ -503,6 +504,9 @@ namespace {
 // not there, beside another of the season's holding a stored booking's
 // rows, fails naming it, as the current season's does at the start.
 void ControllaStagione(const std::string& stagione) {
+    // A season archived beside an earlier version, which kept a table of its
+    // rows in the file every season shares, first takes its own file of it.
+    for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione) PortaNellaStagione(t, stagione);
     const std::vector<std::string> presenti = db::ListFiles("*.mdb");
     std::vector<std::string> mancanti, pieni;
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione) {

@@ -8,6 +8,7 @@
 #include "core/segmenti_clienti.h"
 #include "core/stagione.h"
 #include "platform/db/schema.h"
+#include "platform/files/clock.h"
 #include "platform/text/text.h"
 
 namespace core {
@@ -232,6 +233,7 @@ MarcaPrenotazione LeggiMarca(int16_t hotel, int32_t numero, std::string_view pre
         propria = LeggiTestata(std::string(prefisso) + std::string(FileTestate), hotel, numero);
         if (propria) m.marca = propria->marca;
     }
+    m.testata = salvata || propria.has_value();
     // No save writes another season's headers: during a save of this
     // booking their answer stands once read.
     if (salvata && altreDelSalvataggio.salvataggio == salvataggi) {
@@ -271,7 +273,24 @@ MarcaPrenotazione LeggiMarca(int16_t hotel, int32_t numero, std::string_view pre
     return m;
 }
 
-MarcaPrenotazione MarcaDi(int16_t hotel, int32_t numero) { return LeggiMarca(hotel, numero, G().PrefissoStagione); }
+bool RegistrazioneDaDare(int16_t hotel, int32_t numero) {
+    const MarcaPrenotazione m = LeggiMarca(hotel, numero, G().PrefissoStagione);
+    return m.testata && m.marca.empty() && !m.senzaMarca;
+}
+
+MarcaPrenotazione MarcaDi(int16_t hotel, int32_t numero) {
+    MarcaPrenotazione m = LeggiMarca(hotel, numero, G().PrefissoStagione);
+    if (m.testata && m.marca.empty() && !m.senzaMarca) {
+        // Only where the header still has none: another workstation may have
+        // given it one meanwhile, which is then the one read back.
+        db::OpenDatabase(G().PrefissoStagione + std::string(FileTestate))
+            .Execute("UPDATE Scheda_Prenotazione SET DataRegistrazione = ?, OraRegistrazione = ? WHERE NumeroHotel = ? "
+                     "AND NumeroPrenotazione = ? AND (DataRegistrazione Is Null OR DataRegistrazione = ?)",
+                     {files::TodayYYYYMMDD(), files::NowHHMM(), hotel, numero, std::string()});
+        m = LeggiMarca(hotel, numero, G().PrefissoStagione);
+    }
+    return m;
+}
 
 RegistrazioneNuova::RegistrazioneNuova(int16_t hotel, int32_t numero, std::string_view data, std::string_view ora) {
     ++salvataggi;

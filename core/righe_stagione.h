@@ -85,6 +85,7 @@ struct MarcaPrenotazione {
     std::string gemella;        // a season that holds this same booking, copied ("" none)
     PostoPrenotazione propria;  // read only where another season holds the number
     std::vector<PostoPrenotazione> altre;
+    bool testata = false;       // the season holds the booking's header (or its first save is writing it)
 
     // The part of a criterion that picks, among the rows of `tabella` under
     // the hotel and number, the booking's own: "" for a table of the
@@ -118,8 +119,16 @@ const char* CampoPosto(std::string_view tabella);
 // its header there (the first save's registration while that save writes
 // it), and what the other seasons' headers say of its rows.
 MarcaPrenotazione LeggiMarca(int16_t hotel, int32_t numero, std::string_view prefisso);
-// The same for the season open now.
+// The same for the season open now, for a road that writes the booking's
+// rows. A stored header without a registration (an older file's) beside
+// another season's booking of its number takes one first, as a new
+// booking's first save gives it: the rows written with no mark could not be
+// told from that booking's, and the booking would not see them as its own.
 MarcaPrenotazione MarcaDi(int16_t hotel, int32_t numero);
+// Whether a stored header of the season open without a registration needs
+// one before the booking's rows are written: another season holds a
+// booking of its number (what MarcaDi gives it; the save gives it itself).
+bool RegistrazioneDaDare(int16_t hotel, int32_t numero);
 
 // While a save writes booking `numero`, its registration stands for the
 // header: the first save's, for the header it stores last; a stored
@@ -155,6 +164,18 @@ private:
 // (the save): once marked they stay its own after its season is archived.
 // Only those that are its own (MarcaPrenotazione::Filtro).
 void SegnaRighe(const MarcaPrenotazione& m);
+
+// An archived season made beside an earlier version, which kept table `t`'s
+// rows in the file every season shares (a table declared `marcata`), has no
+// file of it: the file is made now, whole (a kill leaves it absent or to be
+// made again at the next start), from the shared file's rows of the
+// season's bookings: those carrying the booking's registration, and those
+// without a mark where no other season holds the number or where the row's
+// day lies in the booking's stay and in no other season's stay of the
+// number (these take the mark). The shared file is left as it is. Under
+// the booking lock; false when the file is there already, or no shared
+// file holds anything to bring.
+bool PortaNellaStagione(const TabellaRighePrenotazione& t, const std::string& stagione);
 
 // What the clerk is told at the load of the booking when rows under its
 // number were stored before the mark and neither it nor another season's

@@ -62,7 +62,8 @@ Conteggio Copia(Archivi& da, Archivi& a, const std::vector<std::string>& file, s
 // sides) row by row in row-identity order, every field by its Jet type:
 // texts exactly (Null is not ""), numbers by value, Currency by its
 // ten-thousandths. A table or a field one side lacks counts as empty (Null),
-// as the program sees it. Each difference is a line on `out` (the first
+// as the program sees it; a field of the other side's key counts as the
+// blank ("" or 0) that the program's widening of a key gives it. Each difference is a line on `out` (the first
 // `massimo` of them); returns how many there are.
 long Confronta(Archivi& a, Archivi& b, std::ostream& out, const std::vector<std::string>* solo = nullptr,
                long massimo = 500);

@@ -62,6 +62,17 @@ bool Contiene(const std::vector<std::string>& nomi, const std::string& nome) {
     return std::any_of(nomi.begin(), nomi.end(), [&](const std::string& n) { return text::EqualsNoCase(n, nome); });
 }
 
+// What a row stored without a field of the other side's key holds in it:
+// the blank the program's own widening of a key gives (a file of an earlier
+// version, whose key did not have the field yet). Null for any other field.
+Valore Assente(const Tabella& conIlCampo, const Colonna& campo) {
+    Valore v;
+    if (!Contiene(conIlCampo.chiave, campo.nome) || text::EqualsNoCase(campo.nome, conIlCampo.riga)) return v;
+    if (db::pg::Testuale(campo.tipo)) v.tipo = Valore::Tipo::Testo;
+    else v.tipo = Valore::Tipo::Intero;
+    return v;
+}
+
 // The differences found, the first ones written out.
 class Differenze {
 public:
@@ -93,6 +104,7 @@ void ConfrontaTabella(Archivi& a, Archivi& b, const std::string& file, const Tab
         std::string nome;
         int ia, ib;
         db::FieldType tipo;
+        Valore assente;  // what the side without the field holds in it
     };
     std::vector<Campo> campi;
     for (size_t i = 0; i < ta.colonne.size(); ++i) {
@@ -100,17 +112,17 @@ void ConfrontaTabella(Archivi& a, Archivi& b, const std::string& file, const Tab
         // The type of a field the other side lacks, or stores as no Jet type, is this side's.
         db::FieldType tipo = ta.colonne[i].tipo;
         if (tipo.kind == db::Kind::Unknown && ib >= 0) tipo = tb.colonne[static_cast<size_t>(ib)].tipo;
-        campi.push_back(Campo{ta.colonne[i].nome, static_cast<int>(i), ib, tipo});
+        campi.push_back(Campo{ta.colonne[i].nome, static_cast<int>(i), ib, tipo, Assente(ta, ta.colonne[i])});
     }
     for (size_t i = 0; i < tb.colonne.size(); ++i)
-        if (ta.Trova(tb.colonne[i].nome) < 0) campi.push_back(Campo{tb.colonne[i].nome, -1, static_cast<int>(i), tb.colonne[i].tipo});
+        if (ta.Trova(tb.colonne[i].nome) < 0)
+            campi.push_back(Campo{tb.colonne[i].nome, -1, static_cast<int>(i), tb.colonne[i].tipo, Assente(tb, tb.colonne[i])});
 
     const std::string dove = file + ", " + ta.nome + ", riga ";
     auto la = a.Leggi(file, ta);
     auto lb = b.Leggi(file, tb);
     Riga ra, rb;
     bool ha = la->Prossima(ra), hb = lb->Prossima(rb);
-    const Valore nullo;
     while (ha || hb) {
         if (ha && (!hb || ra.id < rb.id)) {
             d.Nota(dove + std::to_string(ra.id) + ": solo " + a.Dove());
@@ -123,8 +135,8 @@ void ConfrontaTabella(Archivi& a, Archivi& b, const std::string& file, const Tab
             continue;
         }
         for (const Campo& c : campi) {
-            const Valore& va = c.ia >= 0 ? ra.valori[static_cast<size_t>(c.ia)] : nullo;
-            const Valore& vb = c.ib >= 0 ? rb.valori[static_cast<size_t>(c.ib)] : nullo;
+            const Valore& va = c.ia >= 0 ? ra.valori[static_cast<size_t>(c.ia)] : c.assente;
+            const Valore& vb = c.ib >= 0 ? rb.valori[static_cast<size_t>(c.ib)] : c.assente;
             if (!Uguali(va, vb, c.tipo))
                 d.Nota(dove + std::to_string(ra.id) + ", " + c.nome + ": " + a.Dove() + " " + Mostra(va, c.tipo) + ", " + b.Dove() +
                        " " + Mostra(vb, c.tipo));
@@ -152,10 +164,21 @@ Conteggio Copia(Archivi& da, Archivi& a, const std::vector<std::string>& file, s
                     if (i < 0) throw std::runtime_error("campo " + k.nome + " non creato");
                     colonne.push_back(d->colonne[static_cast<size_t>(i)].nome);
                 }
+                // A key field the copied table lacks (its file stored before
+                // the key was widened) takes its blank in every row.
+                std::vector<Valore> aggiunti;
+                for (const Colonna& k : d->colonne) {
+                    if (t.Trova(k.nome) >= 0) continue;
+                    Valore v = Assente(*d, k);
+                    if (v.tipo == Valore::Tipo::Null) continue;
+                    colonne.push_back(k.nome);
+                    aggiunti.push_back(std::move(v));
+                }
                 auto scrittore = a.Scrivi(f, *d, colonne);
                 auto lettore = da.Leggi(f, t);
                 Riga r;
                 while (lettore->Prossima(r)) {
+                    r.valori.insert(r.valori.end(), aggiunti.begin(), aggiunti.end());
                     scrittore->Aggiungi(r);
                     ++righe;
                 }

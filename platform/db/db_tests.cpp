@@ -347,32 +347,61 @@ TEST(DbFiles, CrossFileTextsReachAnyNumberOfSeasons) {
 }
 
 // A key the declaration has widened: the stored table is rebuilt under it at
-// the first open, every row kept in its order, and two rows that differ only
-// in the new key field can then be stored.
+// the first open, every row kept in its order with a blank in the new key
+// field, and two rows that differ only in that field can then be stored;
+// whether the stored table had the field already (without it in the key) or
+// lacks it altogether, as a file of an earlier version does.
 TEST(DbFiles, AStoredTableTakesItsWidenedKeyWithItsRows) {
     if (!TestServerBackend().empty()) GTEST_SKIP() << "an old SQLite file written directly; the server's widening: pg_catalogo_tests";
-    TestDataFolder data;
-    {
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open((data.path() / "ProvaChiave.mdb").c_str(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw,
-                               "CREATE TABLE Riferimenti (A INTEGER NOT NULL, B TEXT NOT NULL, C TEXT, D TEXT, "
-                               "PRIMARY KEY (A, B));"
-                               "INSERT INTO Riferimenti VALUES (2, 'y', 'z', 'd2'), (1, 'x', NULL, 'd1');",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(raw);
+    const struct {
+        const char* caso;
+        const char* tabella;
+        const char* righe;
+    } casi[] = {
+        {"the new key field stored already", "CREATE TABLE Riferimenti (A INTEGER NOT NULL, B TEXT NOT NULL, C TEXT, D TEXT, PRIMARY KEY (A, B))",
+         "INSERT INTO Riferimenti VALUES (2, 'y', 'z', 'd2'), (3, 'q', 'q', 'd3'), (1, 'x', NULL, 'd1')"},
+        {"the new key field not stored", "CREATE TABLE Riferimenti (A INTEGER NOT NULL, B TEXT NOT NULL, D TEXT, PRIMARY KEY (A, B))",
+         "INSERT INTO Riferimenti VALUES (2, 'y', 'd2'), (3, 'q', 'd3'), (1, 'x', 'd1')"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        TestDataFolder data;
+        {
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(sqlite3_open((data.path() / "ProvaChiave.mdb").c_str(), &raw), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(raw, (std::string(c.tabella) + ";" + c.righe + "; DELETE FROM Riferimenti WHERE A = 3").c_str(),
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(raw);
+        }
+        // Each row keeps its identity (1 and 3: the one between was deleted).
+        const auto identita = [&] {
+            db::CloseAll();
+            sqlite3* raw = nullptr;
+            std::vector<long long> v;
+            EXPECT_EQ(sqlite3_open((data.path() / "ProvaChiave.mdb").c_str(), &raw), SQLITE_OK);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(raw, "SELECT rowid FROM Riferimenti ORDER BY rowid", -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW) v.push_back(sqlite3_column_int64(st, 0));
+            sqlite3_finalize(st);
+            sqlite3_close(raw);
+            return v;
+        };
+        auto righe = data.rows("ProvaChiave.mdb", "Riferimenti");
+        ASSERT_EQ(righe.size(), 2u);
+        EXPECT_EQ(righe[0]["A"], db::Value(2));
+        EXPECT_EQ(righe[0]["D"], db::Value("d2"));
+        EXPECT_EQ(righe[1]["A"], db::Value(1));
+        EXPECT_EQ(righe[1]["C"], db::Value(""));  // a blank where the new key field held nothing
+        EXPECT_EQ(righe[1]["D"], db::Value("d1"));
+        EXPECT_THAT(identita(), testing::ElementsAre(1, 3));
+        data.add("ProvaChiave.mdb", "Riferimenti", {{"A", 1}, {"B", "x"}, {"C", "w"}});
+        EXPECT_EQ(data.count("ProvaChiave.mdb", "Riferimenti", "A = 1"), 2);
+        EXPECT_EQ(ErrorNumber([&] { data.add("ProvaChiave.mdb", "Riferimenti", {{"A", 1}, {"B", "x"}, {"C", "w"}}); }), 3022);
+        db::CloseAll();  // a second open finds nothing to change
+        EXPECT_EQ(data.count("ProvaChiave.mdb", "Riferimenti"), 3);
+        db::CloseAll();
     }
-    auto righe = data.rows("ProvaChiave.mdb", "Riferimenti");
-    ASSERT_EQ(righe.size(), 2u);
-    EXPECT_EQ(righe[0]["A"], db::Value(2));
-    EXPECT_EQ(righe[1]["C"], db::Value(""));  // a blank where the new key field held nothing
-    EXPECT_EQ(righe[1]["D"], db::Value("d1"));
-    data.add("ProvaChiave.mdb", "Riferimenti", {{"A", 1}, {"B", "x"}, {"C", "w"}});
-    EXPECT_EQ(data.count("ProvaChiave.mdb", "Riferimenti", "A = 1"), 2);
-    EXPECT_EQ(ErrorNumber([&] { data.add("ProvaChiave.mdb", "Riferimenti", {{"A", 1}, {"B", "x"}, {"C", "w"}}); }), 3022);
-    db::CloseAll();  // a second open finds nothing to change
-    EXPECT_EQ(data.count("ProvaChiave.mdb", "Riferimenti"), 3);
 }
 
 // A file brought up to its declarations is marked with them: later opens see

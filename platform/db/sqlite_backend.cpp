@@ -438,9 +438,10 @@ void SqliteConnection::EnsureSchema(const std::string& schema, std::string_view 
                         sql.push_back("ALTER TABLE " + qualifier + QuoteIdent(info->name) + " ADD COLUMN " + columnDef(f, false));
                 // A table stored under a key that its declaration has since
                 // widened is rebuilt under the declared key, its rows copied
-                // (a blank in a new key field where it held none). Only a
-                // widening: every stored key field is still in the key, and
-                // every stored column is declared, so nothing can be lost.
+                // (a blank in a new key field where it held none, the field
+                // added just above included). Only a widening: every stored
+                // key field is still in the key, and every stored column is
+                // declared, so nothing can be lost.
                 if (info && !rowidCounter) {
                     std::vector<std::string> chiave;
                     Cursor st = Prepare("SELECT name FROM pragma_table_info(?1, ?2) WHERE pk > 0 ORDER BY pk");
@@ -458,16 +459,23 @@ void SqliteConnection::EnsureSchema(const std::string& schema, std::string_view 
                         const std::string nuova = info->name + "__chiave";
                         std::string colonne, valori;
                         for (const FieldDecl& f : t->fields) {
-                            if (info->Find(f.name) < 0) continue;
+                            // `info` is the table as it was before the fields
+                            // added above: a new field that is no key stays Null.
+                            const bool presente = info->Find(f.name) >= 0;
+                            if (!presente && !isKey(f.name)) continue;
                             if (!colonne.empty()) colonne += ", ", valori += ", ";
                             colonne += QuoteIdent(f.name);
                             const bool testo = f.type.kind == Kind::Text || f.type.kind == Kind::Memo || f.type.kind == Kind::Date;
-                            valori += isKey(f.name) ? "coalesce(" + QuoteIdent(f.name) + (testo ? ", '')" : ", 0)") : QuoteIdent(f.name);
+                            const std::string vuoto = testo ? "''" : "0";
+                            if (!presente) valori += vuoto;
+                            else if (isKey(f.name)) valori += "coalesce(" + QuoteIdent(f.name) + ", " + vuoto + ")";
+                            else valori += QuoteIdent(f.name);
                         }
                         sql.push_back("DROP TABLE IF EXISTS " + qualifier + QuoteIdent(nuova));
                         sql.push_back(create(nuova));
-                        sql.push_back("INSERT INTO " + qualifier + QuoteIdent(nuova) + " (" + colonne + ") SELECT " + valori +
-                                      " FROM " + qualifier + QuoteIdent(info->name) + " ORDER BY rowid");
+                        // Each row keeps its identity, as it keeps its place.
+                        sql.push_back("INSERT INTO " + qualifier + QuoteIdent(nuova) + " (rowid, " + colonne + ") SELECT rowid, " +
+                                      valori + " FROM " + qualifier + QuoteIdent(info->name) + " ORDER BY rowid");
                         sql.push_back("DROP TABLE " + qualifier + QuoteIdent(info->name));
                         sql.push_back("ALTER TABLE " + qualifier + QuoteIdent(nuova) + " RENAME TO " + QuoteIdent(t->name));
                         rifatta = true;

@@ -1,0 +1,10 @@
+PRAGMA foreign_keys=OFF;
+BEGIN TRANSACTION;
+CREATE TABLE IF NOT EXISTS "ARGB_Prenotazione" ("NumeroHotel" SHORT INTEGER, "NumeroPrenotazione" LONG INTEGER, "TipoCamera" TEXT(255) COLLATE JETCI, "NumeroCamera" TEXT(255) COLLATE JETCI, "CodiceCliente" LONG INTEGER, "Adulti" DOUBLE REAL, "Ragazzi" DOUBLE REAL, "Bambini" DOUBLE REAL, "Gratis" DOUBLE REAL);
+INSERT INTO ARGB_Prenotazione VALUES(1,2,'TPL','214',0,2.0,0.0,0.0,0.0);
+ANALYZE sqlite_schema;
+INSERT INTO sqlite_stat1 VALUES('ARGB_Prenotazione','ARGB_Prenotazione_Numero','1 1');
+INSERT INTO sqlite_stat1 VALUES('ARGB_Prenotazione','ARGB_Prenotazione_Prenotazione','1 1 1 1 1');
+CREATE INDEX "ARGB_Prenotazione_Prenotazione" ON "ARGB_Prenotazione" ("NumeroHotel", "NumeroPrenotazione", "TipoCamera", "NumeroCamera");
+CREATE INDEX "ARGB_Prenotazione_Numero" ON "ARGB_Prenotazione" ("NumeroPrenotazione");
+COMMIT;

@@ -1,0 +1,9 @@
+PRAGMA foreign_keys=OFF;
+BEGIN TRANSACTION;
+CREATE TABLE IF NOT EXISTS "Arrangiamento" ("NumeroHotel" SHORT INTEGER, "CodiceCliente" LONG INTEGER, "NumeroCamera" TEXT(255) COLLATE JETCI, "Calendario" TEXT(255) COLLATE JETCI, "Tariffario" TEXT(255) COLLATE JETCI, "Arrangiamento" TEXT(255) COLLATE JETCI, "VoceAddebito" LONG INTEGER, "Descrizione" TEXT(255) COLLATE JETCI, "Quantità" DOUBLE REAL, "ImportoUnitario" CURRENCY INTEGER, "ImportoTotale" CURRENCY INTEGER, "NumeroConto" SHORT INTEGER, "Pacchetto" SHORT INTEGER, "DataInizio" TEXT(8) COLLATE JETCI, "DataFine" TEXT(8) COLLATE JETCI, "OffertaS" TEXT(6) COLLATE JETCI, "TipoArran" TEXT(255) COLLATE JETCI);
+INSERT INTO Arrangiamento VALUES(1,1,'105',' ',' ','HB',1,NULL,1.0,900000,900000,1,1,'20261215','20261220',NULL,NULL);
+INSERT INTO Arrangiamento VALUES(1,1,'105',' ',' ','HB',2,NULL,2.0,90000,180000,1,1,'20261215','20261220',NULL,NULL);
+INSERT INTO Arrangiamento VALUES(1,1,'105',' ',' ','HB',4,NULL,2.0,250000,500000,1,1,'20261215','20261220',NULL,NULL);
+ANALYZE sqlite_schema;
+CREATE INDEX "Arrangiamento_Camera" ON "Arrangiamento" ("NumeroHotel", "CodiceCliente", "NumeroCamera");
+COMMIT;

@@ -1,0 +1,10 @@
+PRAGMA foreign_keys=OFF;
+BEGIN TRANSACTION;
+CREATE TABLE IF NOT EXISTS "ArrangiamentoPersonale" ("NumeroHotel" SHORT INTEGER, "Preventivo" LONG INTEGER, "NumeroPrenotazione" LONG INTEGER, "CodiceCliente" LONG INTEGER, "Sigla" TEXT(6) COLLATE JETCI, "CodiceVoce" LONG INTEGER, "Descrizione" TEXT(255) COLLATE JETCI, "Quantita" DOUBLE REAL, "Pacchetto" LONG INTEGER);
+INSERT INTO ArrangiamentoPersonale VALUES(1,0,2,0,'BB',1,'PERNOTTAMENTO E COLAZIONE',1.0,0);
+ANALYZE sqlite_schema;
+INSERT INTO sqlite_stat1 VALUES('ArrangiamentoPersonale','ArrangiamentoPersonale_Prenotazione','1 1 1');
+INSERT INTO sqlite_stat1 VALUES('ArrangiamentoPersonale','ArrangiamentoPersonale_Chiave','1 1 1 1');
+CREATE UNIQUE INDEX "ArrangiamentoPersonale_Chiave" ON "ArrangiamentoPersonale" ("NumeroHotel", "Preventivo", "CodiceVoce");
+CREATE INDEX "ArrangiamentoPersonale_Prenotazione" ON "ArrangiamentoPersonale" ("NumeroHotel", "NumeroPrenotazione");
+COMMIT;

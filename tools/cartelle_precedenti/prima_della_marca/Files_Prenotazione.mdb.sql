@@ -1,0 +1,10 @@
+PRAGMA foreign_keys=OFF;
+BEGIN TRANSACTION;
+CREATE TABLE IF NOT EXISTS "Files_Prenotazione" ("NumeroHotel" SHORT INTEGER, "NumeroPrenotazione" LONG INTEGER, "Drive" TEXT(255) COLLATE JETCI, "Directory" MEMO TEXT COLLATE JETCI, "Files" MEMO TEXT COLLATE JETCI);
+INSERT INTO Files_Prenotazione VALUES(1,2,'C:','\DOCUMENTI','CONFERMA.PDF');
+ANALYZE sqlite_schema;
+INSERT INTO sqlite_stat1 VALUES('Files_Prenotazione','Files_Prenotazione_Numero','1 1');
+INSERT INTO sqlite_stat1 VALUES('Files_Prenotazione','Files_Prenotazione_Prenotazione','1 1 1');
+CREATE INDEX "Files_Prenotazione_Prenotazione" ON "Files_Prenotazione" ("NumeroHotel", "NumeroPrenotazione");
+CREATE INDEX "Files_Prenotazione_Numero" ON "Files_Prenotazione" ("NumeroPrenotazione");
+COMMIT;

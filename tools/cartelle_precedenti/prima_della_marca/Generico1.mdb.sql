@@ -1,0 +1,13 @@
+PRAGMA foreign_keys=OFF;
+BEGIN TRANSACTION;
+CREATE TABLE IF NOT EXISTS "Camere_Riserva" ("CodiceAllotments" LONG INTEGER, "NumeroCamera" TEXT(6) COLLATE JETCI, "DataInizio" TEXT(8) COLLATE JETCI, "DataFine" TEXT(8) COLLATE JETCI);
+INSERT INTO Camere_Riserva VALUES(1,'111','20270126','20270126');
+INSERT INTO Camere_Riserva VALUES(1,'112','20270126','20270131');
+INSERT INTO Camere_Riserva VALUES(1,'113','20270126','20270208');
+INSERT INTO Camere_Riserva VALUES(1,'114','20270126','20270208');
+INSERT INTO Camere_Riserva VALUES(1,'111','20270131','20270208');
+INSERT INTO Camere_Riserva VALUES(1,'112','20270204','20270208');
+ANALYZE sqlite_schema;
+INSERT INTO sqlite_stat1 VALUES('Camere_Riserva','Camere_Riserva_Blocco','6 6 2');
+CREATE INDEX "Camere_Riserva_Blocco" ON "Camere_Riserva" ("CodiceAllotments", "NumeroCamera");
+COMMIT;

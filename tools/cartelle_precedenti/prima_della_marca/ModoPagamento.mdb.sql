@@ -1,0 +1,15 @@
+PRAGMA foreign_keys=OFF;
+BEGIN TRANSACTION;
+CREATE TABLE IF NOT EXISTS "ModoPagamento" ("NumeroHotel" SHORT INTEGER, "Sigla" TEXT(255) COLLATE JETCI, "Descrizione" TEXT(255) COLLATE JETCI);
+INSERT INTO ModoPagamento VALUES(1,'01','CONTANTI');
+INSERT INTO ModoPagamento VALUES(1,'02','CARTA DI CREDITO');
+INSERT INTO ModoPagamento VALUES(1,'03','BONIFICO BANCARIO');
+INSERT INTO ModoPagamento VALUES(1,'04','ASSEGNO');
+INSERT INTO ModoPagamento VALUES(2,'01','CONTANTI');
+INSERT INTO ModoPagamento VALUES(2,'02','CARTA DI CREDITO');
+INSERT INTO ModoPagamento VALUES(2,'03','BONIFICO BANCARIO');
+INSERT INTO ModoPagamento VALUES(2,'04','ASSEGNO');
+ANALYZE sqlite_schema;
+INSERT INTO sqlite_stat1 VALUES('ModoPagamento','ModoPagamento_Hotel','8 4 1');
+CREATE INDEX "ModoPagamento_Hotel" ON "ModoPagamento" ("NumeroHotel", "Sigla");
+COMMIT;

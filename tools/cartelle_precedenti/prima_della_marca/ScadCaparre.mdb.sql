@@ -1,0 +1,9 @@
+PRAGMA foreign_keys=OFF;
+BEGIN TRANSACTION;
+CREATE TABLE IF NOT EXISTS "ScadCaparre" ("NumeroHotel" SHORT INTEGER, "Sigla" TEXT(6) COLLATE JETCI, "Descrizione" TEXT(255) COLLATE JETCI, "Base" TEXT(255) COLLATE JETCI, "NScadenze" SHORT INTEGER, "Tipo" TEXT(255) COLLATE JETCI, "Valore" TEXT(255) COLLATE JETCI);
+INSERT INTO ScadCaparre VALUES(1,'30A','30% SUBITO, SALDO 30 GG PRIMA DELL´ARRIVO','S',2,',R0,A-30,',',30%,70%,');
+INSERT INTO ScadCaparre VALUES(1,'FISSA','CAPARRA FISSA ENTRO 3 GIORNI','N',1,',R3,',',200,');
+ANALYZE sqlite_schema;
+INSERT INTO sqlite_stat1 VALUES('ScadCaparre','ScadCaparre_Sigla','2 2 1');
+CREATE INDEX "ScadCaparre_Sigla" ON "ScadCaparre" ("NumeroHotel", "Sigla");
+COMMIT;

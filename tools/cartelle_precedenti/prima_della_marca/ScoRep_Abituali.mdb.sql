@@ -1,0 +1,4 @@
+PRAGMA foreign_keys=OFF;
+BEGIN TRANSACTION;
+CREATE TABLE IF NOT EXISTS "ScoRepAbi" ("NumeroHotel" SHORT INTEGER NOT NULL, "CodiceCliente" LONG INTEGER NOT NULL, "Reparto" TEXT(6) COLLATE JETCI NOT NULL, "Sconto" DOUBLE REAL, PRIMARY KEY ("NumeroHotel", "CodiceCliente", "Reparto"));
+COMMIT;
