@@ -34,7 +34,10 @@ const TableDecl SchedaPrenotazione{Table{
     PrimaryKey{"NumeroHotel", "NumeroPrenotazione"},
     // The booking search by name takes a range of names, of one hotel or of all:
     // the name first, since a range of hotels would leave the names unused.
-    {PerNumero(), Index{"Cliente", {"NomeCliente", "NumeroHotel"}}}}};
+    // The waiting list shown after a cancellation takes a hotel's bookings of
+    // one status.
+    {PerNumero(), Index{"Cliente", {"NomeCliente", "NumeroHotel"}},
+     Index{"Stato", {"NumeroHotel", "TipoPrenotazione"}}}}};
 
 const TableDecl CamerePrenotazione{Table{
     "Camere_Prenotazione.mdb", "Camere_Prenotazione",
@@ -49,8 +52,10 @@ const TableDecl CamerePrenotazione{Table{
      // another line of its type (charges::ChiaveCamera); blank for the rest.
      {"RigheCamera", Text(3)}},
     PrimaryKey{"NumeroHotel", "NumeroPrenotazione", "TipoCamera", "QuantitàCamere", "NumeroCamera", "DataArrivo"},
-    // The lists of a day's arrivals and departures.
-    {PerNumero(), Index{"Arrivo", {"NumeroHotel", "DataArrivo"}}, Index{"Partenza", {"NumeroHotel", "DataPartenza"}}}}};
+    // The lists of a day's arrivals and departures, of a hotel and of every
+    // hotel (a range of hotels would leave the day unused).
+    {PerNumero(), Index{"Arrivo", {"NumeroHotel", "DataArrivo"}}, Index{"Partenza", {"NumeroHotel", "DataPartenza"}},
+     Index{"GiornoArrivo", {"DataArrivo", "NumeroHotel"}}, Index{"GiornoPartenza", {"DataPartenza", "NumeroHotel"}}}}};
 
 const TableDecl RifAllotPrenotazione{Table{
     "RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione",
@@ -123,7 +128,8 @@ const TableDecl VersioniPrenotazione{Table{
     "Scheda_Prenotazione.mdb", "Versioni_Prenotazione",
     {{"NumeroHotel", Integer}, {"NumeroPrenotazione", Long}, {"Versione", Text(32)}},
     PrimaryKey{"NumeroHotel", "NumeroPrenotazione"},
-    {}}};
+    // A load reads the stamps of a number in every hotel.
+    {Index{"Numero", {"NumeroPrenotazione", "NumeroHotel"}}}}};
 
 // Operations log: append only; the run's log recordset opens the day's rows.
 const TableDecl StoricoOperazioni{Table{

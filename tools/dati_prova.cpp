@@ -13,6 +13,7 @@
 #include "core/avvio.h"
 #include "booking_screen/riga_camera_preno.h"
 #include "core/globals.h"
+#include "occupancy/riconta.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
@@ -309,6 +310,77 @@ Riepilogo CreaDatiProva(int prenotazioni, uint32_t seme, const std::function<voi
         "giorni=" + std::to_string(r.giorni), "primo=" + r.primo, "ultimo=" + r.ultimo,
         "rossi=" + std::to_string(r.rossi)};
     if (!files::WriteLines(FileRiepilogo, righe)) throw std::runtime_error("impossibile scrivere DatiProva.txt");
+    db::CloseAll();
+    files::SetFixedNow(std::nullopt);
+    return r;
+}
+
+namespace {
+
+void ScriviRiepilogo(const Riepilogo& r, uint32_t seme) {
+    const std::vector<std::string> righe{
+        "prenotazioni=" + std::to_string(r.prenotazioni), "seme=" + std::to_string(seme),
+        "giorni=" + std::to_string(r.giorni), "primo=" + r.primo, "ultimo=" + r.ultimo,
+        "rossi=" + std::to_string(r.rossi)};
+    if (!files::WriteLines(FileRiepilogo, righe)) throw std::runtime_error("impossibile scrivere DatiProva.txt");
+}
+
+}  // namespace
+
+Riepilogo CreaDatiProvaDiretti(int prenotazioni, uint32_t seme, int ogniAttesa) {
+    if (prenotazioni < 1) throw std::runtime_error("il numero di prenotazioni deve essere almeno 1");
+    const std::vector<Soggiorno> s = Pianifica(prenotazioni, seme);
+    files::SetFixedNow(files::DateTime{AnnoOggi, MeseOggi, GiornoOggi, 9, 30, 0});
+    core::ResetGlobals();
+    files::SetWorkstation({1, 0, ""});
+    core::ControllaArchiviPresenti();
+    Anagrafiche(s);
+
+    Riepilogo r;
+    r.prenotazioni = prenotazioni;
+    int primo = s.front().arrivo, ultimo = 0;
+    const std::string oggi = Giorno(-34);
+    {
+        db::Database dt = db::OpenDatabase("Scheda_Prenotazione.mdb");
+        db::Database dc = db::OpenDatabase("Camere_Prenotazione.mdb");
+        db::Transaction tt(dt), tc(dc);
+        db::Recordset teste = dt.OpenRecordset("Scheda_Prenotazione");
+        db::Recordset versioni = dt.OpenRecordset("Versioni_Prenotazione");
+        db::Recordset camere = dc.OpenRecordset("Camere_Prenotazione");
+        for (int k = 0; k < prenotazioni; ++k) {
+            const Soggiorno& x = s[k];
+            const int32_t numero = k + 1;
+            const std::string stato = ogniAttesa > 0 && numero % ogniAttesa == 0 ? "W" : "C";
+            const Stanza& stanza = Stanze()[x.stanza];
+            const Tipo& tipo = Tipi[TipoDellaStanza(x.stanza)];
+            const int notte = tipo.prezzo + Arrangiamenti[x.arrangiamento].supplemento * x.persone;
+            const text::Currency prezzo(notte), totale(notte * x.notti);
+            Riga(teste, {{"NumeroHotel", Hotel}, {"NumeroPrenotazione", numero}, {"DataRegistrazione", oggi},
+                         {"OraRegistrazione", "0930"}, {"Operatore", "M"}, {"NomeCliente", AMaiuscolo(x.nome)},
+                         {"CodiceCliente", numero}, {"Località", "RIMINI"}, {"Nazione", "ITALIA"},
+                         {"NumeroPersone", x.persone}, {"TipoPrenotazione", stato}, {"Prezzo", totale}});
+            Riga(versioni, {{"NumeroHotel", Hotel}, {"NumeroPrenotazione", numero}, {"Versione", "1"}});
+            Riga(camere, {{"NumeroHotel", Hotel}, {"NumeroPrenotazione", numero}, {"DataRegistrazione", oggi},
+                          {"OraRegistrazione", "0930"}, {"DataArrivo", Giorno(x.arrivo)},
+                          {"DataPartenza", Giorno(x.arrivo + x.notti)}, {"TipoPrenotazione", stato},
+                          {"TipoCamera", stanza.tipo}, {"TipoCameraOrig", stanza.tipo}, {"QuantitàCamere", 1},
+                          {"NumeroCamera", stanza.numero}, {"Trattamento", Arrangiamenti[x.arrangiamento].sigla},
+                          {"NumeroPersone", x.persone}, {"Prezzo", prezzo}, {"Totale", totale}, {"GiorniTariffa", 0},
+                          {"Preferenze", Preferenze[x.preferenza]}});
+            primo = std::min(primo, x.arrivo);
+            ultimo = std::max(ultimo, x.arrivo + x.notti);
+            if (text::Left(text::UCase(x.nome), 5) == "ROSSI") ++r.rossi;
+        }
+        tt.Commit();
+        tc.Commit();
+    }
+    db::OpenDatabase("Contatori.mdb")
+        .Execute("UPDATE Contatori SET PrenotazioniHotel = ? WHERE NumeroHotel = ?", {prenotazioni, Hotel});
+    r.giorni = ultimo;
+    r.primo = Giorno(primo);
+    r.ultimo = Giorno(ultimo);
+    occupancy::RicontaOccupazione(Hotel, r.primo, r.ultimo);
+    ScriviRiepilogo(r, seme);
     db::CloseAll();
     files::SetFixedNow(std::nullopt);
     return r;

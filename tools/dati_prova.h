@@ -60,6 +60,15 @@ struct Riepilogo {
 Riepilogo CreaDatiProva(int prenotazioni, uint32_t seme,
                         const std::function<void(int fatte, int totale)>& avanzamento = {});
 
+// The same stays written straight into the tables of the current data
+// folder, which must be empty: the codes and rooms, each booking's header,
+// room row and change stamp (booking k with status "W", waiting, where k is
+// a multiple of `ogniAttesa`, 0 for none), the counters, then the board
+// recounted from the rooms. What the screen's save adds beside them (the
+// logs, the customer cards) is left out. Seconds where the screen's saves
+// take minutes: for the tests that need the folder's size, not its history.
+Riepilogo CreaDatiProvaDiretti(int prenotazioni, uint32_t seme, int ogniAttesa = 0);
+
 // The folder's own description, written beside the databases by
 // CreaDatiProva ("DatiProva.txt"): "prenotazioni=N", "seme=S", "giorni=G", ...
 inline constexpr const char* FileRiepilogo = "DatiProva.txt";

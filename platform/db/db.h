@@ -166,8 +166,8 @@ private:
 // How a recordset's walk reads its rows. Paged: a few first (a recordset is
 // often opened to look at one row or whether there is any), the rest when
 // the walk goes on. Whole: the caller walks every row (a list, a board), so
-// where every statement waits for a round trip to a server its first read
-// brings them all, fields included; elsewhere it reads as Paged.
+// its first read brings them all, fields included: one round trip to a
+// server, and one statement whose plan no resume condition changes.
 enum class Reading { Paged, Whole };
 
 // A logical database file. Handles are cheap to copy; the connection behind

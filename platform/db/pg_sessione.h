@@ -48,6 +48,11 @@ std::vector<int> PidSessioniDati();
 // For tests: the temporary tables this process's data sessions hold now.
 int TabelleTemporaneeDati();
 
+// For tests: the rows the server has read for the tables of the schemas
+// whose names begin with `prefisso` (its sequential scans' rows and its index entries),
+// this process's data sessions' reads included up to now.
+long long RigheLetteServer(const std::string& prefisso);
+
 // The shortest text that reads back as the same double, in the server's
 // spelling (NaN, Infinity), whatever the C locale.
 std::string TestoDouble(double d);
@@ -233,6 +238,7 @@ private:
     friend void DopoForkNelFiglio();
     friend std::vector<int> PidSessioniDati();
     friend int TabelleTemporaneeDati();
+    friend long long RigheLetteServer(const std::string& prefisso);
     void Connetti();
     // Open, and out of pipeline mode: able to take a statement.
     bool Usabile() const;

@@ -63,6 +63,31 @@ int TabelleTemporaneeDati() {
     return n;
 }
 
+long long RigheLetteServer(const std::string& prefisso) {
+    long long n = 0;
+    const char* letti =
+        "SELECT coalesce(sum(t.seq_tup_read), 0) + coalesce((SELECT sum(i.idx_tup_read) FROM "
+        "pg_catalog.pg_stat_user_indexes i WHERE i.schemaname LIKE $1), 0) FROM pg_catalog.pg_stat_user_tables t "
+        "WHERE t.schemaname LIKE $1";
+    std::string modello;
+    for (char c : prefisso) {
+        if (c == '_' || c == '%' || c == '\\') modello += '\\';
+        modello += c;
+    }
+    modello += '%';
+    std::vector<Sessione*> aperte;
+    for (Sessione* s : Registro())
+        if (s->conn_ && PQstatus(s->conn_) == CONNECTION_OK) aperte.push_back(s);
+    // Each session's counts go to the server's view as it goes idle after
+    // this statement; then they are read, in a statement of their own.
+    for (Sessione* s : aperte) Risultato(PQexec(s->Connessione(), "SELECT pg_catalog.pg_stat_force_next_flush()"));
+    if (aperte.empty()) return n;
+    const char* valori[] = {modello.c_str()};
+    Risultato r(PQexecParams(aperte.front()->Connessione(), letti, 1, nullptr, valori, nullptr, nullptr, 0));
+    if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1) n = std::atoll(PQgetvalue(r.get(), 0, 0));
+    return n;
+}
+
 std::vector<TipoParam> TipiParam(const std::vector<int>& kinds) {
     std::vector<TipoParam> k;
     k.reserve(kinds.size());

@@ -77,7 +77,7 @@ bool Recordset::Impl::Step(bool forward) {
             if (walkReads++ == 0) {
                 // Its first read is the walk's start: the rows are those there now, and the
                 // same statement tells the highest row id, the cap of the reads that follow.
-                // Walked whole on a server: every row in this one read.
+                // Walked whole: every row in this one read.
                 const int primi = FirstLimit();
                 std::vector<Row> rows = Fetch(nullptr, {}, {}, forward, seek, primi, false, nullptr, &walkMax);
                 complete = rows.size() < static_cast<size_t>(primi);
@@ -106,7 +106,12 @@ bool Recordset::Impl::Step(bool forward) {
     return true;
 }
 
-int Recordset::Impl::FirstLimit() const { return whole && c->RoundTrips() ? std::numeric_limits<int>::max() : 17; }
+// A walk whole reads every row at its start, on every engine: on a server
+// that is one round trip, and on the files the pages after the first would
+// each add a resume condition, under which the engine may choose another plan
+// (an IN list of a few dozen numbers read by walking every row of the hotel
+// after the resume point), a cost growing with the table, not with the rows.
+int Recordset::Impl::FirstLimit() const { return whole ? std::numeric_limits<int>::max() : 17; }
 
 void Recordset::Impl::BindFirst(Cursor& st) const {
     st.BindInt(BindRead(st, nullptr, {}, true, false, false), FirstLimit());

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/db/detail.h"
+#include "platform/db/letture.h"
 #include "platform/db/sqlite_backend.h"
 #include "platform/files/files.h"
 #include "platform/files/noted.h"
@@ -39,7 +40,10 @@ class SqliteConnection;
 class SqliteStatement final : public Statement {
 public:
     SqliteStatement(SqliteConnection& c, sqlite3_stmt* s) : c_(&c), s_(s) {}
-    ~SqliteStatement() override { sqlite3_finalize(s_); }
+    ~SqliteStatement() override {
+        Contati();
+        sqlite3_finalize(s_);
+    }
 
     void Bind(int i, const Value& v) override {
         switch (v.GetType()) {
@@ -88,8 +92,12 @@ public:
     }
 
     bool Step() override;
-    void Reset() override { sqlite3_reset(s_); }
+    void Reset() override {
+        Contati();
+        sqlite3_reset(s_);
+    }
     void Clear() override {
+        Contati();
         sqlite3_reset(s_);
         sqlite3_clear_bindings(s_);
     }
@@ -114,6 +122,10 @@ public:
     long long InsertedId() override { return sqlite3_last_insert_rowid(sqlite3_db_handle(s_)); }
 
 private:
+    // The steps of the runs since the last count, to the count under way
+    // (letture.h); the engine's counter starts again either way.
+    void Contati() { ConteggioLetture::Aggiungi(sqlite3_sql(s_), sqlite3_stmt_status(s_, SQLITE_STMTSTATUS_VM_STEP, 1)); }
+
     SqliteConnection* c_;
     sqlite3_stmt* s_;
 };
