@@ -37,6 +37,9 @@ inline text::Currency ImportoCampo(std::string_view s) { return Importo(core::Fo
 // An amount written plainly: decimal comma only when there are decimals ("12,5").
 inline std::string Semplice(text::Currency v) { return text::Replace(v.ToString(), ".", ","); }
 
+// The widest amount the price boxes take as typed: ten characters.
+inline constexpr text::Currency kMassimoImporto = text::Currency::FromRaw(99'999'999'900);
+
 inline bool Riempito(std::string_view s) { return !text::Trim(s).empty(); }
 
 inline int16_t Intero16(double v) { return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0)); }
@@ -182,6 +185,8 @@ protected:
     bool ValoreAccettato(int Index);
     // The item code as the code box's check read it; nullopt when it refuses it.
     std::optional<long long> CodiceLetto() const;
+    // The price a declared box's check read; 0 for a text it refuses.
+    text::Currency ImportoLetto(int Index) const;
     // Every one of those boxes, before a command writes the line.
     bool ValoriAccettati();
     // The period of the line in the boxes 12 and 13 kept to the room's
