@@ -609,10 +609,11 @@ void FoglioArrangiamento::RigheVoce(forms::RowLayout& rows, int L, int xUnitario
         .label(Label1, 15, "Add. ogni :", 900).field(Text1, 8, 450).label(Label1, 16, "gg.", 300)
         .label(Label1, 17, "Extra su C.:", 1000).field(Text1, 9, 400);
     // The counts and prices, each read once by its one check: the whole
-    // numbers as many digits as their boxes hold; the prices as wide as any
-    // line's, a reduction's signed (the sheet narrows them by the item's kind).
+    // numbers as many digits as their boxes hold; the unit price as an
+    // item's that is no reduction until an item says otherwise, the total
+    // signed (a total counted from a quantity with decimals may carry more than two).
     core::DichiaraValore(Text1(4), {"Quantità", 0, 9999, 2});
-    core::DichiaraValore(Text1(5), {"Unitario", -kMassimoImporto, kMassimoImporto, 2});
+    core::DichiaraValore(Text1(5), LimitiUnitario(false));
     core::DichiaraValore(Text1(6), {"Totale", -kMassimoImporto, kMassimoImporto, 4});
     core::DichiaraValore(Text1(7), {"N.Conto", 0, 99, 0});
     // 0, what a room saved without package days carries, charges every day as 1 does.

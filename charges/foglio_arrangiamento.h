@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "charges/conto_camera.h"
+#include "core/valori_digitati.h"
 #include "core/testo.h"
 #include "core/versione.h"
 #include "platform/db/db.h"
@@ -39,6 +40,11 @@ inline std::string Semplice(text::Currency v) { return text::Replace(v.ToString(
 
 // The widest amount the price boxes take as typed: ten characters.
 inline constexpr text::Currency kMassimoImporto = text::Currency::FromRaw(99'999'999'900);
+
+// What a line's unit price takes: signed for a reduction's item.
+inline core::LimitiValore LimitiUnitario(bool segnato) {
+    return {"Unitario", segnato ? -kMassimoImporto : text::Currency{}, kMassimoImporto, 2};
+}
 
 inline bool Riempito(std::string_view s) { return !text::Trim(s).empty(); }
 

@@ -31,18 +31,13 @@ text::Currency FoglioArrangiamento::ImportoLetto(int Index) const {
 
 bool FoglioArrangiamento::ValoreAccettato(int Index) {
     if (!core::Dichiarazione(Text1(Index))) return true;
-    if (!core::CasellaDichiarataAccettata(Text1(Index), "Arrangiamento")) return false;
-    if (Index != 5 && Index != 6) return true;
-    // A reduction's prices are signed by the sheet itself, and so is the
-    // total of any line whose unit price is: an item of another kind takes
-    // no sign. A total counted from a quantity with decimals may carry more than two.
-    const std::string tipo = TipoDellaVoce(CodiceLetto());
-    const bool segnato = tipo == "D" || tipo == "S" || Index == 6;
-    const core::LimitiValore limiti{Index == 5 ? "Unitario" : "Totale",
-                                    segnato ? -foglio::kMassimoImporto : text::Currency{}, foglio::kMassimoImporto, Index == 5 ? 2 : 4};
-    if (core::ValoreAccettato(Text1(Index).Text(), limiti, "Arrangiamento")) return true;
-    if (Text1(Index).Enabled() && Text1(Index).Visible()) Text1(Index).SetFocus();
-    return false;
+    // A reduction's unit price is signed by the sheet itself (the total of
+    // any line always is): the box takes the bounds of the item it prices.
+    if (Index == 5) {
+        const std::string tipo = TipoDellaVoce(CodiceLetto());
+        core::DichiaraValore(Text1(5), foglio::LimitiUnitario(tipo == "D" || tipo == "S"));
+    }
+    return core::CasellaDichiarataAccettata(Text1(Index), "Arrangiamento");
 }
 
 bool FoglioArrangiamento::ValoriAccettati() {
