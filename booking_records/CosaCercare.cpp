@@ -20,7 +20,6 @@ const char* const Tipi[] = {"Confermata",  "Opzionata/Attesa caparra", "*Conf+Op
                             "Da Allotment", "Waiting List",             "Annullata",
                             "Informazioni", "Riserva",                  "Tutte"};
 
-constexpr long long MassimoNumero = std::numeric_limits<int32_t>::max();
 
 // DD/MM/YYYY as YYYYMMDD.
 std::string DataArchivio(const std::string& d) { return core::DataArchivio(d); }
@@ -57,7 +56,7 @@ void CosaCercare::Form_Load() {
 // refused naming the box, never cast or cleaned into the criterion (0, or a
 // blank box, still means any number).
 bool CosaCercare::NumeroAccettato() {
-    return core::CasellaIntera(Text1(3), "N. Prenotazione", 0, MassimoNumero, "Ricerca Prenotazioni");
+    return core::CasellaDichiarataAccettata(Text1(3), "Ricerca Prenotazioni");
 }
 
 bool CosaCercare::CompletaBoxData(int Index) {
@@ -76,7 +75,7 @@ void CosaCercare::Text1_KeyPress(int Index, int& KeyAscii) {
     const std::string t = Text1(Index).Text();
     switch (Index) {
     case 3:
-        if (core::InteroDigitato(t, 0, MassimoNumero).value_or(0) > 0)
+        if (core::InteroLetto(Text1(3)).value_or(0) > 0)
             Tasto(0).SetFocus();
         else
             Text1(0).SetFocus();
@@ -162,7 +161,7 @@ void CosaCercare::Tasto_Click(int Index) {
     // is refused, never cast into the criterion (0 still means any number).
     if (!NumeroAccettato()) return;
     auto& c = g.CriteriRicerca;
-    c.CercaNumero = static_cast<int32_t>(*core::InteroDigitato(Text1(3).Text(), 0, MassimoNumero));
+    c.CercaNumero = static_cast<int32_t>(*core::InteroLetto(Text1(3)));
     c.CercaData = box >= 0 ? DataArchivio(Text1(box).Text()) : Text1(0).Text();
     c.CercaCliente = core::FormattaCampo(std::string_view(Text1(1).Text()), 0);
     c.CercaDitta = core::FormattaCampo(std::string_view(Text1(2).Text()), 0);

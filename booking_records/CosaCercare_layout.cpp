@@ -1,5 +1,6 @@
 // Designer part of the booking search dialog.
 #include "booking_records/CosaCercare.h"
+#include "core/valori_digitati.h"
 #include "platform/forms/layout.h"
 
 namespace booking_records {
@@ -27,6 +28,8 @@ CosaCercare::CosaCercare() : Form("CosaCercare") {
     rows.next(420).at(2280).button(Tasto, 0, "&Cerca", 1400).skip(300).button(Tasto, 1, "&Esci", 1400);
     Tasto(1).SetCancel(true);
     // The booking number is the first box a user meets.
+    // A booking number is a Long (0, or a blank box, means any number).
+    core::DichiaraIntero(Text1(3), "N. Prenotazione", 0, 2147483647);
     Text1(3).SetTabIndex(0);
     Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
     Combo1.KeyPress = [this](int, int& k) { Combo1_KeyPress(k); };

@@ -58,16 +58,6 @@ std::string DaData(const std::string& d) {
     return core::DataVideo(d);
 }
 
-// The leading digits of a text; none give 0.
-long Numero(const std::string& s) {
-    long n = 0;
-    for (char c : text::Trim(s)) {
-        if (c < '0' || c > '9' || n > 100000) break;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
-
 // Finds the booking's sub-account of the room and arrival in `rs`.
 bool Trova(db::Recordset& rs, const core::MarcaPrenotazione& m, const std::string& camera, const std::string& arrivo) {
     db::Params p;
@@ -111,15 +101,15 @@ void Sottoconti::Normalizza() {
     }
 }
 
-// The hour and the persons hold a whole number or nothing; what the Enter
-// step makes of a number out of range ("24" -> "20") is its own.
+// The hour and the persons hold a whole number or nothing; a number out of
+// range that the box holds ("24") is brought into range by the Enter step.
 bool Sottoconti::OraScritta() {
-    if (text::Trim(Text1(4).Text()).empty() || core::InteroDigitato(Text1(4).Text(), 0, 99)) return true;
-    return core::CasellaIntera(Text1(4), "Ora Arrivo", 0, 23, "Sottoconti");
+    if (core::InteroDigitato(Text1(4).Text(), 0, 99)) return true;
+    return core::CasellaDichiarataAccettata(Text1(4), "Sottoconti");
 }
 bool Sottoconti::PaxScritte() {
-    if (text::Trim(Text1(5).Text()).empty() || core::InteroDigitato(Text1(5).Text(), 0, 99)) return true;
-    return core::CasellaIntera(Text1(5), "N.Pax", 1, 9, "Sottoconti");
+    if (core::InteroDigitato(Text1(5).Text(), 0, 99)) return true;
+    return core::CasellaDichiarataAccettata(Text1(5), "Sottoconti");
 }
 
 void Sottoconti::Text1_GotFocus(int Index) {
@@ -193,7 +183,7 @@ void Sottoconti::Text1_KeyPress(int Index, int& KeyAscii) {
     }
     case 4: {
         if (!OraScritta()) break;
-        const long n = Numero(box.Text());
+        const long n = static_cast<long>(core::InteroDigitato(box.Text(), 0, 99).value_or(0));
         if (n > 23)
             box.SetText("20");
         else
@@ -202,7 +192,7 @@ void Sottoconti::Text1_KeyPress(int Index, int& KeyAscii) {
     }
     case 5: {
         if (!PaxScritte()) break;
-        const long n = Numero(box.Text());
+        const long n = static_cast<long>(core::InteroDigitato(box.Text(), 0, 99).value_or(0));
         if (n < 1 || n > 9)
             box.SetText("1");
         else
@@ -220,8 +210,8 @@ void Sottoconti::Tasto_Click(int Index) {
         // A count typed with anything beside its digits, or an hour or a
         // number of persons no Enter step would keep, is refused as typed,
         // before the save cleans the boxes.
-        if (!core::CasellaIntera(Text1(4), "Ora Arrivo", 0, 23, "Sottoconti") ||
-            !core::CasellaIntera(Text1(5), "N.Pax", 0, 9, "Sottoconti"))
+        if (!core::CasellaDichiarataAccettata(Text1(4), "Sottoconti") ||
+            !core::CasellaDichiarataAccettata(Text1(5), "Sottoconti"))
             break;
         Normalizza();
         const bool scritta = core::ScritturaFinestra("Sottoconti", [&] {

@@ -1,5 +1,6 @@
 // Designer part of the sub-accounts.
 #include "booking_records/Sottoconti.h"
+#include "core/valori_digitati.h"
 #include "platform/forms/layout.h"
 
 namespace booking_records {
@@ -25,6 +26,8 @@ Sottoconti::Sottoconti() : FinestraElenco("Sottoconti") {
         .button(Tasto, 2, "&Esci", 1400).button(Tasto, 3, "&Stampa", 1400);
     const int limiti[] = {50, 10, 10, 6, 2, 2, 6, 100};
     for (int i = 0; i < 8; ++i) Text1(i).SetMaxLength(limiti[i]);
+    core::DichiaraIntero(Text1(4), "Ora Arrivo", 0, 23);
+    core::DichiaraIntero(Text1(5), "N.Pax", 0, 9);
     Tasto(2).SetCancel(true);
 }
 

@@ -49,10 +49,10 @@ int ModoCampo(int indice) {
     }
 }
 
-// A field's text as the number the one check reads in it ("2,5"), nothing
-// cleaned first; a text it reads as no number is nullopt.
-std::optional<double> ValoreCampo(std::string_view testo) {
-    const auto v = core::ValoreDigitato(testo);
+// A declared field as the number its one check read ("2,5"); a text it
+// refuses is nullopt.
+std::optional<double> ValoreCampo(const forms::Control& campo) {
+    const auto v = core::ImportoLetto(campo);
     if (!v) return std::nullopt;
     return v->ToDouble();
 }
@@ -103,33 +103,6 @@ void RIVizivNDT::TastoPiuCampo(int Index, int KeyAscii) {
     }
 }
 
-namespace {
-
-// The screen's boxes for counts and amounts: what each takes, as many
-// characters as the box holds. The booking's price is written in the same
-// eight characters as a room's.
-constexpr core::LimitiValore LimitiPersone{"N.Prs", 0, 999, 0};
-constexpr core::LimitiValore LimitiQuantita{"Qnt", 0, 999, 0};
-constexpr core::LimitiValore LimitiPersoneCamera{"Pers", 0, 999, 0};
-// The quote's number is a code the clerk types to link a quote: whole, as
-// its column keeps it.
-constexpr core::LimitiValore LimitiPreventivo{"Prev.", 0, 2147483647, 0};
-
-const core::LimitiValore* LimitiCasella(int indice) {
-    switch (indice) {
-    case 4: return &LimitiPersone;
-    case 7: case 22: return &camere::LimitiPrezzo;
-    case 17: return &LimitiQuantita;
-    case 20: return &LimitiPersoneCamera;
-    case 28: return &camere::LimitiPacchetto;
-    case 29: return &LimitiPreventivo;
-    case 31: return &camere::LimitiNotti;
-    default: return nullptr;
-    }
-}
-
-}  // namespace
-
 bool RIVizivNDT::CasellaNumericaAccettata(int Index) {
     forms::Control& campo = Text1(Index);
     // The "+" that opened the persons by age is the key's, not the count's:
@@ -140,8 +113,8 @@ bool RIVizivNDT::CasellaNumericaAccettata(int Index) {
         if (core::OraValida(campo.Text())) return true;
         forms::MsgBox(core::MessaggioOra, forms::vbExclamation, "Ora errata");
         campo.SetText("");
-    } else if (const core::LimitiValore* limiti = LimitiCasella(Index)) {
-        if (core::ValoreAccettato(campo.Text(), *limiti, "Prenotazioni")) return true;
+    } else if (const auto rifiuto = core::RifiutoDichiarato(campo)) {
+        forms::MsgBox(*rifiuto, forms::vbExclamation, "Prenotazioni");
     } else {
         return true;
     }
@@ -151,7 +124,7 @@ bool RIVizivNDT::CasellaNumericaAccettata(int Index) {
 }
 
 std::optional<std::int32_t> RIVizivNDT::PreventivoDigitato() const {
-    const auto v = core::InteroDigitato(Text1(29).Text(), 0, 2147483647);
+    const auto v = core::InteroLetto(Text1(29));
     if (!v) return std::nullopt;
     return static_cast<std::int32_t>(*v);
 }
@@ -173,7 +146,7 @@ void RIVizivNDT::InvioCampo(int Index) {
     case 3: fuoco(4); break;
     case 4: {
         // Halves to the even number, as the booking's persons always were counted.
-        const double persone = std::nearbyint(ValoreCampo(campo.Text()).value_or(0));
+        const double persone = std::nearbyint(ValoreCampo(campo).value_or(0));
         g.PersoneDaSistemare = static_cast<int16_t>(std::clamp(persone, -32768.0, 32767.0));
         fuoco(5);
         break;
@@ -258,7 +231,7 @@ void RIVizivNDT::InvioCampo(int Index) {
     case 27: Combo1->SetFocus(); break;
     case 28:
         // A price the check cannot read is no empty price: the clerk is led to it.
-        if (ValoreCampo(Text1(22).Text()) != 0.0) {
+        if (ValoreCampo(Text1(22)) != 0.0) {
             fuoco(22);
         } else {
             Calc_Pacchetto();
@@ -273,7 +246,7 @@ void RIVizivNDT::InvioCampo(int Index) {
         // A departure is only computed from a real arrival date; the arrival's
         // own Enter step tells the user when it is not one.
         if (core::CtrlData(std::string_view(arrivo))) {
-            const double notti = std::nearbyint(ValoreCampo(campo.Text()).value_or(0));
+            const double notti = std::nearbyint(ValoreCampo(campo).value_or(0));
             Text1(16).SetText(core::SommaGiorni(arrivo, static_cast<int>(std::clamp(notti, -99999.0, 99999.0))));
         }
         fuoco(16);
@@ -383,7 +356,7 @@ void RIVizivNDT::UscitaCampo(int Index) {
     case 31:
         // Nights are never left at nothing: one night, and the departure
         // follows. A text that is no count is left for its check to name.
-        if (core::ValoreDigitato(campo.Text()) == text::Currency{}) {
+        if (core::ImportoLetto(campo) == text::Currency{}) {
             campo.SetText("1");
             int invio = KeyEnter;
             Text1_KeyPress(31, invio);
@@ -420,7 +393,7 @@ void RIVizivNDT::ContaCampo(int Campo, int Passo) {
     // The arrows step the count the box holds, read as Enter reads it: a
     // text the check refuses is named and left as typed.
     if (!CasellaNumericaAccettata(Campo)) return;
-    const double valore = ValoreCampo(campo.Text()).value_or(0);
+    const double valore = ValoreCampo(campo).value_or(0);
     if (Passo < 0 && valore <= 0) return;
     // Whole numbers as digits alone; a fraction with the decimal comma.
     const std::string nuovo =

@@ -5,6 +5,7 @@
 #include "booking_screen/RIVizivNDT.h"
 #include "booking_screen/camere_comuni.h"
 
+#include "core/valori_digitati.h"
 #include "platform/forms/layout.h"
 
 namespace booking_screen {
@@ -217,6 +218,21 @@ void RIVizivNDT::CreaControlli() {
     Combo3->SetStyle(0);
     Combo7(0).SetStyle(0);
     Combo2->SetEnabled(false);
+
+    // The counts and amounts, each within what its box holds as typed. The
+    // booking's price is written in the same eight characters as a room's;
+    // the quote's number is a code the clerk types to link a quote, whole as
+    // its column keeps it.
+    constexpr core::LimitiValore persone{"N.Prs", 0, 999, 0}, quantita{"Qnt", 0, 999, 0},
+        personeCamera{"Pers", 0, 999, 0}, preventivo{"Prev.", 0, 2147483647, 0};
+    core::DichiaraValore(Text1(4), persone);
+    core::DichiaraValore(Text1(7), camere::LimitiPrezzo);
+    core::DichiaraValore(Text1(17), quantita);
+    core::DichiaraValore(Text1(20), personeCamera);
+    core::DichiaraValore(Text1(22), camere::LimitiPrezzo);
+    core::DichiaraValore(Text1(28), camere::LimitiPacchetto);
+    core::DichiaraValore(Text1(29), preventivo);
+    core::DichiaraValore(Text1(31), camere::LimitiNotti);
 }
 
 }  // namespace booking_screen

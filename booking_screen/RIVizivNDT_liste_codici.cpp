@@ -64,7 +64,7 @@ void RIVizivNDT::ListaCodiciSuFuoco(int Index) {
     case 20:
         if (Trim(Text1(20).Text()).empty()) {
             // The booking's persons not yet in a booked room.
-            long persone = static_cast<long>(core::InteroDigitato(Text1(4).Text(), -32768, 32767).value_or(0));
+            long persone = static_cast<long>(core::InteroLetto(Text1(4)).value_or(0));
             for (int i = 0; i < List1(2).ListCount(); ++i)
                 persone -= static_cast<long>(Val(text::Mid(List1(2).List(i), 142, 3)));
             Text1(20).SetText(std::to_string(persone));
@@ -80,7 +80,7 @@ void RIVizivNDT::ListaCodiciSuFuoco(int Index) {
     case 28:
         // A box with no package days takes the default; a text its check
         // refused stays for the clerk to mend.
-        if (core::ValoreDigitato(Text1(28).Text()) == text::Currency{}) {
+        if (core::ImportoLetto(Text1(28)) == text::Currency{}) {
             db::Recordset rs = db::OpenDatabase("ArrangiamentoPersonale.mdb").OpenRecordset("ArrangiamentoPersonale");
             if (rs.FindFirst("NumeroHotel = ? and Preventivo = ?", {hotel, PreventivoDigitato().value_or(0)}))
                 Text1(28).SetText(rs["Pacchetto"].AsString());

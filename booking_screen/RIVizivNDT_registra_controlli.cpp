@@ -70,7 +70,7 @@ RIVizivNDT::EsitoControllo RIVizivNDT::CtrlPreno() {
     }
     if (opzioni.find("__") != std::string::npos) {
         // The price as its check read it above: "0,50" is a price.
-        if (core::ValoreDigitato(Text1(7).Text()).value_or(text::Currency{}) == text::Currency{})
+        if (core::ImportoLetto(Text1(7)).value_or(text::Currency{}) == text::Currency{})
             return ferma(Text1(7), "Il prezzo è obbligatorio!", "Dati Mancanti");
         if (VuotoTrim(Text1(24).Text())) return ferma(Text1(24), "Prenotato da (2) è obbligatorio!", "Dati Mancanti");
         if (VuotoTrim(Combo3->Text())) return ferma(*Combo3, "La modalità è obbligatoria!", "Dati Mancanti");
@@ -80,7 +80,7 @@ RIVizivNDT::EsitoControllo RIVizivNDT::CtrlPreno() {
     const int righe = List1(2).ListCount();
     for (int i = 0; i < righe; ++i) persone += static_cast<long>(text::Val(Mid(List1(2).List(i), 142, 3)));
     // Persons beyond a Long match no rooms' count: the warning says so.
-    if (persone != core::InteroDigitato(Text1(4).Text(), -2147483647, 2147483647).value_or(-1)) {
+    if (persone != core::InteroLetto(Text1(4)).value_or(-1)) {
         G().Risposta = forms::MsgBox(
             "ATTENZIONE, numero persone totale non corrisponde\r\na quello delle camere assegnate!\r\nContinuo?",
             forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2, "Errore");

@@ -219,7 +219,7 @@ void ArranPreno::Registra() {
     const std::string offerta = OffertaRiga(Combo1->Text());
     // A code beyond an item number's range names no item.
     const long long voce = CodiceLetto().value_or(0);
-    const long long conto = core::InteroDigitato(Text1(7).Text(), -32768, 32767).value_or(0);
+    const long long conto = core::InteroLetto(Text1(7)).value_or(0);
     const bool registrabile = voce > 0 && conto > 0 && Text1(2).Text() > " ";
     if (registrabile && !PeriodoNelSoggiorno(false)) return;
     CambioRighe cambio("Arrangiamento", &lettura_);
@@ -232,7 +232,7 @@ void ArranPreno::Registra() {
                                               {g.NumeroPrenotazione});
         RegistraCamera(rs, offerta);
     }
-    g.ContoExtra = Intero16(static_cast<double>(core::InteroDigitato(Text1(9).Text(), 0, 99).value_or(0)));
+    g.ContoExtra = Intero16(static_cast<double>(core::InteroLetto(Text1(9)).value_or(0)));
 
     if (voce <= 0) {
         cambio.Conferma();
@@ -279,7 +279,7 @@ void ArranPreno::Registra() {
             rs["VoceAddebito"] = voce;
             rs["Descrizione"] = Label1(3).Caption();
             // Read as its check read it: what else was typed beside the number is set aside.
-            rs["Quantità"] = core::ValoreDigitato(Text1(4).Text()).value_or(Currency{}).ToDouble();
+            rs["Quantità"] = ImportoLetto(4).ToDouble();
             Currency unitario = Importo(FormattaCampo(std::string_view(Text1(5).Text()), 2));
             // Where the price list prices the item, the line is counted at the
             // list's price: that is the unit price it keeps.
@@ -292,7 +292,7 @@ void ArranPreno::Registra() {
             // night keeps the amount typed.
             rs["ImportoTotale"] = Importo(FormattaCampo(std::string_view(Text1(6).Text()), 2));
             rs["NumeroConto"] = conto;
-            rs["Pacchetto"] = core::InteroDigitato(Text1(8).Text(), 0, 999).value_or(0);
+            rs["Pacchetto"] = core::InteroLetto(Text1(8)).value_or(0);
             rs["DataInizio"] = dal;
             rs["DataFine"] = al;
             rs["OffertaS"] = offerta;

@@ -213,7 +213,7 @@ void FoglioArrangiamento::CaricaCamera(db::Recordset& rs) {
             partenzaCamera_ = core::DataArchivio(al);
         }
     }
-    passoCamera_ = PassoSoggiorno(static_cast<long>(text::Val(Text1(8).Text())));
+    passoCamera_ = PassoSoggiorno(static_cast<long>(core::InteroLetto(Text1(8)).value_or(0)));
     giorniCamera_ = Trim(Text1(8).Text());
     giorniMostrati_ = giorniCamera_;
 }
@@ -431,13 +431,13 @@ void FoglioArrangiamento::RicontaCamera() {
 std::optional<FoglioArrangiamento::RigaRestata> FoglioArrangiamento::RigaNeiCampiRestata() const {
     auto& g = G();
     const auto voce = CodiceLetto();
-    const auto conto = core::InteroDigitato(Text1(7).Text(), -32768, 32767);
-    const auto quantita = core::ValoreDigitato(Text1(4).Text());
+    const auto conto = core::InteroLetto(Text1(7));
+    const auto quantita = core::ImportoLetto(Text1(4));
     if (!voce || *voce <= 0 || !conto || !quantita) return std::nullopt;
     // New package days for the room count every line of it again: that is
     // no restatement, whatever the line holds.
     const bool digitati = !giorniMostrati_ || Trim(Text1(8).Text()) != *giorniMostrati_;
-    if (digitati && PassoSoggiorno(static_cast<long>(text::Val(Text1(8).Text()))) != passoCamera_) return std::nullopt;
+    if (digitati && PassoSoggiorno(static_cast<long>(core::InteroLetto(Text1(8)).value_or(0))) != passoCamera_) return std::nullopt;
     db::Recordset rs =
         db::OpenDatabase(core::FileArrangiamento())
             .OpenRecordset(std::string("Select * From Arrangiamento Where ") + CriterioRigheCamera +
@@ -453,9 +453,9 @@ std::optional<FoglioArrangiamento::RigaRestata> FoglioArrangiamento::RigaNeiCamp
     const Currency unitario = rs["ImportoUnitario"].AsCurrency(), totale = rs["ImportoTotale"].AsCurrency();
     const long long pacchetto = rs["Pacchetto"].IsNull() ? 1 : rs["Pacchetto"].AsLong();
     if (rs["DataFine"].AsString() != core::DataArchivio(Text1(13).Text()) ||
-        rs["Quantità"].AsCurrency() != *quantita || ImportoCampo(Text1(5).Text()) != percentuale.value_or(unitario) ||
-        ImportoCampo(Text1(6).Text()) != totale ||
-        core::InteroDigitato(Text1(8).Text(), 0, 999).value_or(0) != pacchetto ||
+        rs["Quantità"].AsCurrency() != *quantita || ImportoLetto(5) != percentuale.value_or(unitario) ||
+        ImportoLetto(6) != totale ||
+        core::InteroLetto(Text1(8)).value_or(0) != pacchetto ||
         !charges::StessaOfferta(g.NumeroHotel, OffertaRiga(Combo1->Text()), rs["OffertaS"].AsString()))
         return std::nullopt;
     // What the room's lines over the line's nights hold now, the line among them.
@@ -507,7 +507,7 @@ std::optional<Currency> FoglioArrangiamento::TotaleDaRestare() const {
     // the box counts only where the clerk typed over what the sheet showed.
     const long passo = PassoSoggiorno(static_cast<long>(rs["GiorniTariffa"].AsLong()));
     const bool digitati = !giorniMostrati_ || Trim(Text1(8).Text()) != *giorniMostrati_;
-    if (passoCamera_ != passo || (digitati && PassoSoggiorno(static_cast<long>(text::Val(Text1(8).Text()))) != passo))
+    if (passoCamera_ != passo || (digitati && PassoSoggiorno(static_cast<long>(core::InteroLetto(Text1(8)).value_or(0))) != passo))
         return std::nullopt;
     // The codes the room stands on: its lines', else the booking's as stored.
     std::string calendario, listino;
@@ -608,6 +608,19 @@ void FoglioArrangiamento::RigheVoce(forms::RowLayout& rows, int L, int xUnitario
     rows.next().label(Label1, 14, "Offerta Sp...:", L).field(Combo1, 0, 3400)
         .label(Label1, 15, "Add. ogni :", 900).field(Text1, 8, 450).label(Label1, 16, "gg.", 300)
         .label(Label1, 17, "Extra su C.:", 1000).field(Text1, 9, 400);
+    // The counts and prices, each read once by its one check: the whole
+    // numbers as many digits as their boxes hold; the unit price as an
+    // item's that is no reduction until an item says otherwise, the total
+    // signed (a total counted from a quantity with decimals may carry more than two).
+    core::DichiaraValore(Text1(4), {"Quantità", 0, 9999, 2});
+    core::DichiaraValore(Text1(5), LimitiUnitario(false));
+    core::DichiaraValore(Text1(6), {"Totale", -kMassimoImporto, kMassimoImporto, 4});
+    core::DichiaraValore(Text1(7), {"N.Conto", 0, 99, 0});
+    // 0, what a room saved without package days carries, charges every day as 1 does.
+    core::DichiaraValore(Text1(8), {"Add. ogni", 0, 999, 0});
+    core::DichiaraValore(Text1(9), {"Extra su C.", 0, 99, 0});
+    core::DichiaraValore(Text1(10), {"Food", 0, 9, 0});
+    core::DichiaraValore(Text1(11), {"Bev.", 0, 9, 0});
 }
 
 void FoglioArrangiamento::RigheElenco(forms::RowLayout& rows) {

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "charges/conto_camera.h"
+#include "core/valori_digitati.h"
 #include "core/testo.h"
 #include "core/versione.h"
 #include "platform/db/db.h"
@@ -36,6 +37,14 @@ inline text::Currency Importo(std::string_view s) { return text::ParseItalianAmo
 inline text::Currency ImportoCampo(std::string_view s) { return Importo(core::FormattaCampo(s, 2)); }
 // An amount written plainly: decimal comma only when there are decimals ("12,5").
 inline std::string Semplice(text::Currency v) { return text::Replace(v.ToString(), ".", ","); }
+
+// The widest amount the price boxes take as typed: ten characters.
+inline constexpr text::Currency kMassimoImporto = text::Currency::FromRaw(99'999'999'900);
+
+// What a line's unit price takes: signed for a reduction's item.
+inline core::LimitiValore LimitiUnitario(bool segnato) {
+    return {"Unitario", segnato ? -kMassimoImporto : text::Currency{}, kMassimoImporto, 2};
+}
 
 inline bool Riempito(std::string_view s) { return !text::Trim(s).empty(); }
 
@@ -182,6 +191,8 @@ protected:
     bool ValoreAccettato(int Index);
     // The item code as the code box's check read it; nullopt when it refuses it.
     std::optional<long long> CodiceLetto() const;
+    // The price a declared box's check read; 0 for a text it refuses.
+    text::Currency ImportoLetto(int Index) const;
     // Every one of those boxes, before a command writes the line.
     bool ValoriAccettati();
     // The period of the line in the boxes 12 and 13 kept to the room's

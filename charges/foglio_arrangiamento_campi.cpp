@@ -8,6 +8,7 @@
 #include "core/campi.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/valori_digitati.h"
 
 namespace charges {
 
@@ -30,8 +31,8 @@ void FoglioArrangiamento::EntraCampo(int Index, bool caricaVoci, Currency& unita
     case 3:
         if (caricaVoci) CaricaListaCampo(3);
         break;
-    case 5: unitario = ImportoCampo(Text1(5).Text()); break;
-    case 6: totale = ImportoCampo(Text1(6).Text()); break;
+    case 5: unitario = ImportoLetto(5); break;
+    case 6: totale = ImportoLetto(6); break;
     default: break;
     }
     core::SelezionaTesto(Text1(Index));
@@ -48,7 +49,7 @@ void FoglioArrangiamento::EsceCampo(int Index, Currency unitario, Currency total
 
 bool FoglioArrangiamento::BloccoPrezzo(int Index, Currency iniziale) {
     if (!Riempito(Text1(1).Text())) return false;
-    const Currency ora = ImportoCampo(Text1(Index).Text());
+    const Currency ora = ImportoLetto(Index);
     if (ora == iniziale || iniziale == Currency{}) return false;
     forms::MsgBox("Importo non modificabile quando è impostato un Tariffario!", forms::vbExclamation, "Arrangiamento");
     Text1(Index).SetText(Semplice(iniziale));
@@ -81,7 +82,8 @@ bool FoglioArrangiamento::InvioComune(int Index) {
         return true;
     case 8:
         if (!ValoreAccettato(8)) return true;
-        G().GiorniTariffa = Intero16(Importo(Normalizza(8, 1)).ToDouble());
+        Normalizza(8, 1);
+        G().GiorniTariffa = Intero16(static_cast<double>(core::InteroLetto(Text1(8)).value_or(0)));
         giorniMostrati_.reset();
         VaiA(9);
         return true;

@@ -12,9 +12,6 @@ namespace charges {
 
 namespace {
 
-// The widest amount the price boxes take as typed: ten characters.
-constexpr text::Currency kMassimoImporto = text::Currency::FromRaw(99'999'999'900);
-
 // The kind of the item the code box names: " " when it is no item.
 std::string TipoDellaVoce(const std::optional<long long>& voce) {
     if (!voce || *voce <= 0) return " ";
@@ -28,35 +25,19 @@ std::string TipoDellaVoce(const std::optional<long long>& voce) {
 
 std::optional<long long> FoglioArrangiamento::CodiceLetto() const { return core::InteroLetto(Text1(3)); }
 
+text::Currency FoglioArrangiamento::ImportoLetto(int Index) const {
+    return core::ImportoLetto(Text1(Index)).value_or(text::Currency{});
+}
+
 bool FoglioArrangiamento::ValoreAccettato(int Index) {
-    core::LimitiValore limiti;
-    switch (Index) {
-    // The whole numbers: the accounts and the room's flags,
-    // as many digits as their boxes hold.
-    case 3: return core::CasellaDichiarataAccettata(Text1(3), "Arrangiamento");
-    case 7: limiti = {"N.Conto", 0, 99, 0}; break;
-    case 9: limiti = {"Extra su C.", 0, 99, 0}; break;
-    case 10: limiti = {"Food", 0, 9, 0}; break;
-    case 11: limiti = {"Bev.", 0, 9, 0}; break;
-    case 4: limiti = {"Quantità", 0, 9999, 2}; break;
-    case 5:
-    case 6: {
-        // A reduction's prices are signed by the sheet itself, and so is
-        // the total of any line whose unit price is.
+    if (!core::Dichiarazione(Text1(Index))) return true;
+    // A reduction's unit price is signed by the sheet itself (the total of
+    // any line always is): the box takes the bounds of the item it prices.
+    if (Index == 5) {
         const std::string tipo = TipoDellaVoce(CodiceLetto());
-        const bool segnato = tipo == "D" || tipo == "S" || Index == 6;
-        // A total counted from a quantity with decimals may carry more than two.
-        limiti = {Index == 5 ? "Unitario" : "Totale", segnato ? -kMassimoImporto : text::Currency{}, kMassimoImporto,
-                  Index == 5 ? 2 : 4};
-        break;
+        core::DichiaraValore(Text1(5), foglio::LimitiUnitario(tipo == "D" || tipo == "S"));
     }
-    // 0, what a room saved without package days carries, charges every day as 1 does.
-    case 8: limiti = {"Add. ogni", 0, 999, 0}; break;
-    default: return true;
-    }
-    if (core::ValoreAccettato(Text1(Index).Text(), limiti, "Arrangiamento")) return true;
-    if (Text1(Index).Enabled() && Text1(Index).Visible()) Text1(Index).SetFocus();
-    return false;
+    return core::CasellaDichiarataAccettata(Text1(Index), "Arrangiamento");
 }
 
 bool FoglioArrangiamento::ValoriAccettati() {

@@ -56,19 +56,30 @@ bool ValoreNeiLimiti(text::Currency valore, const LimitiValore& limiti) {
     return valore >= limiti.minimo && valore <= limiti.massimo && Arrotonda(valore, limiti.decimali) == valore;
 }
 
-std::optional<text::Currency> ValoreAccettato(std::string_view testo, const LimitiValore& limiti,
-                                              std::string_view titolo) {
+namespace {
+
+// Why a text is refused for a box of those bounds, in the words
+// ValoreAccettato says; nullopt when it is taken.
+std::optional<std::string> FuoriDaiValori(std::string_view testo, const LimitiValore& limiti) {
     const auto v = Numero(testo);
-    if (v && ValoreNeiLimiti(*v, limiti)) return v;
+    if (v && ValoreNeiLimiti(*v, limiti)) return std::nullopt;
     const char* formato = limiti.decimali > 0 ? "##,###,###,##0.00" : "##,###,###,##0";
     // A point that is no thousands separator is the one slip the bounds do not explain.
     const std::string punto =
         PuntoFuoriPosto(testo) ? " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)" : "";
-    forms::MsgBox(std::string(limiti.nome) + ": il valore deve essere un numero fra " +
-                      text::Format(limiti.minimo, formato) + " e " + text::Format(limiti.massimo, formato) + punto +
-                      "!",
-                  forms::vbExclamation, std::string(titolo));
-    return std::nullopt;
+    return std::string(limiti.nome) + ": il valore deve essere un numero fra " + text::Format(limiti.minimo, formato) +
+           " e " + text::Format(limiti.massimo, formato) + punto + "!";
+}
+
+}  // namespace
+
+std::optional<text::Currency> ValoreAccettato(std::string_view testo, const LimitiValore& limiti,
+                                              std::string_view titolo) {
+    if (const auto motivo = FuoriDaiValori(testo, limiti)) {
+        forms::MsgBox(*motivo, forms::vbExclamation, std::string(titolo));
+        return std::nullopt;
+    }
+    return Numero(testo);
 }
 
 namespace {
@@ -304,12 +315,22 @@ void DichiaraImporto(forms::Control& casella, std::string_view nome) {
     casella.SetTag(Unisci({Marca, nome, "M"}));
 }
 
+void DichiaraValore(forms::Control& casella, const LimitiValore& limiti) {
+    casella.SetTag(Unisci({Marca, limiti.nome, "V", std::to_string(limiti.minimo.Raw()),
+                           std::to_string(limiti.massimo.Raw()), std::to_string(limiti.decimali)}));
+}
+
 std::optional<CasellaDichiarata> Dichiarazione(const forms::Control& casella) {
     const std::vector<std::string> c = Campi(casella.Tag());
     if (c.size() < 3 || c[0] != Marca) return std::nullopt;
     CasellaDichiarata d;
     d.nome = c[1];
     if (c[2] == "M") return d;
+    if (c[2] == "V" && c.size() == 6) {
+        d.limiti = LimitiValore{"", text::Currency::FromRaw(std::stoll(c[3])), text::Currency::FromRaw(std::stoll(c[4])),
+                                std::stoi(c[5])};
+        return d;
+    }
     if (c[2] == "I" && c.size() == 5) {
         d.intero = true;
         d.minimo = std::stoll(c[3]);
@@ -334,6 +355,11 @@ std::vector<forms::Control*> CaselleDichiarate(const forms::Form& finestra) {
 std::optional<std::string> RifiutoDichiarato(const forms::Control& casella) {
     const auto d = Dichiarazione(casella);
     if (!d) return std::nullopt;
+    if (d->limiti) {
+        LimitiValore limiti = *d->limiti;
+        limiti.nome = d->nome;
+        return FuoriDaiValori(casella.Text(), limiti);
+    }
     const std::optional<std::string> motivo =
         d->intero ? InteroRifiutato(casella.Text(), d->minimo, d->massimo)
         : NumeroRifiutato(casella.Text(), d->colonna.empty() ? db::FieldType{db::Kind::Currency}
@@ -356,9 +382,19 @@ std::optional<double> NumeroLetto(const forms::Control& casella) {
 
 std::optional<long long> InteroLetto(const forms::Control& casella) {
     const auto d = Dichiarazione(casella);
+    if (d && d->limiti && d->limiti->decimali == 0) {
+        const auto v = ImportoLetto(casella);
+        if (!v) return std::nullopt;
+        return v->Raw() / text::Currency::Scale;
+    }
     if (!d || !d->intero || RifiutoDichiarato(casella)) return std::nullopt;
     if (text::Trim(casella.Text()).empty()) return 0;
     return InteroDigitato(casella.Text(), d->minimo, d->massimo);
+}
+
+std::optional<text::Currency> ImportoLetto(const forms::Control& casella) {
+    if (!Dichiarazione(casella) || RifiutoDichiarato(casella)) return std::nullopt;
+    return Numero(casella.Text());
 }
 
 bool CasellaDichiarataAccettata(forms::Control& casella, std::string_view titolo) {

@@ -107,12 +107,16 @@ void DichiaraColonna(forms::Control& casella, std::string_view nome, std::string
 
 // An amount stored in no column (a raise of a whole list): a currency to four decimals.
 void DichiaraImporto(forms::Control& casella, std::string_view nome);
+// A count or an amount within bounds of its window's own, refused as
+// ValoreAccettato refuses it ("<nome>: il valore deve essere un numero fra ...").
+void DichiaraValore(forms::Control& casella, const LimitiValore& limiti);
 
 // What a layout declared of a box; nullopt for a box that takes no number.
 struct CasellaDichiarata {
     std::string nome;
     bool intero = false;              // a whole number within the bounds below
     long long minimo = 0, massimo = 0;
+    std::optional<LimitiValore> limiti;  // a count or amount within these bounds (its nome is `nome`)
     std::string file, tabella, colonna;  // otherwise, the column it is stored into (none: an amount)
 };
 std::optional<CasellaDichiarata> Dichiarazione(const forms::Control& casella);
@@ -125,8 +129,11 @@ std::optional<std::string> RifiutoDichiarato(const forms::Control& casella);
 // The number the check of a declared box read: nullopt when it refuses the
 // text. A blank box reads 0.
 std::optional<double> NumeroLetto(const forms::Control& casella);
-// The same for a box declared whole, as a whole number.
+// The same for a box declared whole (or a count of no decimals), as a whole number.
 std::optional<long long> InteroLetto(const forms::Control& casella);
+// The same as an amount, to the four decimals a currency keeps: nullopt as well
+// for a number a currency cannot hold exactly.
+std::optional<text::Currency> ImportoLetto(const forms::Control& casella);
 // The check with its message under `titolo` and the cursor to the box; true when taken.
 bool CasellaDichiarataAccettata(forms::Control& casella, std::string_view titolo);
 

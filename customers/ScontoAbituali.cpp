@@ -30,9 +30,6 @@ constexpr size_t Colonne = 28;  // code, blank, name, blank: the discount follow
 
 std::string Campo(const db::Value& v) { return v.IsNull() ? std::string() : v.AsString(); }
 
-const char* const CasellaSconto = "Sconto applicato";
-
-db::FieldType TipoSconto() { return core::TipoColonna("ScoRep_Abituali.mdb", "ScoRepAbi", "Sconto"); }
 
 }  // namespace
 
@@ -111,12 +108,12 @@ void ScontoAbituali::Text1_GotFocus() {
 void ScontoAbituali::Text1_KeyPress(int& KeyAscii) {
     if (KeyAscii != forms::vbKeyReturn) return;
     KeyAscii = 0;
-    const int i = List1->ListIndex();
-    if (i < 0) return;
     // Checked as every numeric box of the cards is: the line shows, and the
     // save stores, the very number typed.
-    if (!core::CasellaNumerica(*Text1, CasellaSconto, TipoSconto(), Titolo)) return;
-    const std::string sconto = core::CifreEsatte(db::ParseItalianDouble(Text1->Text()).value_or(0.0));  // blank: 0
+    if (!core::CasellaDichiarataAccettata(*Text1, Titolo)) return;
+    const int i = List1->ListIndex();
+    if (i < 0) return;
+    const std::string sconto = core::CifreEsatte(core::NumeroLetto(*Text1).value_or(0.0));  // blank: 0
     const std::string riga = List1->List(i);
     List1->SetList(i, Riga(riga.substr(0, 6), riga.size() > 7 ? riga.substr(7, 20) : std::string(), sconto));
     Text1->SetText("0");

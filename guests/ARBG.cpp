@@ -72,12 +72,9 @@ void ARBG::Text1_GotFocus(int Index) {
 
 namespace {
 
-const char* const Caselle[] = {"Adulti", "Ragazzi", "Bambini", "Gratuità"};
-constexpr long long MassimoPersone = 999;  // what the three-character box holds
-
 // The persons a box holds, once its check has taken it (blank: none).
 long long PersoneDellaCasella(const forms::Control& casella) {
-    return core::InteroDigitato(casella.Text(), 0, MassimoPersone).value_or(0);
+    return core::InteroLetto(casella).value_or(0);
 }
 
 }  // namespace
@@ -85,7 +82,7 @@ long long PersoneDellaCasella(const forms::Control& casella) {
 // Persons are whole: a box is checked before anything cleans it, refused
 // naming it, never read as the digits left over.
 bool ARBG::CasellaValida(int Index) {
-    if (core::CasellaIntera(Text1(Index), Caselle[Index], 0, MassimoPersone, "Tipo Presenze")) return true;
+    if (core::CasellaDichiarataAccettata(Text1(Index), "Tipo Presenze")) return true;
     core::SelezionaTesto(Text1(Index));
     return false;
 }

@@ -338,7 +338,7 @@ void ListaClientiPreno::InvioCampo(int k) {
         db::Recordset rs = d.OpenRecordset("ListaClienti_Prenotazione");
         // The number is a bound value: a stray comma or minus cannot break it.
         // A number beyond a Long names no guest.
-        const auto numero = core::InteroDigitato(t.Text(), -2147483647, 2147483647);
+        const auto numero = core::InteroLetto(t);
         if (!numero || !rs.FindFirst("NumeroHotel = ? and NumeroPrenotazione = ? and NumeroCliente = ?",
                                      {G().NumeroHotel, G().NumeroPrenotazione, *numero})) {
             mostrato_.reset();
@@ -491,12 +491,12 @@ void ListaClientiPreno::Tasto_Click(int Index) {
 // The guest's number is read as typed, before anything cleans it: "2O" or
 // "2,5" names no guest 2, to be shown or written over.
 bool ListaClientiPreno::NumeroAccettato() {
-    return core::CasellaIntera(Text1(0), "N.Cliente", 0, 2147483647, Titolo);
+    return core::CasellaDichiarataAccettata(Text1(0), Titolo);
 }
 
 void ListaClientiPreno::Registra() {
     if (!ListaLetta() || !NumeroAccettato()) return;
-    const long proposto = static_cast<long>(core::InteroDigitato(Text1(0).Text(), 0, 2147483647).value_or(0));
+    const long proposto = static_cast<long>(core::InteroLetto(Text1(0)).value_or(0));
     long numero = proposto;
     const bool scritta = core::ScritturaFinestra(Titolo, [&] {
         core::CambioDaFinestra cambio(G().NumeroHotel, G().NumeroPrenotazione, "Lista Clienti", &letta_);
@@ -564,7 +564,7 @@ void ListaClientiPreno::Cancella(bool tutti) {
             p.emplace_back(G().NumeroHotel);
             p.emplace_back(G().NumeroPrenotazione);
             // A number beyond a Long names no guest: nothing is deleted.
-            if (!tutti) p.emplace_back(core::InteroDigitato(Text1(0).Text(), 1, 2147483647).value_or(-1));
+            if (!tutti) p.emplace_back(core::InteroLetto(Text1(0)).value_or(-1));
             bool cancellato = false;
             while (rs.FindFirst(criterio, p)) {
                 const std::string nome = Testo(rs["NomeCliente"].Get());

@@ -1,5 +1,6 @@
 // The designer part of the guest list.
 #include "guests/ListaClientiPreno.h"
+#include "core/valori_digitati.h"
 #include "platform/forms/layout.h"
 
 #include <span>
@@ -49,6 +50,8 @@ ListaClientiPreno::ListaClientiPreno() : Form("ListaClientiPreno") {
     tasti.next().button(Tasto, 0, "&Registra", 1300).button(Tasto, 1, "&Cancella", 1300)
         .button(Tasto, 3, "Cancella &tutto", 1500).button(Tasto, 4, "&Stampa", 1300)
         .button(Tasto, 5, "&Importa", 1300).button(Tasto, 2, "&Esci", 1300);
+    // The guest's number is a Long.
+    core::DichiaraIntero(Text1(0), "N.Cliente", 0, 2147483647);
     Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
     Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
     Tasto.GotFocus = [this](int i) { Tasto_GotFocus(i); };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,12 @@ TEST(CaselleNumeriche, EveryDeclaredBoxIsReadOnceByItsCheck) {
                         if (detto.find(nominata + motivo) != std::string::npos ||
                             (detto.find(nominata) != std::string::npos && detto.find(motivo) != std::string::npos))
                             ++nomine;
+                // A box with bounds of its window's own is read otherwise when a
+                // point the check took between thousands is refused as misplaced.
+                if (d->limiti)
+                    for (const std::string& detto : ui.detti)
+                        if (detto.rfind(d->nome + ": ", 0) == 0 && detto.find("il punto separa") != std::string::npos)
+                            ++nomine;
                 if (rifiuto) {
                     ASSERT_FALSE(ui.detti.empty()) << "refused in silence";
                     EXPECT_EQ(ui.detti.front(), *rifiuto);
@@ -124,6 +131,64 @@ TEST(CaselleNumeriche, EveryDeclaredBoxIsReadOnceByItsCheck) {
         }
     }
     EXPECT_GT(caselle, 0) << "no window declared a box that takes a number";
+}
+
+// The guard of the test above: a box its layout does not declare is reached by
+// no check of the family, so every text box of every window, typed a letter
+// where a digit belongs and confirmed with Enter, must not be refused as a box
+// that holds no number: a window that reads a number from a box declares it.
+TEST(CaselleNumeriche, EveryBoxRefusedAsNoNumberIsDeclared) {
+    const char* const motivi[] = {"non contiene un numero valido", "accetta solo numeri", "decimali",
+                                  ": il valore deve essere un numero fra"};
+    // The boxes whose windows still check them by hand, to be declared: the
+    // guard fails as soon as one more box is found, or one of these is declared.
+    const std::set<std::string> daDichiarare = {
+        "ArchAgenzie.Text1(15)", "ArchClienti.Text1(19)", "ArchClienti.Text1(20)", "ArchCodici 4.Text1(2)",
+        "ArchDitte.Text1(15)",   "ArchDitte.Text1(26)",   "ArchDitte.Text1(28)",   "ArchDitte.Text1(33)",
+        "CaparreDitta.Text1(0)", "CaparrePreno.Text1(0)", "CaparrePreno.Text1(3)", "PPPasti.Text1(3)",
+        "PPPasti.Text1(4)",      "PPPasti.Text1(5)",      "PPPasti.Text1(6)",      "PPPasti.Text1(7)",
+        "PPPasti.Text1(8)",      "PPPasti.Text1(9)",      "PPPasti.Text1(10)"};
+    std::set<std::string> trovate;
+    int provate = 0;
+    for (const finestre::Window& w : finestre::All()) {
+        std::vector<std::pair<std::string, int>> caselle;
+        {
+            TestDataFolder data;
+            core::ResetGlobals();
+            files::SetWorkstation({1, 0, ""});
+            Annotatore ui;
+            forms::Form& f = w.prepare();
+            for (forms::Control* c : f.Controls())
+                if (c->kind() == forms::Kind::TextBox && !core::Dichiarazione(*c))
+                    caselle.emplace_back(c->Name(), c->Index());
+        }
+        for (const auto& [nome, indice] : caselle) {
+            SCOPED_TRACE(w.name + "." + nome + "(" + std::to_string(indice) + ")");
+            TestDataFolder data;
+            core::ResetGlobals();
+            files::SetWorkstation({1, 0, ""});
+            Annotatore ui;
+            forms::Form& f = w.prepare();
+            f.Show(forms::vbModeless);
+            if (!f.IsLoaded()) continue;
+            ui.detti.clear();
+            forms::Control& casella = f[nome](indice);
+            if (!casella.Visible() || !casella.Enabled() || casella.Locked()) continue;
+            ++provate;
+            casella.focus();
+            casella.SetText("2O");
+            casella.pressEnter();
+            for (const std::string& detto : ui.detti)
+                for (const char* motivo : motivi)
+                    if (detto.find(motivo) != std::string::npos)
+                        trovate.insert(w.name + "." + nome + "(" + std::to_string(indice) + ")");
+        }
+    }
+    EXPECT_GT(provate, 0);
+    for (const std::string& c : trovate)
+        EXPECT_TRUE(daDichiarare.count(c)) << "a box read as a number that its layout does not declare: " << c;
+    for (const std::string& c : daDichiarare)
+        EXPECT_TRUE(trovate.count(c)) << "declared now, or no longer read as a number: take it off the list: " << c;
 }
 
 }  // namespace

@@ -220,8 +220,7 @@ void Preventivi::Spin(int Index, int passo) {
     // text the check refuses is named and left as typed.
     const int casella = Index == 0 ? 2 : 3;
     if (!CasellaNumericaAccettata(casella)) return;
-    const long long valore = core::ValoreDigitato(Text1(casella).Text()).value_or(text::Currency{}).Raw() /
-                             text::Currency::Scale;
+    const long long valore = core::InteroLetto(Text1(casella)).value_or(0);
     if (Index == 0) {
         Text1(2).SetText(std::to_string(valore + passo));
         int invio = forms::vbKeyReturn;

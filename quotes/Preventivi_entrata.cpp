@@ -98,7 +98,7 @@ void Preventivi::RiempiLookup(int Index) {
     case 4: carica("TipiCamere.mdb", "TipiCamere", DelHotel, {g.NumeroHotel}, g.ColonneLista1); break;
     case 5: {
         // More persons than a Long holds find no room, as many as no room sleeps.
-        const long persone = static_cast<long>(core::InteroDigitato(Text1(3).Text(), -2147483647, 2147483647)
+        const long persone = static_cast<long>(core::InteroLetto(Text1(3))
                                                    .value_or(std::numeric_limits<int32_t>::max()));
         const std::string tipo = text::Trim(Text1(4).Text());
         if (tipo.empty()) {
@@ -127,28 +127,10 @@ void Preventivi::RiempiLookup(int Index) {
     }
 }
 
-namespace {
-
-// What the boxes for counts and amounts take: as many characters as they
-// hold. A line's amount may be a reduction.
-const core::LimitiValore* LimitiCasella(int indice) {
-    static constexpr core::LimitiValore notti{"N.Notti", 0, 99999, 0}, persone{"N. Pax", 0, 999, 0},
-        quantita{"Quantità", 0, 99, 0},
-        importo{"Importo", -text::Currency::FromRaw(999'999'900), text::Currency::FromRaw(999'999'900), 2};
-    switch (indice) {
-    case 2: return &notti;
-    case 3: return &persone;
-    case 10: return &quantita;
-    case 11: return &importo;
-    default: return nullptr;
-    }
-}
-
-}  // namespace
-
 bool Preventivi::CasellaNumericaAccettata(int Index) {
-    const core::LimitiValore* limiti = LimitiCasella(Index);
-    if (!limiti || core::ValoreAccettato(Text1(Index).Text(), *limiti, "Preventivo")) return true;
+    const auto rifiuto = core::RifiutoDichiarato(Text1(Index));
+    if (!rifiuto) return true;
+    forms::MsgBox(*rifiuto, forms::vbExclamation, "Preventivo");
     Text1(Index).SetFocus();
     core::SelezionaTesto(Text1(Index));
     return false;
@@ -210,7 +192,7 @@ void Preventivi::Invio(int Index) {
         }
         // Past the calendar's years the departure would not be a date the
         // other boxes and tables could take: the nights are refused.
-        const auto notti = core::InteroDigitato(Text1(2).Text(), -99999, 99999);
+        const auto notti = core::InteroLetto(Text1(2));
         const long giorno = GiornoAssoluto(Text1(0).Text()) + static_cast<long>(notti.value_or(0));
         const std::string partenza = DaGiornoAssoluto(giorno);
         if (!notti || giorno < 0 || !core::CtrlData(partenza)) {
@@ -222,7 +204,7 @@ void Preventivi::Invio(int Index) {
         break;
     }
     case 3:
-        if (core::ValoreDigitato(Text1(3).Text()).value_or(text::Currency{}) > text::Currency{}) Text1(4).SetFocus();
+        if (core::ImportoLetto(Text1(3)).value_or(text::Currency{}) > text::Currency{}) Text1(4).SetFocus();
         break;
     case 4: codiceNoto("TipiCamere.mdb", "TipiCamere", 5); break;
     case 5: {
@@ -245,7 +227,7 @@ void Preventivi::Invio(int Index) {
         if (!codice.empty()) InvioArrangiamento();
         break;
     case 10:
-        if (core::ValoreDigitato(Text1(10).Text()).value_or(text::Currency{}) > text::Currency{}) Text1(11).SetFocus();
+        if (core::ImportoLetto(Text1(10)).value_or(text::Currency{}) > text::Currency{}) Text1(11).SetFocus();
         break;
     case 11: Tasto(5).SetFocus(); break;
     default: break;

@@ -2,6 +2,7 @@
 // line-edit row, the line list with its total on the left and the look-up
 // and saved-quote lists on the right; the command row below the frame.
 #include "core/campi.h"
+#include "core/valori_digitati.h"
 #include "platform/forms/layout.h"
 #include "quotes/Preventivi.h"
 
@@ -52,6 +53,13 @@ void Preventivi::Disegna() {
     const int lunghezze[][2] = {{0, 10}, {1, 10}, {2, 5}, {3, 3}, {4, 6}, {5, 6}, {6, 6},
                                 {7, 6}, {8, 6}, {10, 2}, {11, 8}, {13, 14}, {14, 10}};
     for (const auto& l : lunghezze) Text1(l[0]).SetMaxLength(l[1]);
+    // The counts and the line's amount, as many characters as their boxes
+    // hold; a line's amount may be a reduction.
+    core::DichiaraValore(Text1(2), {"N.Notti", 0, 99999, 0});
+    core::DichiaraValore(Text1(3), {"N. Pax", 0, 999, 0});
+    core::DichiaraValore(Text1(10), {"Quantità", 0, 99, 0});
+    core::DichiaraValore(Text1(11), {"Importo", -text::Currency::FromRaw(999'999'900),
+                                     text::Currency::FromRaw(999'999'900), 2});
 
     forms::RowLayout comandi(*this, 120, 7620, 420, 60, 120);
     core::Pulsanti(comandi.next(), Tasto, 1500,

@@ -52,7 +52,7 @@ void ArranPreno2::Registra() {
     const bool conRighe = CodiceLetto().value_or(0) > 0;
     // A replayed line of another stay of the room is passed over in silence.
     if (conRighe && !PeriodoNelSoggiorno(inRipetizione_)) return;
-    g.ContoExtra = Intero16(static_cast<double>(core::InteroDigitato(Text1(9).Text(), 0, 99).value_or(0)));
+    g.ContoExtra = Intero16(static_cast<double>(core::InteroLetto(Text1(9)).value_or(0)));
     const std::string offerta = charges::OffertaRiga(Combo1->Text());
     try {
         bool alSuoPosto = false;
@@ -112,8 +112,8 @@ bool ArranPreno2::RegistraRighe(const std::optional<RigaRestata>& restata) {
     const bool stagionale = Riempito(calendario) || Riempito(tariffario);
     // The quantity as its check read it, as Enter in its field reads it:
     // "2,5" is two and a half, and a 0 it let through charges nothing.
-    const double quantita = core::ValoreDigitato(Text1(4).Text()).value_or(Currency{}).ToDouble();
-    const long long conto = core::InteroDigitato(Text1(7).Text(), -32768, 32767).value_or(0);
+    const double quantita = ImportoLetto(4).ToDouble();
+    const long long conto = core::InteroLetto(Text1(7)).value_or(0);
 
     db::Database arr = db::OpenDatabase(core::FileArrangiamento());
     std::string descrizione;
@@ -188,8 +188,8 @@ bool ArranPreno2::RegistraRighe(const std::optional<RigaRestata>& restata) {
         // already found above.
         const Currency u =
             stagionale ? segno(CalcolaPrezzoStag(dal, " ", listino, static_cast<int16_t>(voce),
-                                                 ImportoCampo(Text1(5).Text())))
-                       : segno(ImportoCampo(Text1(5).Text()));
+                                                 ImportoLetto(5)))
+                       : segno(ImportoLetto(5));
         // Each line is one night: its amount is the night's price times the
         // quantity, whatever the total field held (a line over the whole
         // stay, loaded to be split into its nights, shows the stay's total),
@@ -198,7 +198,7 @@ bool ArranPreno2::RegistraRighe(const std::optional<RigaRestata>& restata) {
         ImpostaPrezzo(6, u * quantita);
         rs["ImportoUnitario"] = u;
         rs["ImportoTotale"] = u * quantita;  // counted with the room's other lines below
-        rs["Pacchetto"] = core::InteroDigitato(Text1(8).Text(), 0, 999).value_or(0);
+        rs["Pacchetto"] = core::InteroLetto(Text1(8)).value_or(0);
         rs["DataInizio"] = dal;
         rs["DataFine"] = core::DataArchivio(core::SommaGiorni(giorno, 1));
         rs["OffertaS"] = offerta;

@@ -88,8 +88,7 @@ std::string SupplCamere::CodiceCampo() const {
 // Checked before anything reads or cleans it: "12,5" or "1e3" is no code,
 // not the item the digits left over would name.
 bool SupplCamere::CodiceDigitato() {
-    return core::CasellaNumerica(Text1(1), "Codice supplemento", core::TipoColonna(kFile, kTabella, "Codice"),
-                                 Caption());
+    return core::CasellaDichiarataAccettata(Text1(1), Caption());
 }
 
 void SupplCamere::CaricaRighe() {

@@ -2,6 +2,7 @@
 // frame, the owner's rows and the pick list side by side under their
 // headings, the command row at the bottom.
 #include "core/campi.h"
+#include "core/valori_digitati.h"
 #include "platform/forms/layout.h"
 #include "seasonal_pricing/aspetto_liste.h"
 #include "seasonal_pricing/SupplCamere.h"
@@ -18,6 +19,7 @@ void SupplCamere::Disegna() {
     card.next().label(Label1, 0, "N.Camera ", 1700).field(Text1, 0, 900);
     card.next().label(Label1, 1, "Codice supplemento", 1700).field(Text1, 1, 900).skip(120).field(Text1, 2, 4200);
     for (int i = 0; i <= 2; ++i) Text1(i).SetBackColor(forms::vbWhite);
+    core::DichiaraColonna(Text1(1), "Codice supplemento", "SupplCamere.mdb", "SupplCamere", "Codice");
 
     // Rows of the company or room on the left, the pick list on the right:
     // each list as wide as its widest layout.
