@@ -243,7 +243,10 @@ void NoteAbituali::Registra() {
         return;
     }
     try {
-        db::Recordset rs = db::OpenDatabase("Note_Abituali.mdb").OpenRecordset("Note_Abituali");
+        // The note, the e-mail and the preferences of one card: all stored or none.
+        db::Database d = db::OpenDatabase("Note_Abituali.mdb");
+        db::Transaction t(d);
+        db::Recordset rs = d.OpenRecordset("Note_Abituali");
         if (nota) ScriviNota(rs, TipoCodice, CodiceAnagrafica, n, Chk->Value() == 1 ? 1 : 0, Text1->Text());
         if (Vuoto(Text2->Text())) {
             if (rs.FindFirst(NotaDelProprietario, {TipoCodice, CodiceAnagrafica, NotaEmail})) rs.Delete();
@@ -251,6 +254,8 @@ void NoteAbituali::Registra() {
             ScriviNota(rs, TipoCodice, CodiceAnagrafica, NotaEmail, 0, Text2->Text());
         }
         if (!Vuoto(Text3->Text())) ScriviNota(rs, TipoCodice, CodiceAnagrafica, NotaPreferenze, 0, Text3->Text());
+        rs.Close();
+        t.Commit();
         CaricaLista();
     } catch (const db::Error& e) {
         if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
