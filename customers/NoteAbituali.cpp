@@ -11,6 +11,7 @@
 #include "core/colonne.h"
 #include "core/esito_scrittura.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/valori_digitati.h"
 #include "customers/aperture.h"
 #include "platform/db/db.h"
@@ -255,6 +256,7 @@ void NoteAbituali::Registra() {
         }
         if (!Vuoto(Text3->Text())) ScriviNota(rs, TipoCodice, CodiceAnagrafica, NotaPreferenze, 0, Text3->Text());
         rs.Close();
+        core::FallisciSe("note-scritte");
         t.Commit();
         CaricaLista();
     } catch (const db::Error& e) {
