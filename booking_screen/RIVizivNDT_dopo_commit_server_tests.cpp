@@ -357,7 +357,7 @@ const std::vector<Scrittura>& Scritture() {
              data.add("ClientiAbituali.mdb", "ClientiAbituali",
                       {{"NumeroHotel", 1}, {"Codice", 15}, {"CognomeNome", "ROSSI MARIO"}});
          },
-         "PREFERISCE IL PIANO ALTO"},
+         "COMMIT", "note-scritte"},
         // A file linked to the booking ("&Allegati"); the same link again
         // writes nothing.
         {"LinkedFile", 4, "FilesPreno", {}, ScegliAllegato, Registra, {}, "Files_Prenotazione.mdb",

@@ -226,9 +226,12 @@ bool ArchAgenzie::Memorizza() {
     std::string stampata;
     const customers::scheda::StatoScheda stato = customers::scheda::ScriviScheda(
         FileAgenzie, "AgenzieAbituali", codice, letta ? std::optional<std::string>(versioneLetta_) : std::nullopt,
+        righe, {},
         [&] {
+            // Raised first, and left raised by an undone save: the counter is
+            // shared with draws made without the lock (a gap, never a code twice).
+            AlzaContatoreAgenzie(codice);
             rs.Update();
-            customers::scheda::ScriviRigheLog(righe);
         },
         &stampata);
     // The card shown is the stored one from now on, whatever the reads that
@@ -251,7 +254,6 @@ bool ArchAgenzie::Memorizza() {
             CaricaScheda(codice);
         return false;
     }
-    AlzaContatoreAgenzie(codice);
     return true;
 }
 
@@ -291,7 +293,8 @@ void ArchAgenzie::Cancella() {
         db::Database d = db::OpenDatabase(FileAgenzie);
         db::Recordset rs = d.OpenRecordset(std::string(Seleziona) + PerCodice, {1, codice});
         if (!rs.Eof())
-            customers::scheda::CancellaConLog(rs, "RagioneSociale", "Cancellata Agenzia : ", G().OperatoreCorrente);
+            customers::scheda::CancellaConLog(rs, FileAgenzie, "AgenzieAbituali", codice, "RagioneSociale",
+                                              "Cancellata Agenzia : ", G().OperatoreCorrente);
         CaricaLista(PerCodice, {1, codice});
         AgenziaCaricata = 0;
     }

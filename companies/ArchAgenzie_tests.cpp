@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -12,8 +14,10 @@
 #include "core/CodIns.h"
 #include "core/Operatore.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "customers/privacy.h"
 #include "platform/db/db.h"
+#include "platform/db/scritture_contate.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
@@ -27,7 +31,7 @@
 
 // A card saved or deleted on two workstations at once, with the data folders on the test server
 // too.
-RIVIZIV_SERVER_TESTS("Agenzie.AnAgencySavedOrDeleted*");
+RIVIZIV_SERVER_TESTS("Agenzie.AnAgencySavedOrDeleted*:Agenzie.ACardsSaveIsAllOrNothing");
 
 using companies::ArchAgenzie;
 using Lines = std::vector<std::string>;
@@ -664,6 +668,99 @@ TEST_F(CopiaDitta, TheAgencyIsFoundByNameAndProvinceAndNotesAreMatchedByText) {
     ArchAgenzie& f = Apri();
     Scegli(f, "GAMMA");
     EXPECT_EQ(f.Text1(24).Text(), "gamma@x.it");
+}
+
+}  // namespace
+
+namespace {
+
+// "&Registra" writes the agency's card, its stamp and its log rows as one
+// change: whichever write is refused, the register and the log are as they
+// were (the counter, drawn without the lock, may stay where the draw left
+// it: a gap, never a card above it) and the failure is said once;
+// "&Registra" again in the same window stores the card whole. For a picked
+// card changed and for a new one.
+TEST_F(Agenzie, ACardsSaveIsAllOrNothing) {
+    const std::pair<std::string, const char*> tabelle[] = {{companies::FileAgenzie, "AgenzieAbituali"},
+                                                           {companies::FileAgenzie, "Versioni_Schede"},
+                                                           {"Storico.mdb", "Storico"},
+                                                           {"Ripristino.mdb", "Modifiche"}};
+    const auto tutto = [&] {
+        std::vector<std::string> righe;
+        for (const auto& [file, tabella] : tabelle)
+            for (const auto& riga : data.rows(file, tabella)) {
+                std::string testo = tabella;
+                for (const auto& [campo, valore] : riga)
+                    if (campo != "OraOp") testo += "|" + campo + "=" + valore.AsString();
+                righe.push_back(testo);
+            }
+        std::sort(righe.begin(), righe.end());
+        return righe;
+    };
+    const auto prepara = [&] {
+        for (const auto& [file, tabella] : tabelle) db::OpenDatabase(file).Execute(std::string("DELETE FROM ") + tabella);
+        db::OpenDatabase("Contatori.mdb").Execute("DELETE FROM Contatori");
+        Agenzia(7, "VIAGGI ROSSI", {{"Indirizzo", "VIA ROMA 1"}, {"Provincia", "RM"}});
+        Contatore(7);
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(ArchAgenzie&)> scheda;
+        int32_t codice;
+        const char* ragione;
+    };
+    const Caso casi[] = {
+        {"a picked card changed",
+         [](ArchAgenzie& f) {
+             Scegli(f, "VIAGGI ROSSI");
+             f.Text1(2).SetText("VIA NUOVA 2");
+         },
+         7, "VIAGGI ROSSI"},
+        {"a new card", [](ArchAgenzie& f) { f.Text1(1).SetText("NUOVI VIAGGI"); }, 8, "NUOVI VIAGGI"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const auto salvata = [&] {
+            EXPECT_EQ(Riga(caso.codice).at("RagioneSociale"), db::Value(caso.ragione));
+            EXPECT_EQ(data.count(companies::FileAgenzie, "Versioni_Schede", "Codice = ?", {caso.codice}), 1);
+            EXPECT_GE(ContatoreAgenzie().AsLong(), caso.codice);
+            EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+        };
+        prepara();
+        int scritture = 0;
+        {
+            ArchAgenzie& f = Apri();
+            caso.scheda(f);
+            db::FallisciAllaScrittura(0);
+            f.Tasto(0).click();
+            scritture = db::ScrittureContate();
+            ui.verifyAllExpectationsMet();
+            f.Unload();
+        }
+        salvata();
+        const auto riuscita = tutto();
+        ASSERT_GE(scritture, 3) << "the card, its stamp and its log row at least";
+        for (int k = 1; k <= scritture; ++k) {
+            SCOPED_TRACE("write " + std::to_string(k) + " of " + std::to_string(scritture));
+            prepara();
+            const auto prima = tutto();
+            ArchAgenzie& f = Apri();
+            caso.scheda(f);
+            ui.expectMsgBox(forms::MatchesRegex("[\\s\\S]*Scrittura " + std::to_string(k) + " rifiutata[\\s\\S]*"),
+                            "Archivio Agenzie", forms::vbOK, forms::vbExclamation);
+            db::FallisciAllaScrittura(k);
+            f.Tasto(0).click();
+            db::FallisciAllaScrittura(0);
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(tutto(), prima);
+            EXPECT_FALSE(core::BloccoPrenotazioniPreso());
+            f.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            salvata();
+            EXPECT_EQ(tutto(), riuscita);
+            f.Unload();
+        }
+    }
 }
 
 }  // namespace

@@ -329,7 +329,8 @@ void ArchDitte::Cancella() {
         if (!codiceTesto.empty()) {
             db::Recordset rs = d.OpenRecordset(SelezionePerCodice, {1, codice});
             if (!rs.Eof())
-                customers::scheda::CancellaConLog(rs, "RagioneSociale", "Cancellata Ditta : ",
+                customers::scheda::CancellaConLog(rs, FileDitte, "DitteAbituali", codice, "RagioneSociale",
+                                                  "Cancellata Ditta : ",
                                                   FormattaCampo(std::string_view(G().OperatoreCorrente), 0));
         }
         // The list comes out empty with its heading redrawn (no company has

@@ -73,6 +73,7 @@ private:
     void Registra();
     void ScriviRiga(db::Recordset& rs);
     customers::scheda::StatoScheda RegistraLog(db::Recordset& rs, int32_t codice);
+    void CollegaOfferta(int32_t codice, const std::string& offerta);
     int32_t NuovoCodice();
     bool CodiceManuale();
     void Inserisci();

@@ -119,30 +119,6 @@ void ArchDitte::Registra() {
                 CaricaScheda(codice);
             return;
         }
-
-        customers::scheda::AlzaContatore("Ditte", codice);
-
-        const std::string offerta = Combo1->Text();
-        if (offerta != Nessuna && !offerta.empty()) {
-            db::Recordset rs = db::OpenDatabase("RifOfferteS.mdb").OpenRecordset("RifOfferteS");
-            const bool collegata = rs.FindFirst(Offerta, {G().NumeroHotel, 1, codice});
-            // The link the card showed, unchanged, is left as stored.
-            const bool invariata =
-                collegata && text::Trim(rs["Sigla"].AsString()) == text::Trim(text::Left(offerta, 6));
-            if (!invariata) {
-                if (collegata)
-                    rs.Edit();
-                else
-                    rs.AddNew();
-                rs["NumeroHotel"] = G().NumeroHotel;
-                rs["Sigla"] = text::Trim(text::Left(offerta, 6));
-                rs["Descrizione"] = text::Trim(text::Mid(offerta, 8));
-                rs["Tipo"] = 1;
-                rs["CodiceDitta"] = codice;
-                rs["SiglaListino"] = " ";
-                rs.Update();
-            }
-        }
     }
     if (core::LeggiParametro(core::ParametroCopiaInAgenzie) == "N" &&
         MsgBox("Si vuole aggiornare anche l'archivio Agenzie?",
@@ -218,9 +194,28 @@ void ArchDitte::ScriviRiga(db::Recordset& rs) {
     rs["Nome"] = fisica ? FormattaCampo(std::string_view(testo(35)), 0) : std::string(" ");
 }
 
-// Stores the row and logs it: one row per changed column of a company picked
-// in the list, one insertion row otherwise. The log follows the stored row,
-// so that a save that fails leaves no row claiming it.
+// The special offer picked in the card, linked to company `codice`; the link
+// the card showed, unchanged, is left as stored.
+void ArchDitte::CollegaOfferta(int32_t codice, const std::string& offerta) {
+    db::Recordset rs = db::OpenDatabase("RifOfferteS.mdb").OpenRecordset("RifOfferteS");
+    const bool collegata = rs.FindFirst(Offerta, {G().NumeroHotel, 1, codice});
+    if (collegata && text::Trim(rs["Sigla"].AsString()) == text::Trim(text::Left(offerta, 6))) return;
+    if (collegata)
+        rs.Edit();
+    else
+        rs.AddNew();
+    rs["NumeroHotel"] = G().NumeroHotel;
+    rs["Sigla"] = text::Trim(text::Left(offerta, 6));
+    rs["Descrizione"] = text::Trim(text::Mid(offerta, 8));
+    rs["Tipo"] = 1;
+    rs["CodiceDitta"] = codice;
+    rs["SiglaListino"] = " ";
+    rs.Update();
+}
+
+// Stores the row with its counter and offer link, and logs it: one row per
+// changed column of a company picked in the list, one insertion row
+// otherwise. All is one change: a save that fails leaves no row claiming it.
 customers::scheda::StatoScheda ArchDitte::RegistraLog(db::Recordset& rs, int32_t codice) {
     std::optional<db::Recordset> prima;
     if (SchedaCaricata == 1) {
@@ -233,11 +228,20 @@ customers::scheda::StatoScheda ArchDitte::RegistraLog(db::Recordset& rs, int32_t
     const std::optional<std::string> letta =
         SchedaCaricata == 1 ? std::optional<std::string>(versioneLetta_) : std::nullopt;
     std::string stampata;
+    const std::string offerta = Combo1->Text();
+    const bool collega = offerta != Nessuna && !offerta.empty();
+    std::vector<customers::scheda::AltreRighe> altre;
+    if (collega) altre.push_back({"RifOfferteS.mdb", "RifOfferteS", Offerta, {G().NumeroHotel, 1, codice}});
     const customers::scheda::StatoScheda stato = customers::scheda::ScriviScheda(
-        FileDitte, "DitteAbituali", codice, letta,
+        FileDitte, "DitteAbituali", codice, letta, righe, altre,
         [&] {
+            // The counter is shared with draws made without the lock (other
+            // cards, the quotes' numbers): it is raised first and stays
+            // raised when the change is undone, a gap in the codes, never a
+            // code given twice.
+            customers::scheda::AlzaContatore("Ditte", codice);
             rs.Update();
-            customers::scheda::ScriviRigheLog(righe);
+            if (collega) CollegaOfferta(codice, offerta);
         },
         &stampata);
     // The card shown is the stored one from now on, whatever the reads that

@@ -27,7 +27,8 @@
 #include "testsupport/server_tests.h"
 
 // A card saved on two workstations at once, with the data folders on the test server too.
-RIVIZIV_SERVER_TESTS("Archivio.ACompanySavedOnAnotherWorkstation*:Archivio.ACompanyCopiedIntoTheAgencies*");
+RIVIZIV_SERVER_TESTS(
+    "Archivio.ACompanySavedOnAnotherWorkstation*:Archivio.ACompanyCopiedIntoTheAgencies*:Archivio.ACardsSaveIsAllOrNothing");
 
 using companies::ArchDitte;
 using Lines = std::vector<std::string>;
@@ -1071,3 +1072,129 @@ TEST_F(Archivio, ACompanyCopiedIntoTheAgenciesIsAllOrNothing) {
             }
         }
 }
+
+namespace {
+
+// "&Registra" writes the card, its stamp, its log rows, its counter and its
+// special-offer link as one change: whichever write is refused, the register,
+// the log and the links are as they were (the counter, shared with draws made
+// without the lock, may stay raised: a gap, never a card above it), and the
+// failure is said once. "&Registra" again in the same window makes the card
+// whole. For a picked card changed with an offer linked, a new card whose
+// code is drawn, and a code typed above the counter.
+TEST_F(Archivio, ACardsSaveIsAllOrNothing) {
+    const std::pair<std::string, const char*> tabelle[] = {{companies::FileDitte, "DitteAbituali"},
+                                                           {companies::FileDitte, "Versioni_Schede"},
+                                                           {"Storico.mdb", "Storico"},
+                                                           {"RifOfferteS.mdb", "RifOfferteS"},
+                                                           {"Ripristino.mdb", "Modifiche"}};
+    const auto tutto = [&] {
+        std::vector<std::string> righe;
+        for (const auto& [file, tabella] : tabelle)
+            for (const auto& riga : data.rows(file, tabella)) {
+                std::string testo = tabella;
+                for (const auto& [campo, valore] : riga)
+                    if (campo != "OraOp") testo += "|" + campo + "=" + valore.AsString();
+                righe.push_back(testo);
+            }
+        std::sort(righe.begin(), righe.end());
+        return righe;
+    };
+    const auto prepara = [&] {
+        for (const auto& [file, tabella] : tabelle) db::OpenDatabase(file).Execute(std::string("DELETE FROM ") + tabella);
+        db::OpenDatabase("Contatori.mdb").Execute("DELETE FROM Contatori");
+        db::OpenDatabase("OfferteSpeciali.mdb").Execute("DELETE FROM OfferteSpeciali");
+        DittaCompleta(3, "ALTRA SPA");  // two in the list: the window opens on a new card
+        DittaCompleta(5, "VIAGGI SRL");
+        Contatore(5);
+        data.add("OfferteSpeciali.mdb", "OfferteSpeciali", {{"NumeroHotel", 1}, {"Sigla", "EST"}, {"Descrizione", "ESTATE"}});
+    };
+    struct Caso {
+        const char* nome;
+        const char* assistenza;
+        std::function<void(ArchDitte&)> scheda;  // the card made ready to save
+        std::function<void()> chiesto;           // what the save asks before it writes
+        int32_t codice;                          // the card's code once stored
+        const char* ragione;
+    };
+    const Caso casi[] = {
+        {"a picked card changed, an offer linked", "",
+         [this](ArchDitte& f) {
+             Scegli(f, "VIAGGI SRL");
+             f.Text1(2).SetText("VIA NUOVA 2");
+             f.Combo1->SetListIndex(1);
+         },
+         [] {}, 5, "VIAGGI SRL"},
+        {"a new card, its code drawn", "",
+         [](ArchDitte& f) {
+             f.Text1(1).SetText("NUOVA SRL");
+             f.Text1(6).SetText("I");
+         },
+         [] {}, 6, "NUOVA SRL"},
+        {"a code typed above the counter", "D",
+         [](ArchDitte& f) {
+             f.Text1(1).SetText("ALTA SRL");
+             f.Text1(6).SetText("I");
+         },
+         [this] { ui.expectInputBox("Inserire il codice da assegnare alla Ditta", "Assegnazione Codice", "40"); }, 40,
+         "ALTA SRL"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        core::G().CodiceAssistenza = caso.assistenza;
+        const auto salvata = [&] {
+            const auto riga = data.rows(companies::FileDitte, "DitteAbituali", "Codice = ?", {caso.codice});
+            ASSERT_EQ(riga.size(), 1u);
+            EXPECT_EQ(riga[0].at("RagioneSociale").AsString(), caso.ragione);
+            EXPECT_EQ(data.count(companies::FileDitte, "Versioni_Schede", "Codice = ?", {caso.codice}), 1);
+            EXPECT_GE(Ditte(), caso.codice);
+            EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+        };
+        // The writes of a save that goes through, counted.
+        prepara();
+        int scritture = 0;
+        {
+            ArchDitte& f = Apri();
+            caso.scheda(f);
+            caso.chiesto();
+            NoAgenzie();
+            db::FallisciAllaScrittura(0);
+            f.Tasto(0).click();
+            scritture = db::ScrittureContate();
+            ui.verifyAllExpectationsMet();
+            f.Unload();
+        }
+        salvata();
+        const auto riuscita = tutto();
+        ASSERT_GE(scritture, 3) << "the card, its stamp and its log row at least";
+        for (int k = 1; k <= scritture; ++k) {
+            SCOPED_TRACE("write " + std::to_string(k) + " of " + std::to_string(scritture));
+            prepara();
+            const auto prima = tutto();
+            const long long contatore = Ditte();
+            ArchDitte& f = Apri();
+            caso.scheda(f);
+            caso.chiesto();
+            ui.expectMsgBox(forms::MatchesRegex("[\\s\\S]*Scrittura " + std::to_string(k) + " rifiutata[\\s\\S]*"),
+                            "Archivio Ditte", forms::vbOK, forms::vbExclamation);
+            db::FallisciAllaScrittura(k);
+            f.Tasto(0).click();
+            db::FallisciAllaScrittura(0);
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(tutto(), prima);
+            EXPECT_TRUE(Ditte() == contatore || Ditte() == caso.codice) << Ditte();
+            EXPECT_FALSE(core::BloccoPrenotazioniPreso());
+            // Saved again, the card is stored whole, as the save that went through left it.
+            caso.chiesto();
+            NoAgenzie();
+            f.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            salvata();
+            EXPECT_EQ(tutto(), riuscita);
+            f.Unload();
+        }
+    }
+    core::G().CodiceAssistenza.clear();
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 // looks for that company's documents in every hotel, as the merge moves them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "companies/ArchDitte.h"
 #include "companies/aperture.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "customers/ArchClienti.h"
 #include "platform/db/db.h"
+#include "platform/db/scritture_contate.h"
 #include "platform/forms/headless.h"
 #include "testsupport/registro_fixture.h"
 #include "testsupport/server_tests.h"
@@ -54,6 +57,76 @@ struct Documento {
 };
 
 class CancellaScheda : public RegistroSchede {};
+
+// The deletion of a card of every register is one change with its log row:
+// whichever write is refused, the card, its stamp, the log and the recovery
+// record are as they were and the failure is said once; "&Cancella" again
+// deletes the card and logs it once.
+TEST_F(CancellaScheda, ADeletionAndItsLogRowAreOneChange) {
+    for (const Registro* registro : {&Clienti, &Ditte, &Agenzie}) {
+        const Registro& r = *registro;
+        SCOPED_TRACE(r.nome);
+        const std::pair<std::string, const char*> tabelle[] = {{r.file, r.tabella},
+                                                               {r.file, "Versioni_Schede"},
+                                                               {"Storico.mdb", "Storico"},
+                                                               {"Ripristino.mdb", "Modifiche"}};
+        const auto tutto = [&] {
+            std::vector<std::string> righe;
+            for (const auto& [file, tabella] : tabelle)
+                for (const auto& riga : data.rows(file, tabella)) {
+                    std::string testo = tabella;
+                    for (const auto& [campo, valore] : riga)
+                        if (campo != "OraOp") testo += "|" + campo + "=" + valore.AsString();
+                    righe.push_back(testo);
+                }
+            std::sort(righe.begin(), righe.end());
+            return righe;
+        };
+        const auto prepara = [&] {
+            for (const auto& [file, tabella] : tabelle)
+                db::OpenDatabase(file).Execute(std::string("DELETE FROM ") + tabella);
+            Scheda(r.file, r.tabella, r.campoNome, 7, "ROSSI SPA", {});
+            Scheda(r.file, r.tabella, r.campoNome, 8, "VERDI SRL", {});
+        };
+        // `k`: the write refused (0 none); returns how many the deletion made.
+        const auto cancella = [&](int k) {
+            customers::FinestraScheda& f = r.apri(ui);
+            ScegliNome(*f.List1, "ROSSI SPA");
+            EXPECT_EQ(f.Text1(0).Text(), "7");
+            ui.expectMsgBox("Sei sicuro?", r.titolo, forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+            if (k > 0)
+                ui.expectMsgBox(forms::MatchesRegex("[\\s\\S]*Scrittura " + std::to_string(k) + " rifiutata[\\s\\S]*"),
+                                forms::MatchesRegex("Archivio .*"), forms::vbOK, forms::vbExclamation);
+            db::FallisciAllaScrittura(k);
+            f.Tasto(1).click();
+            const int fatte = db::ScrittureContate();
+            db::FallisciAllaScrittura(0);
+            ui.verifyAllExpectationsMet();
+            f.Unload();
+            return fatte;
+        };
+        const auto cancellata = [&] {
+            EXPECT_EQ(data.count(r.file, r.tabella, "Codice = 7"), 0);
+            EXPECT_EQ(data.count(r.file, r.tabella, "Codice = 8"), 1);
+            EXPECT_EQ(Log(), std::vector<std::string>{r.voce + std::string("ROSSI SPA")});
+            EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+        };
+        prepara();
+        const int scritture = cancella(0);
+        cancellata();
+        ASSERT_GE(scritture, 2) << "the card and its log row at least";
+        for (int k = 1; k <= scritture; ++k) {
+            SCOPED_TRACE("write " + std::to_string(k) + " of " + std::to_string(scritture));
+            prepara();
+            const auto prima = tutto();
+            cancella(k);
+            EXPECT_EQ(tutto(), prima);
+            EXPECT_FALSE(core::BloccoPrenotazioniPreso());
+            cancella(0);
+            cancellata();
+        }
+    }
+}
 
 TEST_F(CancellaScheda, TheStoredCardDecidesWhateverTheNameBoxShows) {
     struct Caso {

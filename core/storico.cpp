@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/testo.h"
 #include "platform/db/db.h"
 #include "platform/files/clock.h"
@@ -49,6 +50,29 @@ void ScriviStorico(std::string_view tipoOp, std::string_view operatore, std::str
     rs["Operatore"] = FormattaCampo(operatore, 0);
     rs["Operazione"] = text::Left(operazione, 100);
     rs.Update();
+}
+
+void AmbitoStorico(ModificaPrenotazione& m, std::string_view tipoOp, const std::vector<std::string>& operazioni) {
+    const std::string oggi = Adesso().data;
+    for (const std::string& o : operazioni)
+        m.Ambito("Storico.mdb", "Storico", "NumeroHotel = ? and DataOp = ? and TipoOp = ? and Operazione = ?",
+                 {G().NumeroHotel, oggi, std::string(tipoOp), text::Left(o, 100)});
+}
+
+void ScritturaConStorico(std::string_view operazione, const std::vector<RigheScritte>& righe, std::string_view tipoOp,
+                         std::string_view operatore, const std::vector<std::string>& log,
+                         const std::function<void()>& scrivi) {
+    BloccoPrenotazioni blocco;
+    if (!blocco.Prendi(30000))
+        throw db::Error(3260, "Archivio bloccato da un'altra postazione: nulla è stato registrato. "
+                              "Riprovare fra qualche istante.");
+    ModificaPrenotazione modifica(operazione);
+    for (const RigheScritte& r : righe) modifica.Ambito(r.file, r.tabella, r.criterio, r.valori);
+    AmbitoStorico(modifica, tipoOp, log);
+    modifica.Inizia();
+    scrivi();
+    for (const std::string& l : log) ScriviStorico(tipoOp, operatore, l);
+    modifica.Conferma();
 }
 
 void RegStoPreno(int numeroHotel, int32_t numeroPrenotazione, std::string_view operazione,

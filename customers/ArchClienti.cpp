@@ -353,7 +353,6 @@ void ArchClienti::Registra() {
         }
 
         CaricaLista(text::Trim(CriterioLista.testo).empty() ? Criterio{IniziaPerA, {1, "A*"}} : CriterioLista);
-        scheda::AlzaContatore("Clienti", codice);
     }
 
     if (MsgBox("Vuoi inserire le note?", forms::vbYesNo + forms::vbQuestion, "Note Abituali") == forms::vbYes) Note();
@@ -431,6 +430,10 @@ scheda::StatoScheda ArchClienti::RegistraLog(db::Recordset& rs, int32_t codice, 
     const scheda::StatoScheda stato = SchedaConLog(
         FileArchivio, codice, G().NumeroHotel, letta, righe,
         [&] {
+            // The counter is shared with draws made without the lock: raised
+            // first, it stays raised when the change is undone (a gap in the
+            // codes, never a code given twice).
+            scheda::AlzaContatore("Clienti", codice);
             rs.Update();
             scheda::ScriviRigheLog(righe);
         },

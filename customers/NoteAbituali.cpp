@@ -11,6 +11,7 @@
 #include "core/colonne.h"
 #include "core/esito_scrittura.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/valori_digitati.h"
 #include "customers/aperture.h"
 #include "platform/db/db.h"
@@ -243,7 +244,10 @@ void NoteAbituali::Registra() {
         return;
     }
     try {
-        db::Recordset rs = db::OpenDatabase("Note_Abituali.mdb").OpenRecordset("Note_Abituali");
+        // The note, the e-mail and the preferences of one card: all stored or none.
+        db::Database d = db::OpenDatabase("Note_Abituali.mdb");
+        db::Transaction t(d);
+        db::Recordset rs = d.OpenRecordset("Note_Abituali");
         if (nota) ScriviNota(rs, TipoCodice, CodiceAnagrafica, n, Chk->Value() == 1 ? 1 : 0, Text1->Text());
         if (Vuoto(Text2->Text())) {
             if (rs.FindFirst(NotaDelProprietario, {TipoCodice, CodiceAnagrafica, NotaEmail})) rs.Delete();
@@ -251,6 +255,9 @@ void NoteAbituali::Registra() {
             ScriviNota(rs, TipoCodice, CodiceAnagrafica, NotaEmail, 0, Text2->Text());
         }
         if (!Vuoto(Text3->Text())) ScriviNota(rs, TipoCodice, CodiceAnagrafica, NotaPreferenze, 0, Text3->Text());
+        rs.Close();
+        core::FallisciSe("note-scritte");
+        t.Commit();
         CaricaLista();
     } catch (const db::Error& e) {
         if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,10 +8,14 @@
 #include "core/globals.h"
 #include "customers/NoteAbituali.h"
 #include "customers/aperture.h"
+#include "platform/db/scritture_contate.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
 #include "platform/text/text.h"
+#include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
+
+RIVIZIV_SERVER_TESTS("Note.TheNotesOfOneSaveAreStoredAllOrNone");
 
 namespace {
 
@@ -62,6 +67,7 @@ protected:
 
     TestDataFolder data;
     forms::HeadlessDriver ui;
+    std::vector<std::string> prima_;  // the notes before a save refused
 };
 
 TEST_F(Note, AnOwnerWithoutNotesStartsFromNoteOneAndNewGivesTwo) {
@@ -186,6 +192,70 @@ TEST_F(Note, SaveStoresTheNoteAsTypedAndTheSpecialNotes) {
     });
     EXPECT_EQ(Stored(2), "cambiata|0");
     EXPECT_EQ(data.count("Note_Abituali.mdb", "Note_Abituali"), 2);
+}
+
+// One "&Registra" writes the numbered note, the e-mail and the preferences:
+// whichever write is refused, the notes are as they were and the failure is
+// said once; "&Registra" again stores all three.
+TEST_F(Note, TheNotesOfOneSaveAreStoredAllOrNone) {
+    const auto tutto = [&] {
+        std::vector<std::string> righe;
+        for (const auto& riga : data.rows("Note_Abituali.mdb", "Note_Abituali")) {
+            std::string testo;
+            for (const auto& [campo, valore] : riga) testo += "|" + campo + "=" + valore.AsString();
+            righe.push_back(testo);
+        }
+        std::sort(righe.begin(), righe.end());
+        return righe;
+    };
+    const auto prepara = [&] {
+        db::OpenDatabase("Note_Abituali.mdb").Execute("DELETE FROM Note_Abituali");
+        Nota(1, "PRIMA");
+        Nota(9998, "CUSCINO BASSO");
+        Nota(9999, "vecchia@example.it");
+    };
+    // `k`: the write refused (0 none); returns how many the save made.
+    const auto registra = [&](int k) {
+        int fatte = 0;
+        Apri([&](NoteAbituali& d) {
+            Scegli(d, "nuova");
+            d.Text1->SetText("Arriva tardi");
+            d.Text2->SetText("nuova@example.it");
+            d.Text3->SetText("CUSCINO ALTO");
+            if (k > 0)
+                ui.expectMsgBox(forms::MatchesRegex("Errore nell'archivio delle note:[\\s\\S]*Scrittura " +
+                                                    std::to_string(k) + " rifiutata[\\s\\S]*"),
+                                "Gestione annotazioni", forms::vbOK, forms::vbExclamation);
+            db::FallisciAllaScrittura(k);
+            d.Tasto(0).click();
+            fatte = db::ScrittureContate();
+            db::FallisciAllaScrittura(0);
+            if (k == 0) return;
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(tutto(), prima_);
+            // Saved again from the same boxes, the three notes are stored.
+            d.Tasto(0).click();
+        });
+        return fatte;
+    };
+    const auto registrate = [&] {
+        EXPECT_EQ(Stored(1), "PRIMA|0");
+        EXPECT_EQ(Stored(2), "Arriva tardi|0");
+        EXPECT_EQ(Stored(9999), "nuova@example.it|0");
+        EXPECT_EQ(Stored(9998), "CUSCINO ALTO|0");
+        EXPECT_EQ(data.count("Note_Abituali.mdb", "Note_Abituali"), 4);
+    };
+    prepara();
+    const int scritture = registra(0);
+    registrate();
+    ASSERT_GE(scritture, 3) << "the note, the e-mail and the preferences";
+    for (int k = 1; k <= scritture; ++k) {
+        SCOPED_TRACE("write " + std::to_string(k) + " of " + std::to_string(scritture));
+        prepara();
+        prima_ = tutto();
+        registra(k);
+        registrate();
+    }
 }
 
 TEST_F(Note, ANumberTypedOutOfRangeNeverOverwritesTheSpecialNotes) {

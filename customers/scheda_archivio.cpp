@@ -172,7 +172,8 @@ std::string MessaggioSchedaSuperata(StatoScheda stato, const std::string& voce) 
 }
 
 StatoScheda ScriviScheda(const std::string& file, const char* tabella, int32_t codice,
-                         const std::optional<std::string>& letta, const std::function<void()>& scrivi,
+                         const std::optional<std::string>& letta, const std::vector<std::string>& righe,
+                         const std::vector<AltreRighe>& altre, const std::function<void()>& scrivi,
                          std::string* stampata) {
     core::BloccoPrenotazioni blocco;
     if (!blocco.Prendi(30000))
@@ -182,11 +183,20 @@ StatoScheda ScriviScheda(const std::string& file, const char* tabella, int32_t c
         const StatoScheda stato = StatoLettura(file, tabella, codice, *letta);
         if (stato != StatoScheda::Attuale) return stato;
     }
-    db::Database d = db::OpenDatabase(file);
-    db::Transaction t(d);
+    // The card, its stamp and its log lie in different files: one change
+    // with its recovery record, as a booking's, so that no card is left
+    // stored without its log or its stamp, nor a log claiming a card that
+    // is not.
+    core::ModificaPrenotazione modifica(std::string("Scheda ") + tabella);
+    modifica.Ambito(file, tabella, "NumeroHotel = ? and Codice = ?", {1, codice});
+    modifica.Ambito(file, "Versioni_Schede", "NumeroHotel = ? and Codice = ?", {1, codice});
+    core::AmbitoStorico(modifica, "AB", righe);
+    for (const AltreRighe& a : altre) modifica.Ambito(a.file, a.tabella, a.criterio, a.valori);
+    modifica.Inizia();
     scrivi();
+    ScriviRigheLog(righe);
     std::string nuova = RinnovaVersioneScheda(file, codice);
-    t.Commit();
+    modifica.Conferma();
     if (stampata) *stampata = std::move(nuova);
     return StatoScheda::Attuale;
 }
@@ -195,10 +205,12 @@ void ScriviRigheLog(const std::vector<std::string>& righe) {
     for (const std::string& r : righe) core::ScriviStorico("AB", core::G().OperatoreCorrente, text::Left(r, 100));
 }
 
-void CancellaConLog(db::Recordset& rs, const char* campoNome, const std::string& voce, std::string_view operatore) {
+void CancellaConLog(db::Recordset& rs, const std::string& file, const char* tabella, int32_t codice,
+                    const char* campoNome, const std::string& voce, std::string_view operatore) {
     const std::string nome = rs[campoNome].AsString();
-    rs.Delete();
-    core::ScriviStorico("AB", operatore, text::Left(voce + nome, 100));
+    core::ScritturaConStorico(std::string("Cancella ") + tabella,
+                              {{file, tabella, "NumeroHotel = ? and Codice = ?", {1, codice}}}, "AB", operatore,
+                              {text::Left(voce + nome, 100)}, [&] { rs.Delete(); });
 }
 
 void AlzaContatore(const char* campo, int32_t codice) {

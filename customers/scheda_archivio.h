@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/colonna_lista.h"
+#include "core/storico.h"
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/layout.h"
@@ -127,25 +128,33 @@ std::string RinnovaVersioneScheda(const std::string& file, int32_t codice);
 // scheda del Cliente n. 12").
 std::string MessaggioSchedaSuperata(StatoScheda stato, const std::string& voce);
 
+// Rows beyond the card's own that a card's save writes (a link of the card).
+using AltreRighe = core::RigheScritte;
+
 // The save of a card of `tabella` in `file`: under the booking lock, once
 // card `codice` is found stored as the window read it (`letta`, the stamp
 // read with it; none for a card the window did not read from the register),
-// `scrivi` writes it and the card takes a new stamp, in one transaction of
-// the register file. Otherwise nothing is written. With `stampata`, the new
-// stamp is put there once the save is committed, before anything else is
-// asked of the server: the window's copy is then the stored card, whatever
-// the window meets afterwards.
+// `scrivi` writes it and whatever else the save writes (the rows `altre`
+// name), the change-log rows `righe` are logged and the card takes a new
+// stamp, all as one change: a write refused anywhere puts every row back
+// (on a server, one transaction). Otherwise nothing is written. With
+// `stampata`, the new stamp is put there once the save is committed, before
+// anything else is asked of the server: the window's copy is then the
+// stored card, whatever the window meets afterwards.
 StatoScheda ScriviScheda(const std::string& file, const char* tabella, int32_t codice,
-                         const std::optional<std::string>& letta, const std::function<void()>& scrivi,
+                         const std::optional<std::string>& letta, const std::vector<std::string>& righe,
+                         const std::vector<AltreRighe>& altre, const std::function<void()>& scrivi,
                          std::string* stampata = nullptr);
 
 // Writes the rows under the current operator, each cut to what the log holds.
 void ScriviRigheLog(const std::vector<std::string>& righe);
 
-// Deletes the stored card `rs` and then logs its name after `voce`
-// ("Cancellata Agenzia : ") under `operatore`: a deletion that fails leaves
-// no row claiming it.
-void CancellaConLog(db::Recordset& rs, const char* campoNome, const std::string& voce, std::string_view operatore);
+// Deletes the stored card `rs`, card `codice` of `tabella` in `file`, and
+// logs its name after `voce` ("Cancellata Agenzia : ") under `operatore`, as
+// one change: a deletion refused leaves no row claiming it, a log row
+// refused leaves the card stored.
+void CancellaConLog(db::Recordset& rs, const std::string& file, const char* tabella, int32_t codice,
+                    const char* campoNome, const std::string& voce, std::string_view operatore);
 
 // A code typed above the counter `campo` of hotel 1 raises it, so that later
 // draws never reach it.

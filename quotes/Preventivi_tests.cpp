@@ -1,16 +1,20 @@
 // The quote window driven as a clerk works it: opened from the booking's
 // further-information hub, the header typed box by box, the stay priced,
 // the quote saved, found again, edited, deleted and handed to a new booking.
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 
+#include "core/modifica.h"
+#include "platform/db/scritture_contate.h"
 #include "quotes/preventivi_test_fixture.h"
 #include "testsupport/server_tests.h"
 
 using namespace preventivi_test;
 
-RIVIZIV_SERVER_TESTS("FinestraPreventivi.CountsAndAmountsAreReadAsTyped");
+RIVIZIV_SERVER_TESTS("FinestraPreventivi.CountsAndAmountsAreReadAsTyped:FinestraPreventivi.ADeletionTakesTheQuoteWhole");
 
 namespace {
 
@@ -293,6 +297,106 @@ TEST_F(FinestraPreventivi, DeleteFindAndNewQuote) {
         f.Tasto(3).click();
     });
     ui.verifyAllExpectationsMet();
+}
+
+// "&Cancella" on a stored quote takes its header, lines, own composition and
+// customer with its log row, as one change: whichever write is refused, every
+// table is as it was and the failure is said once; tried again, the quote
+// goes whole. Another quote's rows, and the composition a booking made from
+// the quote took, stay.
+TEST_F(FinestraPreventivi, ADeletionTakesTheQuoteWhole) {
+    const std::pair<const char*, const char*> tabelle[] = {
+        {"Preventivi.mdb", "NomiPreventivi"},
+        {"Preventivi.mdb", "Preventivi"},
+        {"ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale"},
+        {"AnagraficaPreventivi.mdb", "AnagraficaPreventivi"},
+        {"Storico.mdb", "Storico"},
+        {"Ripristino.mdb", "Modifiche"}};
+    const auto tutto = [&] {
+        std::vector<std::string> righe;
+        for (auto [file, tabella] : tabelle)
+            for (const auto& riga : data.rows(file, tabella)) {
+                std::string testo = tabella;
+                for (const auto& [campo, valore] : riga) testo += "|" + campo + "=" + valore.AsString();
+                righe.push_back(testo);
+            }
+        std::sort(righe.begin(), righe.end());
+        return righe;
+    };
+    const auto prepara = [&] {
+        for (auto [file, tabella] : tabelle) db::OpenDatabase(file).Execute(std::string("DELETE FROM ") + tabella);
+        for (int n : {4, 5}) {
+            const std::string nome = n == 4 ? "ROSSI" : "BIANCHI";
+            data.add("Preventivi.mdb", "NomiPreventivi",
+                     {{"NumeroHotel", 1}, {"Progressivo", n}, {"Descrizione", nome}, {"NumeroPrenotazione", 0}});
+            for (const char* giorno : {"20250510", "20250511"})
+                data.add("Preventivi.mdb", "Preventivi",
+                         {{"NumeroHotel", 1}, {"Progressivo", n}, {"DataRiferimento", giorno}, {"Descrizione", "HB"}});
+            for (int voce : {1, 2})
+                data.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
+                         {{"NumeroHotel", 1}, {"Preventivo", n}, {"NumeroPrenotazione", 0}, {"CodiceCliente", 0},
+                          {"Sigla", "HB"}, {"CodiceVoce", voce}, {"Quantita", 1.0}});
+            data.add("AnagraficaPreventivi.mdb", "AnagraficaPreventivi",
+                     {{"NumeroHotel", 1}, {"Preventivo", n}, {"NomeCliente", nome}});
+        }
+        // The booking made from quote 5 took a composition of its own.
+        data.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
+                 {{"NumeroHotel", 1}, {"Preventivo", 5}, {"NumeroPrenotazione", 77}, {"CodiceCliente", 0},
+                  {"Sigla", "HB"}, {"CodiceVoce", 3}, {"Quantita", 2.0}});
+    };
+    // Picks quote 5 in the list and deletes it; `atteso` adds what the
+    // deletion itself is expected to show.
+    // `k`: the write of the deletion refused (0 none); returns how many it made.
+    const auto cancella = [&](int k, const std::function<void()>& atteso) {
+        int fatte = 0;
+        Apri([&](Preventivi& f) {
+            ASSERT_EQ(f.List1(2).ListCount(), 2);
+            f.List1(2).select(1);
+            ASSERT_EQ(G().NumeroPreventivo, 5);
+            ui.expectMsgBox("Sei sicuro?", "Cancella Preventivi", vbYes, Domanda);
+            atteso();
+            db::FallisciAllaScrittura(k);
+            f.Tasto(2).click();
+            fatte = db::ScrittureContate();
+            db::FallisciAllaScrittura(0);
+            f.Tasto(3).click();
+        });
+        ui.verifyAllExpectationsMet();
+        return fatte;
+    };
+    const auto cancellato = [&] {
+        EXPECT_EQ(data.count("Preventivi.mdb", "NomiPreventivi", "Progressivo = 5"), 0);
+        EXPECT_EQ(data.count("Preventivi.mdb", "Preventivi", "Progressivo = 5"), 0);
+        EXPECT_EQ(data.count("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale", "Preventivo = 5"), 1);
+        EXPECT_EQ(data.count("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
+                             "Preventivo = 5 and NumeroPrenotazione = 77"), 1);
+        EXPECT_EQ(data.count("AnagraficaPreventivi.mdb", "AnagraficaPreventivi", "Preventivo = 5"), 0);
+        EXPECT_EQ(data.count("Storico.mdb", "Storico", "Operazione = 'Cancellato Preventivo : BIANCHI'"), 1);
+        // quote 4 keeps everything
+        EXPECT_EQ(data.count("Preventivi.mdb", "NomiPreventivi", "Progressivo = 4"), 1);
+        EXPECT_EQ(data.count("Preventivi.mdb", "Preventivi", "Progressivo = 4"), 2);
+        EXPECT_EQ(data.count("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale", "Preventivo = 4"), 2);
+        EXPECT_EQ(data.count("AnagraficaPreventivi.mdb", "AnagraficaPreventivi", "Preventivo = 4"), 1);
+        EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+    };
+
+    prepara();
+    const int scritture = cancella(0, [] {});
+    cancellato();
+    ASSERT_GE(scritture, 5) << "the log row, header, lines, composition and customer at least";
+    for (int k = 1; k <= scritture; ++k) {
+        SCOPED_TRACE("write " + std::to_string(k) + " of " + std::to_string(scritture));
+        prepara();
+        const auto prima = tutto();
+        cancella(k, [&] {
+            ui.expectMsgBox(forms::MatchesRegex("[\\s\\S]*Scrittura " + std::to_string(k) + " rifiutata[\\s\\S]*"),
+                            "Preventivi", vbOK, forms::vbExclamation);
+        });
+        EXPECT_EQ(tutto(), prima);
+        EXPECT_FALSE(core::BloccoPrenotazioniPreso());
+        cancella(0, [] {});
+        cancellato();
+    }
 }
 
 TEST_F(FinestraPreventivi, PrintOfferWritesTheRunnerFile) {

@@ -1,6 +1,8 @@
 #include "quotes/registro_preventivi.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/campi.h"
 #include "core/colonne.h"
@@ -18,6 +20,11 @@ namespace quotes {
 namespace {
 
 constexpr const char* Testata = "NumeroHotel = ? and Progressivo = ?";
+// The quote's own composition (no booking's, no customer's) and its customer.
+// (Every value bound: the recovery record takes no literal in a criterion.)
+constexpr const char* Composizione =
+    "NumeroHotel = ? and Preventivo = ? and NumeroPrenotazione = ? and CodiceCliente = ?";
+constexpr const char* Cliente = "NumeroHotel = ? and Preventivo = ?";
 
 std::string TestoCampo(const db::Value& v) { return v.IsNull() ? std::string() : v.AsString(); }
 
@@ -101,18 +108,33 @@ void CancellaPreventivo(int32_t numero) {
     const int16_t hotel = core::G().NumeroHotel;
     std::optional<std::string> nome;
     {
-        db::Database d = db::OpenDatabase("Preventivi.mdb");
-        db::Transaction tr(d);
-        db::Recordset testate = d.OpenRecordset("NomiPreventivi");
-        if (testate.FindFirst(Testata, {hotel, numero})) {
-            nome = TestoCampo(testate["Descrizione"].Get());
-            testate.Delete();
-        }
-        d.Execute("DELETE FROM Preventivi WHERE NumeroHotel = ? and Progressivo = ?", {hotel, numero});
-        tr.Commit();
+        db::Recordset testate = db::OpenDatabase("Preventivi.mdb").OpenRecordset("NomiPreventivi");
+        if (testate.FindFirst(Testata, {hotel, numero})) nome = TestoCampo(testate["Descrizione"].Get());
     }
-    // Logged once the deletion has gone through: a refused one logs nothing.
-    if (nome) core::ScriviStorico("AB", core::G().OperatoreCorrente, "Cancellato Preventivo : " + *nome);
+    // The quote's header, its lines, its own composition and its customer
+    // go together, with the log row, or none of them. The composition a
+    // booking made from the quote took is the booking's, and stays.
+    // Written only by their own windows: a file never written holds no row.
+    const bool composizione = db::FileExists("ArrangiamentoPersonale.mdb");
+    const bool cliente = db::FileExists("AnagraficaPreventivi.mdb");
+    std::vector<core::RigheScritte> righe{{"Preventivi.mdb", "NomiPreventivi", Testata, {hotel, numero}},
+                                          {"Preventivi.mdb", "Preventivi", Testata, {hotel, numero}}};
+    if (composizione)
+        righe.push_back({"ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale", Composizione, {hotel, numero, 0, 0}});
+    if (cliente) righe.push_back({"AnagraficaPreventivi.mdb", "AnagraficaPreventivi", Cliente, {hotel, numero}});
+    std::vector<std::string> log;
+    if (nome) log.push_back("Cancellato Preventivo : " + *nome);
+    core::ScritturaConStorico("Cancella preventivo", righe, "AB", core::G().OperatoreCorrente, log, [&] {
+        db::Database d = db::OpenDatabase("Preventivi.mdb");
+        d.Execute("DELETE FROM NomiPreventivi WHERE NumeroHotel = ? and Progressivo = ?", {hotel, numero});
+        d.Execute("DELETE FROM Preventivi WHERE NumeroHotel = ? and Progressivo = ?", {hotel, numero});
+        if (composizione)
+            db::OpenDatabase("ArrangiamentoPersonale.mdb")
+                .Execute(std::string("DELETE FROM ArrangiamentoPersonale WHERE ") + Composizione, {hotel, numero, 0, 0});
+        if (cliente)
+            db::OpenDatabase("AnagraficaPreventivi.mdb")
+                .Execute(std::string("DELETE FROM AnagraficaPreventivi WHERE ") + Cliente, {hotel, numero});
+    });
 }
 
 void CaricaElencoPreventivi(std::string_view ricerca, forms::Control& lista, forms::Control& etichetta) {

@@ -39,8 +39,10 @@ int32_t RegistraPreventivo(int32_t numero, std::string_view nome, int32_t prenot
                            std::string_view tariffario, int modoImporto, std::string_view offerta = {});
 
 // Deletes a quote's header (logging "Cancellato Preventivo : " + its name in
-// the operator's name) and all its lines, as one change. Its customer and
-// composition rows stay; the counter is not touched.
+// the operator's name), all its lines, its own composition of the
+// arrangement and its customer (AnagraficaPreventivi), as one change: a
+// failure anywhere leaves every row as it was. The composition a booking
+// made from the quote took stays the booking's; the counter is not touched.
 void CancellaPreventivo(int32_t numero);
 
 // Fills `lista` (List1(2)) with the hotel's stored quotes, number and name

@@ -207,7 +207,7 @@ TEST_F(Registro, CompositionsTakeTheNumberOfTheNextSavedQuote) {
     EXPECT_EQ(quote(1, lavoro), 2);
 }
 
-TEST_F(Registro, DeletingKeepsCustomerCompositionAndCounter) {
+TEST_F(Registro, DeletingTakesTheQuotesOwnRowsAndKeepsTheCounter) {
     G().OperatoreCorrente = "bianchi";
     const int32_t n = quotes::RegistraPreventivo(0, "FERIE", 0, {Riga("05/08/2024", "UNO", "1", "1")}, "", "", 2);
     const int32_t altro = quotes::RegistraPreventivo(0, "ALTRO", 0, {Riga("05/08/2024", "UNO", "1", "1")}, "", "", 2);
@@ -216,12 +216,25 @@ TEST_F(Registro, DeletingKeepsCustomerCompositionAndCounter) {
     data_.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
               {{"NumeroHotel", 1}, {"Preventivo", n}, {"NumeroPrenotazione", 0}, {"CodiceCliente", 0},
                {"Sigla", "HB"}, {"CodiceVoce", 1}});
+    // what a booking made from the quote took is the booking's, and the other quote's rows are its own
+    data_.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
+              {{"NumeroHotel", 1}, {"Preventivo", n}, {"NumeroPrenotazione", 500}, {"CodiceCliente", 0},
+               {"Sigla", "HB"}, {"CodiceVoce", 3}});
+    data_.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
+              {{"NumeroHotel", 1}, {"Preventivo", altro}, {"NumeroPrenotazione", 0}, {"CodiceCliente", 0},
+               {"Sigla", "HB"}, {"CodiceVoce", 1}});
+    data_.add("AnagraficaPreventivi.mdb", "AnagraficaPreventivi",
+              {{"NumeroHotel", 1}, {"Preventivo", altro}, {"NomeCliente", "VERDI"}});
     quotes::CancellaPreventivo(n);
     EXPECT_TRUE(Testata(n).empty());
     EXPECT_TRUE(Righe(n).empty());
     EXPECT_EQ(Righe(altro).size(), 1u);
-    EXPECT_EQ(data_.count("AnagraficaPreventivi.mdb", "AnagraficaPreventivi"), 1);
-    EXPECT_EQ(data_.count("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale"), 1);
+    EXPECT_EQ(data_.count("AnagraficaPreventivi.mdb", "AnagraficaPreventivi", "Preventivo = ?", {n}), 0);
+    EXPECT_EQ(data_.count("AnagraficaPreventivi.mdb", "AnagraficaPreventivi", "Preventivo = ?", {altro}), 1);
+    EXPECT_EQ(data_.count("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale", "Preventivo = ?", {altro}), 1);
+    EXPECT_EQ(data_.count("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
+                          "Preventivo = ? and NumeroPrenotazione = 500", {n}), 1);
+    EXPECT_EQ(data_.count("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale", "Preventivo = ?", {n}), 1);
     EXPECT_EQ(Contatore(1), 43);
     const auto log = data_.rows("Storico.mdb", "Storico");
     ASSERT_EQ(log.size(), 1u);
@@ -241,6 +254,7 @@ TEST_F(Registro, DeletingKeepsCustomerCompositionAndCounter) {
     EXPECT_THROW(quotes::CancellaPreventivo(altro), db::Error);
     EXPECT_EQ(Testata(altro)["Descrizione"].AsString(), "ALTRO");
     EXPECT_EQ(Righe(altro).size(), 1u);
+    EXPECT_EQ(data_.count("AnagraficaPreventivi.mdb", "AnagraficaPreventivi", "Preventivo = ?", {altro}), 1);
     EXPECT_EQ(data_.count("Storico.mdb", "Storico"), 1);
 }
 

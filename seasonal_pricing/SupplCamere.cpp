@@ -220,11 +220,13 @@ void SupplCamere::Cancella() {
     g.Risposta = core::ConfermaCancellazione("Cancella Supplementi") ? forms::vbYes : forms::vbNo;
     if (g.Risposta != forms::vbYes) return;
     db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
-    if (rs.FindFirst(kRiga, {g.NumeroHotel, titolare, Intero(codice)})) {
-        // Deleted first: a deletion that fails leaves no log row claiming it.
-        rs.Delete();
-        core::ScriviStorico("AB", FormattaCampo(std::string_view(g.OperatoreCorrente), 0),
-                            "Cancellato Supplemento Camera : " + codice + " in " + titolare);
+    const db::Params riga{g.NumeroHotel, titolare, Intero(codice)};
+    if (rs.FindFirst(kRiga, riga)) {
+        // The row and its log row: both or neither.
+        core::ScritturaConStorico("Cancella supplemento", {{kFile, kTabella, kRiga, riga}}, "AB",
+                                  FormattaCampo(std::string_view(g.OperatoreCorrente), 0),
+                                  {"Cancellato Supplemento Camera : " + codice + " in " + titolare},
+                                  [&] { rs.Delete(); });
     }
     CaricaRighe();
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
+#include "core/modifica.h"
+#include "platform/db/scritture_contate.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
@@ -13,7 +17,7 @@
 #include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
 
-RIVIZIV_SERVER_TESTS("Supplementi.ACodeItsColumnCannotHold*");
+RIVIZIV_SERVER_TESTS("Supplementi.ACodeItsColumnCannotHold*:Supplementi.ADeletionAndItsLogRowAreOneChange");
 
 using forms::vbNo;
 using forms::vbYes;
@@ -230,6 +234,66 @@ TEST_F(Supplementi, AFailedDeleteLogsNothing) {
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(Righe("123").size(), 1u);
     EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
+}
+
+// The row and its log row are one change: whichever write is refused, the
+// supplements, the log and the recovery record are as they were, and the
+// failure comes back once; "&Cancella" again deletes the row and logs it once.
+TEST_F(Supplementi, ADeletionAndItsLogRowAreOneChange) {
+    const std::pair<const char*, const char*> tabelle[] = {
+        {kFile, kTab}, {"Storico.mdb", "Storico"}, {"Ripristino.mdb", "Modifiche"}};
+    const auto tutto = [&] {
+        std::vector<std::string> righe;
+        for (auto [file, tabella] : tabelle)
+            for (const auto& riga : data.rows(file, tabella)) {
+                std::string testo = tabella;
+                for (const auto& [campo, valore] : riga) testo += "|" + campo + "=" + valore.AsString();
+                righe.push_back(testo);
+            }
+        std::sort(righe.begin(), righe.end());
+        return righe;
+    };
+    const auto prepara = [&] {
+        for (auto [file, tabella] : tabelle) db::OpenDatabase(file).Execute(std::string("DELETE FROM ") + tabella);
+        Riga(1, "123", 12, "RIDUZIONE BAMBINI");
+        Riga(1, "123", 30, "SUPPL. VISTA MARE");
+    };
+    SupplCamere& f = Apri(123);
+    // `k`: the write refused (0 none); returns how many the deletion made.
+    const auto cancella = [&](int k) {
+        f.Text1(1).SetText("12");
+        ui.expectMsgBox("Sei sicuro?", "Cancella Supplementi", vbYes, kDomanda);
+        // The window says the failure once.
+        if (k > 0)
+            ui.expectMsgBox(forms::MatchesRegex("[\\s\\S]*Scrittura " + std::to_string(k) + " rifiutata[\\s\\S]*"),
+                            "Archivio Supplementi / Riduzioni", forms::vbOK, forms::vbExclamation);
+        db::FallisciAllaScrittura(k);
+        f.Tasto(2).click();
+        const int fatte = db::ScrittureContate();
+        db::FallisciAllaScrittura(0);
+        ui.verifyAllExpectationsMet();
+        return fatte;
+    };
+    const auto cancellata = [&] {
+        EXPECT_EQ(Righe("123"), (Lista{"30:SUPPL. VISTA MARE"}));
+        EXPECT_EQ(data.count("Storico.mdb", "Storico", "Operazione = 'Cancellato Supplemento Camera : 12 in 123'"), 1);
+        EXPECT_EQ(data.count("Storico.mdb", "Storico"), 1);
+        EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+    };
+    prepara();
+    const int scritture = cancella(0);
+    cancellata();
+    ASSERT_GE(scritture, 2) << "the row and its log row at least";
+    for (int k = 1; k <= scritture; ++k) {
+        SCOPED_TRACE("write " + std::to_string(k) + " of " + std::to_string(scritture));
+        prepara();
+        const auto prima = tutto();
+        cancella(k);
+        EXPECT_EQ(tutto(), prima);
+        EXPECT_FALSE(core::BloccoPrenotazioniPreso());
+        cancella(0);
+        cancellata();
+    }
 }
 
 TEST_F(Supplementi, ListClicksFillTheFieldInUse) {

@@ -367,18 +367,18 @@ void ArchCodici::Cancella() {
     if (core::ConfermaCancellazione("Cancella Codici")) {
         const int tipo = Tipo();
         db::Recordset rs = Tabella(tipo);
-        const bool trovato =
-            tipo == 3
-                ? rs.FindFirst(NomeUno, {G().NumeroHotel, tipo, FormattaCampo(std::string_view(Text1(1).Text()), 0)})
-                : rs.FindFirst(CodiceUno, {G().NumeroHotel, tipo, FormattaCampo(std::string_view(Text1(0).Text()), 0)});
-        if (trovato) {
+        const char* const criterio = tipo == 3 ? NomeUno : CodiceUno;
+        const db::Params valori{G().NumeroHotel, tipo,
+                                FormattaCampo(std::string_view(Text1(tipo == 3 ? 1 : 0).Text()), 0)};
+        if (rs.FindFirst(criterio, valori)) {
             // An operator's code is a personal access code: the log names the
             // operator only.
             const std::string codice = tipo == 7 ? std::string() : Campo(rs, "Sigla") + " - ";
             const std::string voce = "Cancellato Codice : " + codice + Campo(rs, "Descrizione");
-            // Deleted first: a deletion that fails leaves no log row claiming it.
-            rs.Delete();
-            core::ScriviStorico("AB", FormattaCampo(std::string_view(G().OperatoreCorrente), 0), voce);
+            // The row and its log row: both or neither.
+            core::ScritturaConStorico("Cancella codice", {{FileCodici(tipo), "CodiciVari", criterio, valori}}, "AB",
+                                      FormattaCampo(std::string_view(G().OperatoreCorrente), 0), {voce},
+                                      [&] { rs.Delete(); });
         }
         if (tipo != 3) CaricaLista(DelTipo, {G().NumeroHotel, tipo}, 9999);
     }

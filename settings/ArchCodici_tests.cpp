@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/globals.h"
+#include "core/modifica.h"
+#include "platform/db/scritture_contate.h"
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
@@ -14,7 +17,7 @@
 #include "testsupport/server_tests.h"
 #include "testsupport/test_data_folder.h"
 
-RIVIZIV_SERVER_TESTS("Codici.APaymentFormsCommission*");
+RIVIZIV_SERVER_TESTS("Codici.APaymentFormsCommission*:Codici.ADeletionAndItsLogRowAreOneChange");
 
 using settings::ArchCodici;
 using forms::vbNo;
@@ -314,6 +317,83 @@ TEST_F(Codici, AFailedDeleteLogsNothing) {
     ui.verifyAllExpectationsMet();
     EXPECT_EQ(data.count("CodiciVari.mdb", "CodiciVari", "Sigla = 'CI'"), 1);
     EXPECT_EQ(data.count("Storico.mdb", "Storico"), 0);
+}
+
+// A code and its log row are one change, for a code found by its sigla and
+// for a municipality found by its name, each in its own file: whichever
+// write is refused, the codes, the log and the recovery record are as they
+// were, and the failure is said once; "&Cancella" again deletes the code
+// and logs it once.
+TEST_F(Codici, ADeletionAndItsLogRowAreOneChange) {
+    struct Caso {
+        int tipo;
+        int casella;  // the box the code is found by
+        const char* digitato;
+        const char* voce;
+    };
+    const Caso casi[] = {{5, 0, "CI", "Cancellato Codice : CI - CARTA"},
+                         {3, 1, "ROMA", "Cancellato Codice : H501 - ROMA"}};
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE("type " + std::to_string(caso.tipo));
+        const std::string file = settings::FileCodici(caso.tipo);
+        const std::pair<std::string, const char*> tabelle[] = {
+            {file, "CodiciVari"}, {"Storico.mdb", "Storico"}, {"Ripristino.mdb", "Modifiche"}};
+        const auto tutto = [&] {
+            std::vector<std::string> righe;
+            for (const auto& [f, tabella] : tabelle)
+                for (const auto& riga : data.rows(f, tabella)) {
+                    std::string testo = tabella;
+                    for (const auto& [campo, valore] : riga) testo += "|" + campo + "=" + valore.AsString();
+                    righe.push_back(testo);
+                }
+            std::sort(righe.begin(), righe.end());
+            return righe;
+        };
+        const auto prepara = [&] {
+            for (const auto& [f, tabella] : tabelle) db::OpenDatabase(f).Execute(std::string("DELETE FROM ") + tabella);
+            Codice(1, 5, "CI", "CARTA");
+            Codice(1, 5, "PA", "PASSAPORTO");
+            Codice(1, 3, "H501", "ROMA", "00100", "RM");
+            Codice(1, 3, "D612", "FIRENZE", "50100", "FI");
+        };
+        // `k`: the write refused (0 none); returns how many the deletion made.
+        const auto cancella = [&](int k) {
+            ArchCodici& f = Apri(caso.tipo);
+            f.Text1(caso.casella).SetText(caso.digitato);
+            ui.expectMsgBox("Sei sicuro?", "Cancella Codici", vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+            // The window says the failure once.
+            if (k > 0)
+                ui.expectMsgBox(forms::MatchesRegex("[\\s\\S]*Scrittura " + std::to_string(k) + " rifiutata[\\s\\S]*"),
+                                "Archivio Codici Convenzionali", forms::vbOK, forms::vbExclamation);
+            db::FallisciAllaScrittura(k);
+            f.Tasto(1).click();
+            const int fatte = db::ScrittureContate();
+            db::FallisciAllaScrittura(0);
+            ui.verifyAllExpectationsMet();
+            f.Unload();
+            return fatte;
+        };
+        const auto cancellato = [&] {
+            EXPECT_EQ(data.count(file, "CodiciVari", "Tipo = ?", {caso.tipo}), 1);
+            EXPECT_EQ(data.count("Storico.mdb", "Storico", "Operazione = ?", {caso.voce}), 1);
+            EXPECT_EQ(data.count("Storico.mdb", "Storico"), 1);
+            EXPECT_EQ(data.count("Ripristino.mdb", "Modifiche"), 0);
+        };
+        prepara();
+        const int scritture = cancella(0);
+        cancellato();
+        ASSERT_GE(scritture, 2) << "the code and its log row at least";
+        for (int k = 1; k <= scritture; ++k) {
+            SCOPED_TRACE("write " + std::to_string(k) + " of " + std::to_string(scritture));
+            prepara();
+            const auto prima = tutto();
+            cancella(k);
+            EXPECT_EQ(tutto(), prima);
+            EXPECT_FALSE(core::BloccoPrenotazioniPreso());
+            cancella(0);
+            cancellato();
+        }
+    }
 }
 
 TEST_F(Codici, NameSearchAndPrintAndColours) {
