@@ -39,6 +39,34 @@ std::string Data(long giorno) {
            text::ZeroFill(static_cast<unsigned>(ymd.day()), 2);
 }
 
+using Parti = std::vector<std::map<std::string, db::Value>>;
+
+// The current line of `rs` takes the first of the runs of nights `pezzi`
+// (each first night and the day after its last); a copy of it for each other
+// run, every field but the dates kept, waits in `parti` for AggiungiParti,
+// so that the lines being walked are not joined by the new ones.
+void Dividi(db::Recordset& rs, const std::vector<std::pair<long, long>>& pezzi, Parti& parti) {
+    for (size_t k = 1; k < pezzi.size(); ++k) {
+        std::map<std::string, db::Value> parte;
+        for (const std::string& campo : rs.Fields()) parte[campo] = rs[campo].Get();
+        parte["DataInizio"] = Data(pezzi[k].first);
+        parte["DataFine"] = Data(pezzi[k].second);
+        parti.push_back(std::move(parte));
+    }
+    rs.Edit();
+    rs["DataInizio"] = Data(pezzi.front().first);
+    rs["DataFine"] = Data(pezzi.front().second);
+    rs.Update();
+}
+
+void AggiungiParti(db::Recordset& rs, const Parti& parti) {
+    for (const auto& parte : parti) {
+        rs.AddNew();
+        for (const auto& [campo, valore] : parte) rs[campo] = valore;
+        rs.Update();
+    }
+}
+
 // A stored line as the recount needs it again after the room's lines were read.
 struct Riga {
     std::map<std::string, db::Value> campi;
@@ -248,7 +276,7 @@ void TogliPeriodoRighe(const std::string& camera, int32_t prenotazione, const So
     db::Database d = db::OpenDatabase(core::FileArrangiamento());
     db::Recordset rs = d.OpenRecordset(std::string(kRigheCamera) + kNelSoggiorno,
                                        {core::G().NumeroHotel, prenotazione, camera, tolto.partenza, tolto.arrivo});
-    std::vector<std::map<std::string, db::Value>> parti;
+    Parti parti;
     for (; !rs.Eof(); rs.MoveNext()) {
         const auto dal = GiornoArchivio(rs["DataInizio"].AsString()), al = GiornoArchivio(rs["DataFine"].AsString());
         if (!dal || !al) continue;
@@ -266,23 +294,9 @@ void TogliPeriodoRighe(const std::string& camera, int32_t prenotazione, const So
             continue;
         }
         if (tratti.size() == 1 && tratti.front() == std::pair{*dal, *al}) continue;
-        for (size_t k = 1; k < tratti.size(); ++k) {
-            std::map<std::string, db::Value> parte;
-            for (const std::string& campo : rs.Fields()) parte[campo] = rs[campo].Get();
-            parte["DataInizio"] = Data(tratti[k].first);
-            parte["DataFine"] = Data(tratti[k].second);
-            parti.push_back(std::move(parte));
-        }
-        rs.Edit();
-        rs["DataInizio"] = Data(tratti.front().first);
-        rs["DataFine"] = Data(tratti.front().second);
-        rs.Update();
+        Dividi(rs, tratti, parti);
     }
-    for (const auto& parte : parti) {
-        rs.AddNew();
-        for (const auto& [campo, valore] : parte) rs[campo] = valore;
-        rs.Update();
-    }
+    AggiungiParti(rs, parti);
 }
 
 void TagliaRigheAiSoggiorni(const std::string& camera, int32_t prenotazione,
@@ -300,7 +314,7 @@ void TagliaRigheAiSoggiorni(const std::string& camera, int32_t prenotazione,
     };
     db::Database d = db::OpenDatabase(core::FileArrangiamento());
     db::Recordset rs = d.OpenRecordset(kRigheCamera, {core::G().NumeroHotel, prenotazione, camera});
-    std::vector<std::map<std::string, db::Value>> parti;
+    Parti parti;
     for (; !rs.Eof(); rs.MoveNext()) {
         const auto dal = GiornoArchivio(rs["DataInizio"].AsString()), al = GiornoArchivio(rs["DataFine"].AsString());
         if (!dal || !al || *al - *dal < 2) continue;
@@ -328,23 +342,9 @@ void TagliaRigheAiSoggiorni(const std::string& camera, int32_t prenotazione,
         } else {
             for (size_t k = 0; k + 1 < tagli.size(); ++k) pezzi.emplace_back(tagli[k], tagli[k + 1]);
         }
-        for (size_t k = 1; k < pezzi.size(); ++k) {
-            std::map<std::string, db::Value> parte;
-            for (const std::string& campo : rs.Fields()) parte[campo] = rs[campo].Get();
-            parte["DataInizio"] = Data(pezzi[k].first);
-            parte["DataFine"] = Data(pezzi[k].second);
-            parti.push_back(std::move(parte));
-        }
-        rs.Edit();
-        rs["DataInizio"] = Data(pezzi.front().first);
-        rs["DataFine"] = Data(pezzi.front().second);
-        rs.Update();
+        Dividi(rs, pezzi, parti);
     }
-    for (const auto& parte : parti) {
-        rs.AddNew();
-        for (const auto& [campo, valore] : parte) rs[campo] = valore;
-        rs.Update();
-    }
+    AggiungiParti(rs, parti);
 }
 
 void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggiorno, const SoggiornoCamera* prima,
