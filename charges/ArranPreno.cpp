@@ -201,18 +201,6 @@ void ArranPreno::InvioUnitario() {
 
 // ---- Commands -------------------------------------------------------------------------
 
-void ArranPreno::Tasto_Click(int Index) {
-    if (Index < 0 || Index > 3 || !Autorizzato(Index)) return;
-    Sorvegliato([&] {
-        switch (Index) {
-        case 0: Registra(); break;
-        case 1: Cancella(); break;
-        case 2: Esci(); break;
-        case 3: Preventivo(); break;
-        }
-    });
-}
-
 void ArranPreno::Registra() {
     auto& g = G();
     if (!ValoriAccettati()) return;

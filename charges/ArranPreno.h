@@ -22,7 +22,6 @@ public:
     void Text1_GotFocus(int Index) override;
     void Text1_KeyPress(int Index, int& KeyAscii) override;
     void Text1_LostFocus(int Index) override;
-    void Tasto_Click(int Index) override;
 
     // Form-level state. It outlives the window on purpose: a new opening
     // finds the previous opening's values until they are set again.
@@ -41,9 +40,9 @@ private:
     void InvioArrangiamento();
     void InvioVoce();
     void InvioUnitario();
-    void Registra();
-    void Cancella();
-    void Preventivo();
+    void Registra() override;
+    void Cancella() override;
+    void Preventivo() override;
 
     // The stored line the boxes were loaded from by a pick in the line list,
     // by its key: registered under another account, that line moves there.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "charges/arrangiamento.h"
+#include "charges/giorni.h"
 #include "charges/tariffe.h"
 #include "core/righe_stagione.h"
 #include "core/dates.h"
@@ -30,20 +31,40 @@ constexpr const char* kRigheCamera =
 // A line with a night inside a stay (its departure, then its arrival).
 constexpr const char* kNelSoggiorno = " AND DataInizio < ? AND DataFine > ?";
 
-// "YYYYMMDD" as a day number and back; nullopt for anything else.
-std::optional<long> Giorno(std::string_view d) {
-    if (!core::CtrlData(std::string_view(core::DataVideo(d)))) return std::nullopt;
-    using namespace std::chrono;
-    const year_month_day ymd{year{static_cast<int>(text::Val(text::Mid(d, 1, 4)))},
-                             month{static_cast<unsigned>(text::Val(text::Mid(d, 5, 2)))},
-                             day{static_cast<unsigned>(text::Val(text::Mid(d, 7, 2)))}};
-    return static_cast<long>(sys_days{ymd}.time_since_epoch().count());
-}
+// A day number as "YYYYMMDD".
 std::string Data(long giorno) {
     using namespace std::chrono;
     const year_month_day ymd{sys_days{days{giorno}}};
     return text::ZeroFill(static_cast<int>(ymd.year()), 4) + text::ZeroFill(static_cast<unsigned>(ymd.month()), 2) +
            text::ZeroFill(static_cast<unsigned>(ymd.day()), 2);
+}
+
+using Parti = std::vector<std::map<std::string, db::Value>>;
+
+// The current line of `rs` takes the first of the runs of nights `pezzi`
+// (each first night and the day after its last); a copy of it for each other
+// run, every field but the dates kept, waits in `parti` for AggiungiParti,
+// so that the lines being walked are not joined by the new ones.
+void Dividi(db::Recordset& rs, const std::vector<std::pair<long, long>>& pezzi, Parti& parti) {
+    for (size_t k = 1; k < pezzi.size(); ++k) {
+        std::map<std::string, db::Value> parte;
+        for (const std::string& campo : rs.Fields()) parte[campo] = rs[campo].Get();
+        parte["DataInizio"] = Data(pezzi[k].first);
+        parte["DataFine"] = Data(pezzi[k].second);
+        parti.push_back(std::move(parte));
+    }
+    rs.Edit();
+    rs["DataInizio"] = Data(pezzi.front().first);
+    rs["DataFine"] = Data(pezzi.front().second);
+    rs.Update();
+}
+
+void AggiungiParti(db::Recordset& rs, const Parti& parti) {
+    for (const auto& parte : parti) {
+        rs.AddNew();
+        for (const auto& [campo, valore] : parte) rs[campo] = valore;
+        rs.Update();
+    }
 }
 
 // A stored line as the recount needs it again after the room's lines were read.
@@ -103,7 +124,7 @@ void ScriviNotte(db::Recordset& rs, const Riga& modello, long notte) {
 // of a shared key keeps its lines there).
 bool DiAltri(const std::vector<SoggiornoCamera>& altri, long notte) {
     for (const SoggiornoCamera& a : altri) {
-        const auto dal = Giorno(a.arrivo), al = Giorno(a.partenza);
+        const auto dal = GiornoArchivio(a.arrivo), al = GiornoArchivio(a.partenza);
         if (dal && al && *dal <= notte && notte < *al) return true;
     }
     return false;
@@ -111,7 +132,7 @@ bool DiAltri(const std::vector<SoggiornoCamera>& altri, long notte) {
 // Whether a night from `dal` up to `al` is one of the stays `altri`.
 bool NotteDiAltri(const std::vector<SoggiornoCamera>& altri, long dal, long al) {
     for (const SoggiornoCamera& a : altri) {
-        const auto arrivo = Giorno(a.arrivo), partenza = Giorno(a.partenza);
+        const auto arrivo = GiornoArchivio(a.arrivo), partenza = GiornoArchivio(a.partenza);
         if (arrivo && partenza && *arrivo < al && dal < *partenza) return true;
     }
     return false;
@@ -119,7 +140,7 @@ bool NotteDiAltri(const std::vector<SoggiornoCamera>& altri, long dal, long al) 
 // Whether the nights from `dal` up to `al` lie inside one of the stays `altri`.
 bool DentroAltri(const std::vector<SoggiornoCamera>& altri, long dal, long al) {
     for (const SoggiornoCamera& a : altri) {
-        const auto arrivo = Giorno(a.arrivo), partenza = Giorno(a.partenza);
+        const auto arrivo = GiornoArchivio(a.arrivo), partenza = GiornoArchivio(a.partenza);
         if (arrivo && partenza && *arrivo <= dal && al <= *partenza) return true;
     }
     return false;
@@ -165,7 +186,7 @@ std::map<Serie, NottiDigitate> SerieDigitate(const std::vector<Riga>& righe, lon
 std::vector<NotteTolta> NottiDigitateParziali(db::Database& arr, const std::string& camera,
                                               const SoggiornoCamera& prima) {
     std::vector<NotteTolta> notti;
-    const auto arrivo = Giorno(prima.arrivo), partenza = Giorno(prima.partenza);
+    const auto arrivo = GiornoArchivio(prima.arrivo), partenza = GiornoArchivio(prima.partenza);
     if (!arrivo || !partenza || *arrivo >= *partenza) return notti;
     std::vector<Riga> righe;
     std::vector<std::string> descrizioni;
@@ -175,7 +196,7 @@ std::vector<NotteTolta> NottiDigitateParziali(db::Database& arr, const std::stri
          !rs.Eof(); rs.MoveNext()) {
         Riga r;
         for (const char* campo : kCampi) r.campi[campo] = rs[campo].Get();
-        const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
+        const auto dal = GiornoArchivio(rs["DataInizio"].AsString()), al = GiornoArchivio(rs["DataFine"].AsString());
         if (!dal || !al || !Digitata(r)) continue;
         r.dal = *dal;
         r.al = *al;
@@ -194,6 +215,15 @@ std::vector<NotteTolta> NottiDigitateParziali(db::Database& arr, const std::stri
 
 }  // namespace
 
+std::optional<long> GiornoArchivio(std::string_view d) {
+    if (!core::CtrlData(std::string_view(core::DataVideo(d)))) return std::nullopt;
+    using namespace std::chrono;
+    const year_month_day ymd{year{static_cast<int>(text::Val(text::Mid(d, 1, 4)))},
+                             month{static_cast<unsigned>(text::Val(text::Mid(d, 5, 2)))},
+                             day{static_cast<unsigned>(text::Val(text::Mid(d, 7, 2)))}};
+    return static_cast<long>(sys_days{ymd}.time_since_epoch().count());
+}
+
 void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& prima,
                        const SoggiornoCamera& dopo, const std::vector<SoggiornoCamera>& altri) {
     const bool tuttoIlPeriodo = core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "N";
@@ -202,9 +232,9 @@ void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const So
                                        {core::G().NumeroHotel, prenotazione, camera, prima.partenza, prima.arrivo});
     for (; !rs.Eof(); rs.MoveNext()) {
         std::string inizio = rs["DataInizio"].AsString(), fine = rs["DataFine"].AsString();
-        const auto notte = Giorno(inizio), dopoNotte = Giorno(fine);
+        const auto notte = GiornoArchivio(inizio), dopoNotte = GiornoArchivio(fine);
         if (notte && dopoNotte && NotteDiAltri(altri, *notte, *dopoNotte)) continue;
-        const auto arrivoDopo = Giorno(dopo.arrivo);
+        const auto arrivoDopo = GiornoArchivio(dopo.arrivo);
         if (PercentualeRiga(rs["TipoArran"].AsString()) && inizio == prima.arrivo && arrivoDopo) {
             // A share of the whole stay's board, kept on its first night:
             // it stays on the first night of the new stay.
@@ -241,14 +271,14 @@ void SpostaRigheCamera(const std::string& camera, int32_t prenotazione, const So
 
 void TogliPeriodoRighe(const std::string& camera, int32_t prenotazione, const SoggiornoCamera& tolto,
                        const std::vector<SoggiornoCamera>& restano) {
-    const auto arrivo = Giorno(tolto.arrivo), partenza = Giorno(tolto.partenza);
+    const auto arrivo = GiornoArchivio(tolto.arrivo), partenza = GiornoArchivio(tolto.partenza);
     if (!arrivo || !partenza || *arrivo >= *partenza) return;
     db::Database d = db::OpenDatabase(core::FileArrangiamento());
     db::Recordset rs = d.OpenRecordset(std::string(kRigheCamera) + kNelSoggiorno,
                                        {core::G().NumeroHotel, prenotazione, camera, tolto.partenza, tolto.arrivo});
-    std::vector<std::map<std::string, db::Value>> parti;
+    Parti parti;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
+        const auto dal = GiornoArchivio(rs["DataInizio"].AsString()), al = GiornoArchivio(rs["DataFine"].AsString());
         if (!dal || !al) continue;
         // The runs of the line's nights that stay.
         std::vector<std::pair<long, long>> tratti;
@@ -264,30 +294,16 @@ void TogliPeriodoRighe(const std::string& camera, int32_t prenotazione, const So
             continue;
         }
         if (tratti.size() == 1 && tratti.front() == std::pair{*dal, *al}) continue;
-        for (size_t k = 1; k < tratti.size(); ++k) {
-            std::map<std::string, db::Value> parte;
-            for (const std::string& campo : rs.Fields()) parte[campo] = rs[campo].Get();
-            parte["DataInizio"] = Data(tratti[k].first);
-            parte["DataFine"] = Data(tratti[k].second);
-            parti.push_back(std::move(parte));
-        }
-        rs.Edit();
-        rs["DataInizio"] = Data(tratti.front().first);
-        rs["DataFine"] = Data(tratti.front().second);
-        rs.Update();
+        Dividi(rs, tratti, parti);
     }
-    for (const auto& parte : parti) {
-        rs.AddNew();
-        for (const auto& [campo, valore] : parte) rs[campo] = valore;
-        rs.Update();
-    }
+    AggiungiParti(rs, parti);
 }
 
 void TagliaRigheAiSoggiorni(const std::string& camera, int32_t prenotazione,
                             const std::vector<SoggiornoCamera>& soggiorni) {
     std::vector<std::pair<long, long>> stati;
     for (const SoggiornoCamera& s : soggiorni) {
-        const auto dal = Giorno(s.arrivo), al = Giorno(s.partenza);
+        const auto dal = GiornoArchivio(s.arrivo), al = GiornoArchivio(s.partenza);
         if (dal && al && *dal < *al) stati.emplace_back(*dal, *al);
     }
     if (stati.size() < 2) return;
@@ -298,9 +314,9 @@ void TagliaRigheAiSoggiorni(const std::string& camera, int32_t prenotazione,
     };
     db::Database d = db::OpenDatabase(core::FileArrangiamento());
     db::Recordset rs = d.OpenRecordset(kRigheCamera, {core::G().NumeroHotel, prenotazione, camera});
-    std::vector<std::map<std::string, db::Value>> parti;
+    Parti parti;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
+        const auto dal = GiornoArchivio(rs["DataInizio"].AsString()), al = GiornoArchivio(rs["DataFine"].AsString());
         if (!dal || !al || *al - *dal < 2) continue;
         // The pieces between the stays' ends that fall inside the line.
         std::vector<long> tagli{*dal, *al};
@@ -326,23 +342,9 @@ void TagliaRigheAiSoggiorni(const std::string& camera, int32_t prenotazione,
         } else {
             for (size_t k = 0; k + 1 < tagli.size(); ++k) pezzi.emplace_back(tagli[k], tagli[k + 1]);
         }
-        for (size_t k = 1; k < pezzi.size(); ++k) {
-            std::map<std::string, db::Value> parte;
-            for (const std::string& campo : rs.Fields()) parte[campo] = rs[campo].Get();
-            parte["DataInizio"] = Data(pezzi[k].first);
-            parte["DataFine"] = Data(pezzi[k].second);
-            parti.push_back(std::move(parte));
-        }
-        rs.Edit();
-        rs["DataInizio"] = Data(pezzi.front().first);
-        rs["DataFine"] = Data(pezzi.front().second);
-        rs.Update();
+        Dividi(rs, pezzi, parti);
     }
-    for (const auto& parte : parti) {
-        rs.AddNew();
-        for (const auto& [campo, valore] : parte) rs[campo] = valore;
-        rs.Update();
-    }
+    AggiungiParti(rs, parti);
 }
 
 void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggiorno, const SoggiornoCamera* prima,
@@ -352,10 +354,10 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
     const bool condivisa = !altri.empty();
     const int16_t hotel = g.NumeroHotel;
     db::Database arr = db::OpenDatabase(core::FileArrangiamento());
-    const std::optional<long> arrivo = Giorno(soggiorno.arrivo), partenza = Giorno(soggiorno.partenza);
+    const std::optional<long> arrivo = GiornoArchivio(soggiorno.arrivo), partenza = GiornoArchivio(soggiorno.partenza);
     const bool periodo = arrivo && partenza && *arrivo < *partenza;
     const bool taglia = periodo && !soggiorno.soloImporti;
-    const bool primaValida = prima && Giorno(prima->arrivo) && Giorno(prima->partenza) && prima->arrivo < prima->partenza;
+    const bool primaValida = prima && GiornoArchivio(prima->arrivo) && GiornoArchivio(prima->partenza) && prima->arrivo < prima->partenza;
     // The room's own lines: every line of the key, or, where the key is
     // shared, those with a night in the stay they lie on.
     const auto righeCamera = [&](bool soloSue, const SoggiornoCamera* dove, const SoggiornoCamera* ancheDove = nullptr) {
@@ -395,8 +397,8 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
         if (spostata) SpostaRigheCamera(camera, g.NumeroPrenotazione, *prima, soggiorno, altri);
         // The runs of one-night lines that reached an end of the old stay go
         // on over the nights the stay gained beyond it.
-        const long arrivoPrima = primaValida ? Giorno(prima->arrivo).value_or(0) : 0;
-        const long partenzaPrima = primaValida ? Giorno(prima->partenza).value_or(0) : 0;
+        const long arrivoPrima = primaValida ? GiornoArchivio(prima->arrivo).value_or(0) : 0;
+        const long partenzaPrima = primaValida ? GiornoArchivio(prima->partenza).value_or(0) : 0;
         const bool notti = primaValida && core::LeggiParametro(core::ParametroArrangiamentoStagionale) == "S";
         std::map<Serie, Riga> primaNotte, ultimaNotte;
         std::vector<Riga> righe;
@@ -406,7 +408,7 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
             for (db::Recordset rs = righeCamera(false, prima); !rs.Eof(); rs.MoveNext()) {
                 Riga r;
                 for (const char* campo : kCampi) r.campi[campo] = rs[campo].Get();
-                const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
+                const auto dal = GiornoArchivio(rs["DataInizio"].AsString()), al = GiornoArchivio(rs["DataFine"].AsString());
                 if (!dal || !al) continue;
                 r.dal = *dal;
                 r.al = *al;
@@ -427,7 +429,7 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
         }
         // Every line inside the stay; one with no night left in it goes.
         for (db::Recordset rs = righeCamera(condivisa, &soggiorno, primaValida ? prima : nullptr); !rs.Eof(); rs.MoveNext()) {
-            const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
+            const auto dal = GiornoArchivio(rs["DataInizio"].AsString()), al = GiornoArchivio(rs["DataFine"].AsString());
             if (!dal || !al) continue;
             long inizio = std::max(*dal, *arrivo), fine = std::min(*al, *partenza);
             // The nights another room line of the key covers stay with the line.
@@ -461,7 +463,7 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
         if (!digitate.empty()) {
             std::set<std::pair<long long, std::string>> restano;
             for (db::Recordset rs = righeCamera(false, nullptr); !rs.Eof(); rs.MoveNext()) {
-                const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
+                const auto dal = GiornoArchivio(rs["DataInizio"].AsString()), al = GiornoArchivio(rs["DataFine"].AsString());
                 if (!dal || !al) continue;
                 for (long notte = *dal; notte < *al; ++notte) restano.emplace(rs["VoceAddebito"].AsLong(), Data(notte));
             }
@@ -480,7 +482,7 @@ void RicontaRigheCamera(const std::string& camera, const SoggiornoCamera& soggio
     const auto delSoggiorno = [&](db::Recordset& rs) {
         if (!(rs["DataInizio"].AsString() < rs["DataFine"].AsString())) return false;
         if (condivisa && arrivo && partenza) {
-            const auto dal = Giorno(rs["DataInizio"].AsString()), al = Giorno(rs["DataFine"].AsString());
+            const auto dal = GiornoArchivio(rs["DataInizio"].AsString()), al = GiornoArchivio(rs["DataFine"].AsString());
             if (dal && al && (*dal < *arrivo || *al > *partenza) && DentroAltri(altri, *dal, *al)) return false;
         }
         return true;

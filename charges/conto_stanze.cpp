@@ -1,7 +1,6 @@
 // The room rows of a booking against their charge lines, as a change of the
 // lines outside the save measures them: see conto_camera.h.
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "charges/arrangiamento.h"
 #include "charges/conto_camera.h"
+#include "charges/giorni.h"
 #include "charges/tariffe.h"
 #include "core/righe_stagione.h"
 #include "core/dates.h"
@@ -24,18 +24,10 @@ namespace {
 using text::Currency;
 using text::Trim;
 
-constexpr const char* kRigheCamera =
-    "SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ?";
-
-// "YYYYMMDD" as a day number; nullopt for anything else.
-std::optional<long> Giorno(std::string_view d) {
-    if (!core::CtrlData(std::string_view(core::DataVideo(d)))) return std::nullopt;
-    using namespace std::chrono;
-    const year_month_day ymd{year{static_cast<int>(text::Val(text::Mid(d, 1, 4)))},
-                             month{static_cast<unsigned>(text::Val(text::Mid(d, 5, 2)))},
-                             day{static_cast<unsigned>(text::Val(text::Mid(d, 7, 2)))}};
-    return static_cast<long>(sys_days{ymd}.time_since_epoch().count());
-}
+// A room's lines that lie inside a stay (its arrival, then its departure).
+constexpr const char* kRigheNelSoggiorno =
+    "SELECT * FROM Arrangiamento WHERE NumeroHotel = ? AND CodiceCliente = ? AND NumeroCamera = ? "
+    "AND DataInizio >= ? AND DataFine <= ?";
 
 }  // namespace
 
@@ -59,11 +51,11 @@ RigheStanze LeggiRigheStanze(int16_t hotel, int32_t n) {
                                                      c["RigheCamera"].AsString(), arrivo, partenza)];
         s.giorniTariffa = static_cast<long>(c["GiorniTariffa"].AsLong());
         s.offerta = Trim(c["OffertaS"].AsString());
-        const auto dal = Giorno(arrivo), al = Giorno(partenza);
+        const auto dal = GiornoArchivio(arrivo), al = GiornoArchivio(partenza);
         std::vector<bool> coperte(dal && al && *dal < *al ? static_cast<size_t>(*al - *dal) : 0);
         VociDellaCostruzione voci(c["NumeroCamera"].AsString());
         // The key's lines inside the stay: the room line's own.
-        for (db::Recordset r = arr.OpenRecordset(std::string(kRigheCamera) + " AND DataInizio >= ? AND DataFine <= ?",
+        for (db::Recordset r = arr.OpenRecordset(kRigheNelSoggiorno,
                                                  {hotel, n,
                                                   CameraRighe(c["NumeroCamera"].AsString(), c["TipoCamera"].AsString(),
                                                               c["RigheCamera"].AsString()),
@@ -72,7 +64,7 @@ RigheStanze LeggiRigheStanze(int16_t hotel, int32_t n) {
             s.somma += r["ImportoTotale"].AsCurrency();
             if (!voci.DellaPensione(r)) s.extra += r["ImportoTotale"].AsCurrency();
             ++s.quante;
-            const auto inizio = Giorno(r["DataInizio"].AsString()), fine = Giorno(r["DataFine"].AsString());
+            const auto inizio = GiornoArchivio(r["DataInizio"].AsString()), fine = GiornoArchivio(r["DataFine"].AsString());
             if (!dal || !inizio || !fine) continue;
             for (long g = *inizio; g < *fine; ++g)
                 if (g >= *dal && static_cast<size_t>(g - *dal) < coperte.size()) coperte[static_cast<size_t>(g - *dal)] = true;
@@ -88,7 +80,7 @@ namespace {
 db::Recordset RigheNelSoggiorno(const std::string& camera, int32_t prenotazione, const std::string& arrivo,
                                 const std::string& partenza) {
     return db::OpenDatabase(core::FileArrangiamento())
-        .OpenRecordset(std::string(kRigheCamera) + " AND DataInizio >= ? AND DataFine <= ?",
+        .OpenRecordset(kRigheNelSoggiorno,
                        {core::G().NumeroHotel, prenotazione, camera, arrivo, partenza});
 }
 

@@ -569,6 +569,18 @@ void FoglioArrangiamento::RegistraCancellazione(const std::string& operatore) {
                             " della Camera n. " + Trim(g.CameraArrangiamento));
 }
 
+void FoglioArrangiamento::Tasto_Click(int Index) {
+    if (Index < 0 || Index > 3 || !Autorizzato(Index)) return;
+    Sorvegliato([&] {
+        switch (Index) {
+        case 0: Registra(); break;
+        case 1: Cancella(); break;
+        case 2: Esci(); break;
+        case 3: Preventivo(); break;
+        }
+    });
+}
+
 void FoglioArrangiamento::Esci() {
     auto& g = G();
     if (!Riempito(Text1(2).Text()) &&

@@ -124,9 +124,15 @@ public:
     virtual void Text1_GotFocus(int Index) = 0;
     virtual void Text1_KeyPress(int Index, int& KeyAscii) = 0;
     virtual void Text1_LostFocus(int Index) = 0;
-    virtual void Tasto_Click(int Index) = 0;
+    // 0 saves the line, 1 deletes it, 2 closes the sheet, 3 hands the quote over.
+    void Tasto_Click(int Index);
 
 protected:
+    // ---- The buttons' commands, each sheet's own
+    virtual void Registra() = 0;
+    virtual void Cancella() = 0;
+    virtual void Preventivo() = 0;
+
     // ---- Opening
     // The columns of the three lists and the frame's title.
     void ImpostaColonne();

@@ -268,19 +268,32 @@ void NoteAbituali::Registra() {
     Combo1->SetListIndex(primaNuova_ - 3);
 }
 
-void NoteAbituali::Cancella() {
-    const int32_t n = NumeroScelto();
+// Runs `cambia` on the register of notes (opened only when `apri`), then
+// shows the list again; false when it failed, the user told.
+bool NoteAbituali::CambiaNote(const std::function<void(db::Recordset&)>& cambia, bool apri) {
     try {
-        if (n >= 1 && n < NotaPreferenze) {
+        if (apri) {
             db::Recordset rs = db::OpenDatabase("Note_Abituali.mdb").OpenRecordset("Note_Abituali");
-            if (rs.FindFirst(NotaDelProprietario, {TipoCodice, CodiceAnagrafica, n})) rs.Delete();
+            cambia(rs);
         }
         CaricaLista();
     } catch (const db::Error& e) {
         if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
         Avviso(e);
-        return;
+        return false;
     }
+    return true;
+}
+
+void NoteAbituali::Cancella() {
+    const int32_t n = NumeroScelto();
+    // The special notes are not deleted from here: the register is not even opened for them.
+    const bool cancellata = CambiaNote(
+        [&](db::Recordset& rs) {
+            if (rs.FindFirst(NotaDelProprietario, {TipoCodice, CodiceAnagrafica, n})) rs.Delete();
+        },
+        n >= 1 && n < NotaPreferenze);
+    if (!cancellata) return;
     CaricaNumeri();
     Combo1->SetListIndex(0);
     Combo1->SetFocus();

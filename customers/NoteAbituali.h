@@ -5,10 +5,15 @@
 // (9998). All owners' notes live in Note_Abituali under hotel 1. Opened
 // through customers::ApriNoteAbituali(tipo, codice).
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/colonna_lista.h"
 #include "platform/forms/forms.h"
+
+namespace db {
+class Recordset;
+}
 
 namespace customers {
 
@@ -46,6 +51,7 @@ private:
     void MostraNota(int32_t numero);
     void Registra();
     void Cancella();
+    bool CambiaNote(const std::function<void(db::Recordset&)>& cambia, bool apri = true);
     int32_t NumeroScelto() const;
 
     core::LayoutColonne colonne_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/forms/forms.h"
+#include "platform/non_copiabile.h"
 
 class QEventLoop;
 class QWidget;
@@ -27,12 +28,10 @@ class FormWindow;
 // RIVIZIV_QT_WARNINGS=1 lets everything through. The driver holds one; the program also
 // makes one before the application object, whose start prints some of them. Instances
 // nest: the last made must be the first destroyed.
-class ToolkitNoiseFilter {
+class ToolkitNoiseFilter : NonCopiabile {
 public:
     ToolkitNoiseFilter();
     ~ToolkitNoiseFilter();
-    ToolkitNoiseFilter(const ToolkitNoiseFilter&) = delete;
-    ToolkitNoiseFilter& operator=(const ToolkitNoiseFilter&) = delete;
 
     // Whether a message of this type, logging category and text is the toolkit's noise.
     static bool IsNoise(QtMsgType type, const char* category, const QString& message);

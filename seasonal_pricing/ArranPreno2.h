@@ -22,7 +22,6 @@ public:
 
     void Form_Activate() override;
     void List1_Click(int Index) override;
-    void Tasto_Click(int Index) override;
     void Text1_GotFocus(int Index) override;
     void Text1_KeyPress(int Index, int& KeyAscii) override;
     void Text1_LostFocus(int Index) override;
@@ -50,11 +49,12 @@ private:
     void Invio(int Index);
     void InvioVoce();
     void InvioUnitario();
-    void Registra();
+    void Registra() override;
     // `restata`: the stored line the boxes restate (read before anything
     // was written), which keeps its amounts.
     bool RegistraRighe(const std::optional<RigaRestata>& restata);
-    void Cancella();
+    void Cancella() override;
+    void Preventivo() override;
     // The lines of a build, all or none.
     template <class Scrivi>
     bool Costruisci(Scrivi&& scrivi);

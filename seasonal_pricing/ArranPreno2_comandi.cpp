@@ -34,17 +34,7 @@ std::string Errore(const db::Error& e) {
 
 }  // namespace
 
-void ArranPreno2::Tasto_Click(int Index) {
-    if (Index < 0 || Index > 3 || !Autorizzato(Index)) return;
-    Sorvegliato([&] {
-        switch (Index) {
-        case 0: Registra(); break;
-        case 1: Cancella(); break;
-        case 2: Esci(); break;
-        case 3: charges::scheda::ConsegnaPreventivo(); break;
-        }
-    });
-}
+void ArranPreno2::Preventivo() { charges::scheda::ConsegnaPreventivo(); }
 
 void ArranPreno2::Registra() {
     auto& g = G();

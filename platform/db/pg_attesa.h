@@ -12,6 +12,8 @@
 #include <chrono>
 #include <string>
 
+#include "platform/non_copiabile.h"
+
 namespace db::pg {
 
 // The bound. Above the longest wait the program asks of the server (a lock
@@ -52,12 +54,10 @@ bool Raggiunto(const std::string& connessione);
 // inside the click that opened it): what runs on in the outer one once the
 // dialog closes goes on as the last action in the dialog left things. Per
 // thread: outside any action every wait is bounded on its own.
-class Azione {
+class Azione : NonCopiabile {
 public:
     Azione();
     ~Azione();
-    Azione(const Azione&) = delete;
-    Azione& operator=(const Azione&) = delete;
 };
 // The innermost action under way on this thread, as a number no other
 // action of the process has had; 0 outside any. What is read once per action
@@ -90,12 +90,10 @@ bool ConfermataNellAzione();
 // from a counter for a record the action has still to write. A failure met
 // after it, before the record is written, is said as a change not stored,
 // for nothing the user asked was stored.
-class ScritturaAccessoria {
+class ScritturaAccessoria : NonCopiabile {
 public:
     ScritturaAccessoria();
     ~ScritturaAccessoria();
-    ScritturaAccessoria(const ScritturaAccessoria&) = delete;
-    ScritturaAccessoria& operator=(const ScritturaAccessoria&) = delete;
 
 private:
     bool prima_;

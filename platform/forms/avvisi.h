@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/non_copiabile.h"
+
 namespace forms {
 
 void SetAvvisoErrori(std::function<bool(const std::exception&)> avviso);
@@ -18,12 +20,10 @@ void SetAmbitoAzione(std::function<std::shared_ptr<void>()> crea);
 
 // While alive, an event runs for what the user did in the window in front;
 // `esterno` for the outermost one (a modal dialog's events count from 0).
-class EventoUtente {
+class EventoUtente : NonCopiabile {
 public:
     EventoUtente();
     ~EventoUtente();
-    EventoUtente(const EventoUtente&) = delete;
-    EventoUtente& operator=(const EventoUtente&) = delete;
     const bool esterno;
 
 private:
@@ -32,12 +32,10 @@ private:
 
 // While alive, a modal dialog runs: what the user does in it is an action
 // of its own, whatever event opened it.
-class DialogoUtente {
+class DialogoUtente : NonCopiabile {
 public:
     DialogoUtente();
     ~DialogoUtente();
-    DialogoUtente(const DialogoUtente&) = delete;
-    DialogoUtente& operator=(const DialogoUtente&) = delete;
 
 private:
     int eventi_;
