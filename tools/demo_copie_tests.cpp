@@ -73,6 +73,30 @@ protected:
         }
         return testo;
     }
+    // What a write under number `n` could touch: every row under the number,
+    // field by field, of every table a booking's rows are kept in or hang
+    // off a line in, and the room board and the counters whole.
+    std::string Stato(int32_t n) {
+        std::string testo;
+        std::vector<std::string> viste;
+        const auto tabella = [&](const char* file, const char* nome, const char* campo) {
+            for (const std::string& v : viste)
+                if (v == nome) return;
+            viste.emplace_back(nome);
+            testo += std::string(nome) + ":\n" + Contenuto(file, nome, campo, n);
+        };
+        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+            tabella(t.file, t.tabella, t.campoNumero);
+        for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga) tabella(t.file, t.tabella, t.campoNumero);
+        for (const char* file : {"Disponibilita.mdb", "Contatori.mdb"})
+            for (const db::Table* t : db::DeclaredTables(file))
+                for (const auto& riga : data.rows(file, t->name)) {
+                    testo += t->name + ":";
+                    for (const auto& [nome, valore] : riga) testo += nome + "=" + valore.AsString() + ";";
+                    testo += "\n";
+                }
+        return testo;
+    }
     long Conta(const char* file, const char* tabella, int32_t n) {
         return data.count(file, tabella, "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n});
     }
@@ -885,7 +909,8 @@ TEST_F(DemoCopie, ARunThatOpensTheScreenAgainHoldsOneSlotAndTheOneItGaveBackIsFr
 // A copy whose slot another run took meanwhile (it named itself the slot's
 // holder, and has ended since: the lock is this copy's again) writes nothing
 // under the working number from any window that writes there, and says so as
-// the save does.
+// the save does: its table, every other table of a booking's rows, the room
+// board and the counters as they were.
 TEST_F(DemoCopie, EveryWindowOfACopyWhoseSlotAnotherRunTookWritesNothingUnderItsNumber) {
     using forms::Form;
     const int32_t lavoro = core::NumeroDiLavoro(1, 0);
@@ -1015,10 +1040,11 @@ TEST_F(DemoCopie, EveryWindowOfACopyWhoseSlotAnotherRunTookWritesNothingUnderIts
         data.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
                  {{"NumeroHotel", demo::Hotel}, {"Preventivo", lavoro}, {"NumeroPrenotazione", 0}, {"CodiceCliente", 0},
                   {"CodiceVoce", 1}, {"Descrizione", "DELL'ALTRA"}, {"Quantita", 3.0}, {"Pacchetto", 1}});
-        const std::string prima = Contenuto(f.file, f.tabella, f.campo, lavoro);
+        const std::string prima = Contenuto(f.file, f.tabella, f.campo, lavoro), primaDi = Stato(lavoro);
         f.scrivi(s);
         ui.verifyAllExpectationsMet();
         EXPECT_EQ(Contenuto(f.file, f.tabella, f.campo, lavoro), prima);
+        EXPECT_EQ(Stato(lavoro), primaDi);
         ui.expectMsgBox(forms::StartsWith(persa), "Esci", forms::vbOK, forms::vbCritical);
         s.Tasto(4).click();  // "&Esci"
         ui.verifyAllExpectationsMet();
@@ -1138,28 +1164,6 @@ TEST_F(DemoCopie, EveryRoadOfTheCardOfACopyWhoseSlotAnotherRunTookWritesNothing)
              s.Tasto(8).click();
          }},
     };
-    // Every table of a booking's rows, and the board and counters whole.
-    const auto stato = [&] {
-        std::string testo;
-        std::vector<std::string> viste;
-        const auto tabella = [&](const char* file, const char* nome, const char* campo) {
-            for (const std::string& v : viste)
-                if (v == nome) return;
-            viste.emplace_back(nome);
-            testo += std::string(nome) + ":\n" + Contenuto(file, nome, campo, lavoro);
-        };
-        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
-            tabella(t.file, t.tabella, t.campoNumero);
-        for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga) tabella(t.file, t.tabella, t.campoNumero);
-        for (const char* file : {"Disponibilita.mdb", "Contatori.mdb"})
-            for (const db::Table* t : db::DeclaredTables(file))
-                for (const auto& riga : data.rows(file, t->name)) {
-                    testo += t->name + ":";
-                    for (const auto& [nome, valore] : riga) testo += nome + "=" + valore.AsString() + ";";
-                    testo += "\n";
-                }
-        return testo;
-    };
     for (const Strada& strada : strade) {
         SCOPED_TRACE(strada.nome);
         RIVizivNDT& s = CopiaAvviata();
@@ -1196,10 +1200,10 @@ TEST_F(DemoCopie, EveryRoadOfTheCardOfACopyWhoseSlotAnotherRunTookWritesNothing)
         process::Task altra = process::ThisProcess();
         ++altra.start;
         data.writeText(core::NomeFileCopia(1, 0), {std::to_string(altra.pid) + " " + std::to_string(altra.start)});
-        const std::string primaDi = stato();
+        const std::string primaDi = Stato(lavoro);
         strada.scrivi(s);
         ui.verifyAllExpectationsMet();
-        EXPECT_EQ(stato(), primaDi);
+        EXPECT_EQ(Stato(lavoro), primaDi);
         ui.expectMsgBox(forms::StartsWith(persa), "Esci", forms::vbOK, forms::vbCritical);
         s.Tasto(4).click();  // "&Esci"
         ui.verifyAllExpectationsMet();
