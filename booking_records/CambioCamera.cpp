@@ -8,6 +8,7 @@
 #include "booking_records/cambi_camera.h"
 #include "core/campi.h"
 #include "core/canali.h"
+#include "core/copia_programma.h"
 #include "core/caricamento.h"
 #include "core/dates.h"
 #include "core/esito_scrittura.h"
@@ -320,6 +321,11 @@ void CambioCamera::T_Click(int Index) {
         Unload();
         return;
     }
+    // A card not yet saved: its changes are this copy's while its slot is,
+    // asked before any question and before anything is written.
+    if (g.NumeroPrenotazione <= 0 &&
+        !core::ScritturaFinestra("Cambio Camera", [&] { core::ControllaNumeroDiLavoro(g.NumeroPrenotazione); }))
+        return;
     const std::string data = DataArchivio(text::Trim(Text1(0).Text()));
     // The room left as it is stored: a room typed with an apostrophe or
     // leading blanks finds its row again instead of adding a second one.
@@ -402,7 +408,7 @@ void CambioCamera::T_Click(int Index) {
                 diCanale = occupancy::DisponibilitaDeiCambi(g.NumeroPrenotazione, {c});
     bool occupato = false;
     std::optional<db::Error> errore;
-    std::string superata, presaNelFrattempo;
+    std::string superata, presaNelFrattempo, persa;
     {
         core::BloccoPrenotazioni blocco;
         try {
@@ -411,6 +417,9 @@ void CambioCamera::T_Click(int Index) {
             else
                 ScriviCambio(Index == 0, g.NumeroHotel, g.NumeroPrenotazione, data, lasciata, presa, letta_, ricontrollo,
                              ancheTolti);
+        } catch (const core::PostazionePersa& e) {
+            // Nothing written: said as the save says it.
+            persa = e.Description();
         } catch (const db::Error& e) {
             // Stored, or perhaps: said as such where every window says it.
             if (core::NonFallitaLaScrittura(e)) throw;
@@ -420,6 +429,10 @@ void CambioCamera::T_Click(int Index) {
         } catch (const CameraNonPiuLibera& e) {
             presaNelFrattempo = e.testo;
         }
+    }
+    if (!persa.empty()) {
+        forms::MsgBox(persa, forms::vbCritical, "Cambio Camera");
+        return;
     }
     // Taken meanwhile by another workstation: nothing written, the fields
     // keep what was typed, to be asked again.

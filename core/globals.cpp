@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/copia_programma.h"
 #include "core/esito_scrittura.h"
 #include "platform/db/collegamento.h"
 #include "platform/db/custodia.h"
@@ -49,6 +50,15 @@ bool ErroreDiFile(const std::exception& e) {
     forms::SetAvvisoErrori([](const std::exception& e) {
         // Said once already within this action: the action ends, and nothing more is said.
         if (db::PerditaRipetuta(e)) return true;
+        // This copy's slot taken by another run: whatever window or road of
+        // the card met it, it is said as the save says it, nothing written
+        // under the working number.
+        if (const auto* persa = dynamic_cast<const PostazionePersa*>(&e)) {
+            const forms::Form* f = forms::App().ActiveForm();
+            const std::string titolo = f ? text::Trim(f->Caption()) : std::string();
+            forms::MsgBox(persa->Description(), forms::vbCritical, titolo.empty() ? "Prenotazioni" : titolo);
+            return true;
+        }
         // A write whose outcome the server could not tell: the user must know
         // it may be stored, whatever window wrote it.
         const auto* scrittura = dynamic_cast<const db::Error*>(&e);

@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "availability/DettaglioDispo.h"
+#include "charges/arrangiamento.h"
 #include "core/copia_programma.h"
+#include "core/dates.h"
 #include "core/globals.h"
 #include "core/passaggi.h"
 #include "core/righe_prenotazione.h"
@@ -69,6 +71,30 @@ protected:
             for (const auto& [nome, valore] : riga) testo += nome + "=" + valore.AsString() + ";";
             testo += "\n";
         }
+        return testo;
+    }
+    // What a write under number `n` could touch: every row under the number,
+    // field by field, of every table a booking's rows are kept in or hang
+    // off a line in, and the room board and the counters whole.
+    std::string Stato(int32_t n) {
+        std::string testo;
+        std::vector<std::string> viste;
+        const auto tabella = [&](const char* file, const char* nome, const char* campo) {
+            for (const std::string& v : viste)
+                if (v == nome) return;
+            viste.emplace_back(nome);
+            testo += std::string(nome) + ":\n" + Contenuto(file, nome, campo, n);
+        };
+        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+            tabella(t.file, t.tabella, t.campoNumero);
+        for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga) tabella(t.file, t.tabella, t.campoNumero);
+        for (const char* file : {"Disponibilita.mdb", "Contatori.mdb"})
+            for (const db::Table* t : db::DeclaredTables(file))
+                for (const auto& riga : data.rows(file, t->name)) {
+                    testo += t->name + ":";
+                    for (const auto& [nome, valore] : riga) testo += nome + "=" + valore.AsString() + ";";
+                    testo += "\n";
+                }
         return testo;
     }
     long Conta(const char* file, const char* tabella, int32_t n) {
@@ -883,7 +909,8 @@ TEST_F(DemoCopie, ARunThatOpensTheScreenAgainHoldsOneSlotAndTheOneItGaveBackIsFr
 // A copy whose slot another run took meanwhile (it named itself the slot's
 // holder, and has ended since: the lock is this copy's again) writes nothing
 // under the working number from any window that writes there, and says so as
-// the save does.
+// the save does: its table, every other table of a booking's rows, the room
+// board and the counters as they were.
 TEST_F(DemoCopie, EveryWindowOfACopyWhoseSlotAnotherRunTookWritesNothingUnderItsNumber) {
     using forms::Form;
     const int32_t lavoro = core::NumeroDiLavoro(1, 0);
@@ -1013,14 +1040,181 @@ TEST_F(DemoCopie, EveryWindowOfACopyWhoseSlotAnotherRunTookWritesNothingUnderIts
         data.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
                  {{"NumeroHotel", demo::Hotel}, {"Preventivo", lavoro}, {"NumeroPrenotazione", 0}, {"CodiceCliente", 0},
                   {"CodiceVoce", 1}, {"Descrizione", "DELL'ALTRA"}, {"Quantita", 3.0}, {"Pacchetto", 1}});
-        const std::string prima = Contenuto(f.file, f.tabella, f.campo, lavoro);
+        const std::string prima = Contenuto(f.file, f.tabella, f.campo, lavoro), primaDi = Stato(lavoro);
         f.scrivi(s);
         ui.verifyAllExpectationsMet();
         EXPECT_EQ(Contenuto(f.file, f.tabella, f.campo, lavoro), prima);
+        EXPECT_EQ(Stato(lavoro), primaDi);
         ui.expectMsgBox(forms::StartsWith(persa), "Esci", forms::vbOK, forms::vbCritical);
         s.Tasto(4).click();  // "&Esci"
         ui.verifyAllExpectationsMet();
         EXPECT_TRUE(s.WasUnloaded());
+    }
+}
+
+// The card's own roads of a copy whose slot another run took meanwhile (the
+// rows under the number are that run's now): the room change, a line
+// dropped for another, a held line's stay moved, a line by type given a room,
+// a line by type joined to the line of its key, the automatic room choice
+// and the guest list each refuse as the save does, with the save's words,
+// and leave every row under the number, field by field, and the room board
+// and the counters as they were: no road writes anything before the refusal.
+TEST_F(DemoCopie, EveryRoadOfTheCardOfACopyWhoseSlotAnotherRunTookWritesNothing) {
+    using forms::Form;
+    const int32_t lavoro = core::NumeroDiLavoro(1, 0);
+    const std::string persa = "La copia n. 1 del programma della postazione n. 1 ha perso il suo posto: ";
+    const sys_days arrivo = Bassa(40, 10);
+    const std::string prima = DoppiaLibera(arrivo, arrivo + days{3});
+    const std::string seconda = DoppiaLibera(arrivo, arrivo + days{3}, {prima});
+    ASSERT_FALSE(prima.empty());
+    ASSERT_FALSE(seconda.empty());
+    // A line of `camera` (blank: by type) for 3 nights, confirmed.
+    const auto linea = [&](RIVizivNDT& s, const std::string& camera, sys_days dal = {}) {
+        if (dal == sys_days{}) dal = arrivo;
+        Invio(s.Text1(15), demo::Ggmmaaaa(dal));
+        Invio(s.Text1(31), "3");
+        Invio(s.Text1(17), "1");
+        Invio(s.Text1(18), camera);
+        Invio(s.Text1(19), "DBL");
+        Invio(s.Text1(20), "2");
+        Invio(s.Text1(21), "BB");
+        Invio(s.Text1(28), "1");
+        s.Tasto(10).click();  // "Co&nferma camere"
+        ui.verifyAllExpectationsMet();
+    };
+    const auto titolo = [](RIVizivNDT& s) { return text::Trim(s.Caption()); };
+    const struct Strada {
+        const char* nome;
+        std::function<void(RIVizivNDT&)> prepara;  // with the slot held
+        std::function<void(RIVizivNDT&)> scrivi;   // with the slot taken: the box expected inside
+    } strade[] = {
+        {"a room change (\"Cam&bio\")", [&](RIVizivNDT& s) { linea(s, prima); },
+         [&](RIVizivNDT& s) {
+             ui.expectDialog("CambioCamera", [&](Form& f) {
+                 f["Text1"](0).SetText(demo::Ggmmaaaa(arrivo + days{1}));
+                 f["Text1"](1).SetText(prima);
+                 f["Text1"](2).SetText(seconda);
+                 ui.expectMsgBox(forms::StartsWith(persa), "Cambio Camera", forms::vbOK, forms::vbCritical);
+                 f["T"](0).click();  // "&Registra"
+                 ui.verifyAllExpectationsMet();
+                 f["T"](2).click();
+             });
+             s.Tasto(14).click();
+         }},
+        {"a held line dropped for another line",
+         [&](RIVizivNDT& s) {
+             linea(s, prima);
+             linea(s, seconda);
+         },
+         [&](RIVizivNDT& s) {
+             ScegliPeriodo(s, prima, demo::Aaaammgg(arrivo));
+             ui.expectMsgBox("Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?",
+                             "Selezione camere", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+             ui.expectMsgBox(forms::StartsWith(persa), titolo(s), forms::vbOK, forms::vbCritical);
+             for (int i = 0; i < s.List1(2).ListCount(); ++i)
+                 if (RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera == seconda) {
+                     s.List1(2).select(i);
+                     break;
+                 }
+         }},
+        {"a held line's stay moved and confirmed", [&](RIVizivNDT& s) { linea(s, prima); },
+         [&](RIVizivNDT& s) {
+             ScegliPeriodo(s, prima, demo::Aaaammgg(arrivo));
+             Invio(s.Text1(15), demo::Ggmmaaaa(arrivo + days{1}));
+             ui.expectMsgBox(forms::StartsWith(persa), titolo(s), forms::vbOK, forms::vbCritical);
+             s.Tasto(10).click();
+         }},
+        {"a line by type given a room", [&](RIVizivNDT& s) { linea(s, ""); },
+         [&](RIVizivNDT& s) {
+             ScegliPeriodo(s, "", demo::Aaaammgg(arrivo), "DBL");
+             Invio(s.Text1(18), prima);
+             ui.expectMsgBox(forms::StartsWith(persa), titolo(s), forms::vbOK, forms::vbCritical);
+             s.Tasto(10).click();
+         }},
+        {"a line by type joined to the line of its key",
+         [&](RIVizivNDT& s) {
+             linea(s, "");
+             linea(s, "", arrivo + days{3});
+         },
+         [&](RIVizivNDT& s) {
+             ScegliPeriodo(s, "", demo::Aaaammgg(arrivo + days{3}), "DBL");
+             Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
+             Invio(s.Text1(31), "3");
+             ui.expectMsgBox(forms::StartsWith(persa), titolo(s), forms::vbOK, forms::vbCritical);
+             s.Tasto(10).click();
+         }},
+        {"the automatic room choice", [&](RIVizivNDT& s) { linea(s, ""); },
+         [&](RIVizivNDT& s) {
+             for (int i = 0; i < s.List1(2).ListCount(); ++i)
+                 if (RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera.empty()) {
+                     ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbYes,
+                                     forms::vbQuestion | forms::vbDefaultButton2);
+                     ui.expectMsgBox("Mantenere arrangiamento assegnato?", "Assegnazione Numeri Camere", forms::vbYes,
+                                     forms::vbQuestion);
+                     ui.expectMsgBox(forms::StartsWith(persa), titolo(s), forms::vbOK, forms::vbCritical);
+                     s.List1(2).select(i);
+                     break;
+                 }
+         }},
+        // A card not yet saved is saved before its guest list opens: the
+        // save's own refusal, and no window.
+        {"the guest list (\"&Altro...\")", [&](RIVizivNDT& s) { linea(s, prima); },
+         [&](RIVizivNDT& s) {
+             ui.expectMsgBox(forms::StartsWith(persa), "Registra Prenotazione", forms::vbOK, forms::vbCritical);
+             s.Tasto(8).click();
+         }},
+    };
+    for (const Strada& strada : strade) {
+        SCOPED_TRACE(strada.nome);
+        RIVizivNDT& s = CopiaAvviata();
+        ui.verifyAllExpectationsMet();
+        ASSERT_EQ(core::NumeroDiLavoro(), lavoro);
+        Invio(s.Text1(0), "COPIA SENZA POSTO");
+        Invio(s.Text1(4), "4");
+        strada.prepara(s);
+        // The run that took the slot meanwhile (this process's pid, of a
+        // start long gone) and wrote its own card's rows under the number,
+        // on the keys of this card's lines: a charge line and a guest of each
+        // line, a room change off each room, and its meal plan's day.
+        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
+            const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
+            const std::string dal = core::DataArchivio(r.Arrivo);
+            data.add("Arrangiamento.mdb", "Arrangiamento",
+                     {{"NumeroHotel", demo::Hotel}, {"CodiceCliente", lavoro},
+                      {"NumeroCamera", charges::CameraRighe(r.NumeroCamera, r.TipoCamera, r.Righe)},
+                      {"Descrizione", "DELL'ALTRA"}, {"VoceAddebito", 1}, {"Quantità", 2.0}, {"DataInizio", dal},
+                      {"DataFine", core::DataArchivio(r.Partenza)}});
+            data.add("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
+                     {{"NumeroHotel", demo::Hotel}, {"NumeroPrenotazione", lavoro}, {"NumeroCliente", i + 1},
+                      {"NomeCliente", "DELL'ALTRA"}, {"TipoCamera", r.TipoCamera}, {"NumeroCamera", r.NumeroCamera}});
+            if (!r.NumeroCamera.empty())
+                data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
+                         {{"NumeroHotel", demo::Hotel}, {"NumeroPrenotazione", lavoro}, {"CodiceCliente", 0},
+                          {"DataCambio", demo::Aaaammgg(arrivo + days{2})}, {"NumeroCameraP", r.NumeroCamera},
+                          {"NumeroCameraD", "999"}, {"Registrazione", ""}});
+        }
+        data.add("PPasti.mdb", "PPasti",
+                 {{"NumeroHotel", demo::Hotel}, {"Tipo", "P"}, {"NumeroPrenotazione", lavoro}, {"CodiceCliente", 0},
+                  {"DataRif", demo::Aaaammgg(arrivo)}, {"Colazione", 2.0}});
+        ASSERT_NE(Righe(lavoro), "");
+        process::Task altra = process::ThisProcess();
+        ++altra.start;
+        data.writeText(core::NomeFileCopia(1, 0), {std::to_string(altra.pid) + " " + std::to_string(altra.start)});
+        const std::string primaDi = Stato(lavoro);
+        strada.scrivi(s);
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(Stato(lavoro), primaDi);
+        ui.expectMsgBox(forms::StartsWith(persa), "Esci", forms::vbOK, forms::vbCritical);
+        s.Tasto(4).click();  // "&Esci"
+        ui.verifyAllExpectationsMet();
+        EXPECT_TRUE(s.WasUnloaded());
+        // What the other run left under the number goes before the next road.
+        data.writeText(core::NomeFileCopia(1, 0), {});
+        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+            if (db::FileExists(t.file))
+                db::OpenDatabase(t.file).Execute(std::string("DELETE FROM ") + t.tabella + " WHERE NumeroHotel = ? AND " +
+                                                     t.campoNumero + " = ?",
+                                                 {demo::Hotel, lavoro});
     }
 }
 
