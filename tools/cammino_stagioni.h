@@ -358,8 +358,11 @@ protected:
         std::set<std::string> ora;
         for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ?", {demo::Hotel}))
             ora.insert(FirmaCamera(static_cast<int32_t>(c["NumeroPrenotazione"].AsLong()), c));
-        std::erase_if(totaliTenuti_, [&](const std::string& f) { return !ora.contains(f); });
         std::vector<Rottura> rotte;
+        for (const std::string& f : totaliTenuti_)
+            if (!ora.contains(f))
+                if (std::optional<Rottura> r = TotaleTenutoCostruito(f)) rotte.push_back(std::move(*r));
+        std::erase_if(totaliTenuti_, [&](const std::string& f) { return !ora.contains(f); });
         for (const conto_tabelle::Camera& c : conto_tabelle::Sbagliate(data, demo::Hotel, quote_)) {
             const std::string inizio = std::to_string(c.prenotazione) + "|" + c.numero + "|" + c.tipo + "|";
             if (std::any_of(totaliTenuti_.begin(), totaliTenuti_.end(), [&](const std::string& f) {
@@ -369,6 +372,78 @@ protected:
             rotte.push_back({c.prenotazione, conto_tabelle::Descrivi(c)});
         }
         return rotte;
+    }
+
+    // A room held at its stored total (`firma`, FirmaCamera) that lines
+    // share since, its stay, board, persons, quantity and package days as
+    // they were (a build on it, or the first line typed on it, which builds
+    // its board first): the build restates what the room stood for, so its
+    // board's lines come to the held total, one room's share each, and
+    // stand for their shares from now on as any build's shares do; what
+    // else its lines charge is priced from the lists. A break where the
+    // board's lines come to anything else.
+    std::optional<Rottura> TotaleTenutoCostruito(const std::string& firma) {
+        std::vector<std::string> campi;
+        for (size_t da = 0;;) {
+            const size_t a = firma.find('|', da);
+            campi.push_back(firma.substr(da, a == std::string::npos ? std::string::npos : a - da));
+            if (a == std::string::npos) break;
+            da = a + 1;
+        }
+        if (campi.size() != 12) return std::nullopt;
+        const auto n = static_cast<int32_t>(std::stol(campi[0]));
+        const std::string &numero = campi[1], &tipo = campi[2], &arrivo = campi[4], &partenza = campi[5];
+        const long quante = numero.empty() ? std::max(1L, std::stol(campi[8].empty() ? "1" : campi[8])) : 1;
+        const Currency tenuto = Currency::Parse(text::Replace(campi[10], ",", ".")).value_or(Currency{});
+        bool stessa = false;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n})) {
+            const std::vector<std::string> ora = {text::Trim(c["NumeroCamera"].AsString()),
+                                                  text::Trim(c["TipoCamera"].AsString()),
+                                                  text::Trim(c["RigheCamera"].AsString()),
+                                                  text::Trim(c["DataArrivo"].AsString()),
+                                                  text::Trim(c["DataPartenza"].AsString()),
+                                                  text::Trim(c["Trattamento"].AsString()),
+                                                  text::Trim(c["NumeroPersone"].AsString()),
+                                                  text::Trim(c["QuantitàCamere"].AsString()),
+                                                  text::Trim(c["GiorniTariffa"].AsString())};
+            stessa = stessa || std::equal(ora.begin(), ora.end(), campi.begin() + 1);
+        }
+        if (!stessa) return std::nullopt;
+        const std::string chiave = charges::CameraRighe(numero, tipo);
+        const std::string pensione = text::UCase(campi[6]);
+        std::set<long long> dellaPensione;
+        for (auto& v : data.rows("Arrangiamenti.mdb", "Arrangiamenti", "NumeroHotel = ? and Sigla = ?",
+                                 {demo::Hotel, campi[6]}))
+            dellaPensione.insert(v["CodiceVoce"].AsLong());
+        for (auto& r : data.rows("SupplCamere.mdb", "SupplCamere", "NumeroHotel = ?", {demo::Hotel})) {
+            const std::string chi = text::Trim(r["NumeroCamera"].AsString());
+            if (chi == "0" || (!numero.empty() && chi == numero)) dellaPensione.insert(r["Codice"].AsLong());
+        }
+        // QuotaRiga::riga: key|board|item|quantity|package|offer|account|percentage|
+        const auto campo = [](const std::string& riga, int k) {
+            size_t da = 0;
+            for (int i = 0; i < k; ++i) da = riga.find('|', da) + 1;
+            return riga.substr(da, riga.find('|', da) - da);
+        };
+        conto_tabelle::Quote righe;
+        Currency somma{};
+        for (const conto_tabelle::QuotaRiga& q : conto_tabelle::QuoteDellaChiave(data, demo::Hotel, n, chiave)) {
+            if (q.dal < arrivo || q.al > partenza) continue;
+            if (!campo(q.riga, 7).empty() || text::UCase(campo(q.riga, 1)) != pensione ||
+                !dellaPensione.contains(std::stoll("0" + campo(q.riga, 2))))
+                continue;
+            righe.insert(q);
+            somma += q.importo;
+        }
+        if (righe.empty()) return std::nullopt;
+        if (somma * quante == tenuto) {
+            quote_.insert(righe.begin(), righe.end());
+            return std::nullopt;
+        }
+        return Rottura{n, "room " + (numero.empty() ? tipo : numero) + " " + arrivo + "-" + partenza +
+                              " held at its stored total " + Euro(tenuto) + " with no line, built: its board's lines "
+                              "come to " + Euro(somma * quante)};
     }
 
     // The changes of booking `n` stored for today's season.
