@@ -504,8 +504,19 @@ private:
     void SullaStagione(RIVizivNDT*& schermo, const Azione& a) {
         RIVizivNDT& s = *schermo;
         const bool oggi = a.valore.empty();
+        if (a.via == Via::Nuova) return NuovaNellaStagione(schermo, a);
         Carica(s, a.n);
         switch (a.via) {
+        case Via::Nuova: return;
+        case Via::Sposta: {
+            if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+            Date(s, a);
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            if (Rifiutata()) return LasciaScheda(schermo, oggi);
+            Registra(s, a.n);
+            return;
+        }
         case Via::Salva: Registra(s, a.n); return;
         case Via::Annulla: Annulla(s, a.n, a.cancellata); return;
         case Via::Cambio: {
@@ -536,6 +547,46 @@ private:
             return LasciaScheda(schermo, oggi);
         }
         }
+    }
+
+    // Via::Nuova: a new card typed on the screen of the season open, on
+    // room `a.camera` over `a.notti` nights from `a.giorno` days after
+    // today. Refused where a booking of that season holds the room on one
+    // of those nights (its lines and changes), saved where none does:
+    // whatever today's season holds then.
+    void NuovaNellaStagione(RIVizivNDT*& schermo, const Azione& a) {
+        const std::string dal = demo::Aaaammgg(demo::Oggi() + days{a.giorno});
+        const std::string al = demo::Aaaammgg(demo::Oggi() + days{a.giorno + a.notti});
+        std::string chi;
+        for (const auto& [camera, tenute] : CamereTenute(data, demo::Hotel, true, a.valore))
+            if (camera == text::UCase(a.camera))
+                for (const Tenuta& t : tenute)
+                    if (t.dal < al && dal < t.al && chi.empty()) chi = "booking " + std::to_string(t.n);
+        RIVizivNDT& s = *schermo;
+        Invio(s.Text1(0), a.nome);
+        Invio(s.Text1(4), "2");
+        Invio(s.Text1(27), demo::Calendario);
+        s.Combo1->SetListIndex(0);
+        Invio(s.Text1(15), demo::Ggmmaaaa(demo::Oggi() + days{a.giorno}));
+        Invio(s.Text1(31), std::to_string(a.notti));
+        Invio(s.Text1(17), "1");
+        Invio(s.Text1(18), a.camera);
+        Invio(s.Text1(20), "2");
+        Invio(s.Text1(21), "BB");
+        Invio(s.Text1(28), "1");
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        const std::string stanza = "room " + a.camera + " " + dal + "-" + al + " of " + Stagioni(a.valore);
+        if (Rifiutata()) {
+            if (chi.empty())
+                intermedie_.push_back({a.n, stanza + ", which no booking of that season holds, refused to a new card"});
+            return LasciaScheda(schermo, a.valore.empty());
+        }
+        if (!chi.empty()) {
+            intermedie_.push_back({a.n, stanza + ", which " + chi + " of that season holds, taken by a new card"});
+            return LasciaScheda(schermo, a.valore.empty());
+        }
+        if (!RegistraForse(s)) throw Fermata("the new card on " + stanza + " was not saved");
     }
 
     // The archived season, made the first time: a copy of today's season's
