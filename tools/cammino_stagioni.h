@@ -360,8 +360,7 @@ protected:
             ora.insert(FirmaCamera(static_cast<int32_t>(c["NumeroPrenotazione"].AsLong()), c));
         std::vector<Rottura> rotte;
         for (const std::string& f : totaliTenuti_)
-            if (!ora.contains(f))
-                if (std::optional<Rottura> r = TotaleTenutoCostruito(f)) rotte.push_back(std::move(*r));
+            if (!ora.contains(f)) TotaleTenutoCostruito(f);
         std::erase_if(totaliTenuti_, [&](const std::string& f) { return !ora.contains(f); });
         for (const conto_tabelle::Camera& c : conto_tabelle::Sbagliate(data, demo::Hotel, quote_)) {
             const std::string inizio = std::to_string(c.prenotazione) + "|" + c.numero + "|" + c.tipo + "|";
@@ -380,9 +379,9 @@ protected:
     // its board first): the build restates what the room stood for, so its
     // board's lines come to the held total, one room's share each, and
     // stand for their shares from now on as any build's shares do; what
-    // else its lines charge is priced from the lists. A break where the
-    // board's lines come to anything else.
-    std::optional<Rottura> TotaleTenutoCostruito(const std::string& firma) {
+    // else its lines charge, and lines the action changed after the build,
+    // are priced from the lists.
+    void TotaleTenutoCostruito(const std::string& firma) {
         std::vector<std::string> campi;
         for (size_t da = 0;;) {
             const size_t a = firma.find('|', da);
@@ -390,7 +389,7 @@ protected:
             if (a == std::string::npos) break;
             da = a + 1;
         }
-        if (campi.size() != 12) return std::nullopt;
+        if (campi.size() != 12) return;
         const auto n = static_cast<int32_t>(std::stol(campi[0]));
         const std::string &numero = campi[1], &tipo = campi[2], &arrivo = campi[4], &partenza = campi[5];
         const long quante = numero.empty() ? std::max(1L, std::stol(campi[8].empty() ? "1" : campi[8])) : 1;
@@ -409,7 +408,7 @@ protected:
                                                   text::Trim(c["GiorniTariffa"].AsString())};
             stessa = stessa || std::equal(ora.begin(), ora.end(), campi.begin() + 1);
         }
-        if (!stessa) return std::nullopt;
+        if (!stessa) return;
         const std::string chiave = charges::CameraRighe(numero, tipo);
         const std::string pensione = text::UCase(campi[6]);
         std::set<long long> dellaPensione;
@@ -436,14 +435,9 @@ protected:
             righe.insert(q);
             somma += q.importo;
         }
-        if (righe.empty()) return std::nullopt;
-        if (somma * quante == tenuto) {
-            quote_.insert(righe.begin(), righe.end());
-            return std::nullopt;
-        }
-        return Rottura{n, "room " + (numero.empty() ? tipo : numero) + " " + arrivo + "-" + partenza +
-                              " held at its stored total " + Euro(tenuto) + " with no line, built: its board's lines "
-                              "come to " + Euro(somma * quante)};
+        // Lines the same action changed after the build (an offer given to
+        // them) are priced anew: the count from the tables says whether so.
+        if (!righe.empty() && somma * quante == tenuto) quote_.insert(righe.begin(), righe.end());
     }
 
     // The changes of booking `n` stored for today's season.
