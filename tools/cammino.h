@@ -82,8 +82,9 @@ enum class Tipo {
                     // on its first night and saved; every list raised 10,00, every line of the sheet
                     // deleted, "&Esci", "Co&nferma camere", "&Registra"
 };
-// Stagione: what is done on the season's booking.
-enum class Via { Salva, Annulla, Cambio, Foglio };
+// Stagione: what is done on the season's booking. Sposta: its line moved
+// some days; Nuova: a new card on its line's room and nights.
+enum class Via { Salva, Annulla, Cambio, Foglio, Sposta, Nuova };
 // The archived season the walk opens beside today's: its files a copy of
 // today's season's, so that its bookings have today's numbers.
 inline constexpr const char* StagioneArchiviata = "2025";
@@ -174,7 +175,10 @@ struct Azione {
     bool registra = false;
     // Stagione: the road; Via::Cambio moves the line of `camera` to room
     // `altro` on night `dal`; Via::Foglio types item `voce` by hand on the
-    // line's sheet; Via::Annulla deletes for good where `cancellata`.
+    // line's sheet; Via::Annulla deletes for good where `cancellata`;
+    // Via::Sposta moves the line of `camera` `arrivo` days (both ends);
+    // Via::Nuova types a new card of `nome` on room `camera` over the line's
+    // stay, `notti` nights from `giorno` days after today.
     Via via = Via::Salva;
 };
 

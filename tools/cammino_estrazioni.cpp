@@ -244,6 +244,32 @@ void Stagione(TestDataFolder& data, std::mt19937_64& rng, Azione& a) {
     }
     if (a.via == Via::Annulla && (stato == "A" || stato == "P")) a.via = Via::Salva;
     if (a.via == Via::Annulla) a.cancellata = !a.valore.empty() && a_caso(2) == 0;
+    // Read from today's files, the archived season's stay lies a year earlier.
+    const bool spostata = !a.valore.empty() && !fatta;
+    // An archived season's save stands, by the number and with no draw of
+    // its own (the seeds' walks stay as they were), for that season's line
+    // moved a few days, or for a new card on its room and nights: both
+    // checked against that season's own rooms.
+    if (a.via == Via::Salva && !a.valore.empty() && a.n % 3 != 0) {
+        const std::vector<Stanza> stanze = Stanze(data, a.n, file);
+        if (stanze.empty() || stanze[0].numero.empty()) return;
+        const Stanza& s = stanze[0];
+        a.camera = s.numero;
+        a.tipoRiga = s.tipo;
+        const std::string arrivo = spostata ? UnAnnoPrima(s.arrivo) : s.arrivo;
+        const std::string partenza = spostata ? UnAnnoPrima(s.partenza) : s.partenza;
+        a.giorno = DaOggi(arrivo);
+        if (a.n % 3 == 1) {
+            a.via = Via::Sposta;
+            a.arrivo = a.partenza = 1 + a.n / 3 % 3;
+        } else {
+            a.via = Via::Nuova;
+            a.notti = static_cast<int>((Giorno(partenza) - Giorno(arrivo)).count());
+            for (size_t k = Numeri(data).size() + 1; k > 0; k /= 26) a.nome += static_cast<char>('A' + k % 26);
+            a.nome = "STAGIONE " + a.nome;
+        }
+        return;
+    }
     if (a.via != Via::Cambio && a.via != Via::Foglio) return;
     const std::vector<Stanza> stanze = Stanze(data, a.n, file);
     if (stanze.empty()) {
@@ -251,8 +277,6 @@ void Stagione(TestDataFolder& data, std::mt19937_64& rng, Azione& a) {
         return;
     }
     const Stanza& s = stanze[static_cast<size_t>(a_caso(static_cast<int>(stanze.size())))];
-    // Read from today's files, the archived season's stay lies a year earlier.
-    const bool spostata = !a.valore.empty() && !fatta;
     const std::string arrivo = spostata ? UnAnnoPrima(s.arrivo) : s.arrivo;
     a.camera = s.numero;
     a.tipoRiga = s.tipo;

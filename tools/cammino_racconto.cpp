@@ -109,6 +109,15 @@ std::string Racconta(const Azione& a) {
             cosa = camera + ": sheet (built if empty), item " + a.voce + " typed by hand, \"&Esci\", \"Co&nferma camere\", " +
                    (a.registra ? "\"&Registra\"" : "the card left with \"&Esci\"");
             break;
+        case Via::Sposta:
+            cosa = camera + ": arrival and departure moved " + giorni(a.arrivo) +
+                   " days, \"Co&nferma camere\", \"&Registra\" (the card left if the room is held)";
+            break;
+        case Via::Nuova:
+            cosa = "a new card of " + a.nome + " on booking " + std::to_string(a.n) + "'s room " + a.camera + " from " +
+                   giorni(a.giorno) + " days for " + std::to_string(a.notti) +
+                   " nights, \"Co&nferma camere\", \"&Registra\" where the season has it free";
+            break;
         }
         return "in " + stagione + ", " + cosa + "; the other season's booking " + std::to_string(a.n) +
                " keeps every row";

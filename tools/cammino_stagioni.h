@@ -358,8 +358,10 @@ protected:
         std::set<std::string> ora;
         for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ?", {demo::Hotel}))
             ora.insert(FirmaCamera(static_cast<int32_t>(c["NumeroPrenotazione"].AsLong()), c));
-        std::erase_if(totaliTenuti_, [&](const std::string& f) { return !ora.contains(f); });
         std::vector<Rottura> rotte;
+        for (const std::string& f : totaliTenuti_)
+            if (!ora.contains(f)) TotaleTenutoCostruito(f);
+        std::erase_if(totaliTenuti_, [&](const std::string& f) { return !ora.contains(f); });
         for (const conto_tabelle::Camera& c : conto_tabelle::Sbagliate(data, demo::Hotel, quote_)) {
             const std::string inizio = std::to_string(c.prenotazione) + "|" + c.numero + "|" + c.tipo + "|";
             if (std::any_of(totaliTenuti_.begin(), totaliTenuti_.end(), [&](const std::string& f) {
@@ -369,6 +371,73 @@ protected:
             rotte.push_back({c.prenotazione, conto_tabelle::Descrivi(c)});
         }
         return rotte;
+    }
+
+    // A room held at its stored total (`firma`, FirmaCamera) that lines
+    // share since, its stay, board, persons, quantity and package days as
+    // they were (a build on it, or the first line typed on it, which builds
+    // its board first): the build restates what the room stood for, so its
+    // board's lines come to the held total, one room's share each, and
+    // stand for their shares from now on as any build's shares do; what
+    // else its lines charge, and lines the action changed after the build,
+    // are priced from the lists.
+    void TotaleTenutoCostruito(const std::string& firma) {
+        std::vector<std::string> campi;
+        for (size_t da = 0;;) {
+            const size_t a = firma.find('|', da);
+            campi.push_back(firma.substr(da, a == std::string::npos ? std::string::npos : a - da));
+            if (a == std::string::npos) break;
+            da = a + 1;
+        }
+        if (campi.size() != 12) return;
+        const auto n = static_cast<int32_t>(std::stol(campi[0]));
+        const std::string &numero = campi[1], &tipo = campi[2], &arrivo = campi[4], &partenza = campi[5];
+        const long quante = numero.empty() ? std::max(1L, std::stol(campi[8].empty() ? "1" : campi[8])) : 1;
+        const Currency tenuto = Currency::Parse(text::Replace(campi[10], ",", ".")).value_or(Currency{});
+        bool stessa = false;
+        for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n})) {
+            const std::vector<std::string> ora = {text::Trim(c["NumeroCamera"].AsString()),
+                                                  text::Trim(c["TipoCamera"].AsString()),
+                                                  text::Trim(c["RigheCamera"].AsString()),
+                                                  text::Trim(c["DataArrivo"].AsString()),
+                                                  text::Trim(c["DataPartenza"].AsString()),
+                                                  text::Trim(c["Trattamento"].AsString()),
+                                                  text::Trim(c["NumeroPersone"].AsString()),
+                                                  text::Trim(c["QuantitàCamere"].AsString()),
+                                                  text::Trim(c["GiorniTariffa"].AsString())};
+            stessa = stessa || std::equal(ora.begin(), ora.end(), campi.begin() + 1);
+        }
+        if (!stessa) return;
+        const std::string chiave = charges::CameraRighe(numero, tipo);
+        const std::string pensione = text::UCase(campi[6]);
+        std::set<long long> dellaPensione;
+        for (auto& v : data.rows("Arrangiamenti.mdb", "Arrangiamenti", "NumeroHotel = ? and Sigla = ?",
+                                 {demo::Hotel, campi[6]}))
+            dellaPensione.insert(v["CodiceVoce"].AsLong());
+        for (auto& r : data.rows("SupplCamere.mdb", "SupplCamere", "NumeroHotel = ?", {demo::Hotel})) {
+            const std::string chi = text::Trim(r["NumeroCamera"].AsString());
+            if (chi == "0" || (!numero.empty() && chi == numero)) dellaPensione.insert(r["Codice"].AsLong());
+        }
+        // QuotaRiga::riga: key|board|item|quantity|package|offer|account|percentage|
+        const auto campo = [](const std::string& riga, int k) {
+            size_t da = 0;
+            for (int i = 0; i < k; ++i) da = riga.find('|', da) + 1;
+            return riga.substr(da, riga.find('|', da) - da);
+        };
+        conto_tabelle::Quote righe;
+        Currency somma{};
+        for (const conto_tabelle::QuotaRiga& q : conto_tabelle::QuoteDellaChiave(data, demo::Hotel, n, chiave)) {
+            if (q.dal < arrivo || q.al > partenza) continue;
+            if (!campo(q.riga, 7).empty() || text::UCase(campo(q.riga, 1)) != pensione ||
+                !dellaPensione.contains(std::stoll("0" + campo(q.riga, 2))))
+                continue;
+            righe.insert(q);
+            somma += q.importo;
+        }
+        // Lines the same action changed after the build (an offer given to
+        // them) are priced anew: the count from the tables says whether so.
+        if (!righe.empty() && somma * quante == tenuto) quote_.insert(righe.begin(), righe.end());
     }
 
     // The changes of booking `n` stored for today's season.
@@ -429,8 +498,19 @@ private:
     void SullaStagione(RIVizivNDT*& schermo, const Azione& a) {
         RIVizivNDT& s = *schermo;
         const bool oggi = a.valore.empty();
+        if (a.via == Via::Nuova) return NuovaNellaStagione(schermo, a);
         Carica(s, a.n);
         switch (a.via) {
+        case Via::Nuova: return;
+        case Via::Sposta: {
+            if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
+            Date(s, a);
+            s.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            if (Rifiutata()) return LasciaScheda(schermo, oggi);
+            Registra(s, a.n);
+            return;
+        }
         case Via::Salva: Registra(s, a.n); return;
         case Via::Annulla: Annulla(s, a.n, a.cancellata); return;
         case Via::Cambio: {
@@ -461,6 +541,46 @@ private:
             return LasciaScheda(schermo, oggi);
         }
         }
+    }
+
+    // Via::Nuova: a new card typed on the screen of the season open, on
+    // room `a.camera` over `a.notti` nights from `a.giorno` days after
+    // today. Refused where a booking of that season holds the room on one
+    // of those nights (its lines and changes), saved where none does:
+    // whatever today's season holds then.
+    void NuovaNellaStagione(RIVizivNDT*& schermo, const Azione& a) {
+        const std::string dal = demo::Aaaammgg(demo::Oggi() + days{a.giorno});
+        const std::string al = demo::Aaaammgg(demo::Oggi() + days{a.giorno + a.notti});
+        std::string chi;
+        for (const auto& [camera, tenute] : CamereTenute(data, demo::Hotel, true, a.valore))
+            if (camera == text::UCase(a.camera))
+                for (const Tenuta& t : tenute)
+                    if (t.dal < al && dal < t.al && chi.empty()) chi = "booking " + std::to_string(t.n);
+        RIVizivNDT& s = *schermo;
+        Invio(s.Text1(0), a.nome);
+        Invio(s.Text1(4), "2");
+        Invio(s.Text1(27), demo::Calendario);
+        s.Combo1->SetListIndex(0);
+        Invio(s.Text1(15), demo::Ggmmaaaa(demo::Oggi() + days{a.giorno}));
+        Invio(s.Text1(31), std::to_string(a.notti));
+        Invio(s.Text1(17), "1");
+        Invio(s.Text1(18), a.camera);
+        Invio(s.Text1(20), "2");
+        Invio(s.Text1(21), "BB");
+        Invio(s.Text1(28), "1");
+        s.Tasto(10).click();
+        ui.verifyAllExpectationsMet();
+        const std::string stanza = "room " + a.camera + " " + dal + "-" + al + " of " + Stagioni(a.valore);
+        if (Rifiutata()) {
+            if (chi.empty())
+                intermedie_.push_back({a.n, stanza + ", which no booking of that season holds, refused to a new card"});
+            return LasciaScheda(schermo, a.valore.empty());
+        }
+        if (!chi.empty()) {
+            intermedie_.push_back({a.n, stanza + ", which " + chi + " of that season holds, taken by a new card"});
+            return LasciaScheda(schermo, a.valore.empty());
+        }
+        if (!RegistraForse(s)) throw Fermata("the new card on " + stanza + " was not saved");
     }
 
     // The archived season, made the first time: a copy of today's season's

@@ -178,19 +178,22 @@ protected:
     }
 
     // Every room a booking holding its rooms has on nights another such
-    // booking holds it too, by its lines and its stored room changes.
+    // booking of its season holds it too, by their lines and stored room
+    // changes: today's season and the archived one, each on its own rooms.
     std::vector<Rottura> TenuteDueVolte() {
-        const std::map<std::string, std::vector<Tenuta>> camere = CamereTenute(data, demo::Hotel);
         std::vector<Rottura> rotte;
-        for (const auto& [camera, tenute] : camere)
-            for (size_t i = 0; i < tenute.size(); ++i)
-                for (size_t j = i + 1; j < tenute.size(); ++j)
-                    if (tenute[i].n != tenute[j].n && tenute[i].dal < tenute[j].al && tenute[j].dal < tenute[i].al)
-                        rotte.push_back({std::max(tenute[i].n, tenute[j].n),
-                                         "room " + camera + " held by booking " + std::to_string(tenute[i].n) + " (" +
-                                             tenute[i].dal + "-" + tenute[i].al + ") and by booking " +
-                                             std::to_string(tenute[j].n) + " (" + tenute[j].dal + "-" + tenute[j].al +
-                                             ")"});
+        for (const std::string& stagione : {std::string(), std::string(cammino::StagioneArchiviata)}) {
+            const std::string dove = stagione.empty() ? "" : " (season " + stagione + ")";
+            for (const auto& [camera, tenute] : CamereTenute(data, demo::Hotel, true, stagione))
+                for (size_t i = 0; i < tenute.size(); ++i)
+                    for (size_t j = i + 1; j < tenute.size(); ++j)
+                        if (tenute[i].n != tenute[j].n && tenute[i].dal < tenute[j].al && tenute[j].dal < tenute[i].al)
+                            rotte.push_back({std::max(tenute[i].n, tenute[j].n),
+                                             "room " + camera + dove + " held by booking " + std::to_string(tenute[i].n) +
+                                                 " (" + tenute[i].dal + "-" + tenute[i].al + ") and by booking " +
+                                                 std::to_string(tenute[j].n) + " (" + tenute[j].dal + "-" +
+                                                 tenute[j].al + ")"});
+        }
         return rotte;
     }
 

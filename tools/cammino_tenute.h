@@ -58,13 +58,13 @@ bool DellaMarca(const Riga& riga, const std::string& marca) {
     return sua.empty() || sua == marca;
 }
 
-// The stored room changes of `hotel` the walk reads for today's season: of
-// its bookings, by their mark.
-inline std::vector<CambioTenuto> CambiTenuti(TestDataFolder& data, int16_t hotel) {
+// The stored room changes of `hotel` the walk reads for season `stagione`
+// (a file prefix; blank: today's): of its bookings, by their mark.
+inline std::vector<CambioTenuto> CambiTenuti(TestDataFolder& data, int16_t hotel, const std::string& stagione = "") {
     std::vector<CambioTenuto> cambi;
-    if (!db::FileExists("Cambio_Prenotazione.mdb")) return cambi;
+    if (!db::FileExists("Cambio_Prenotazione.mdb") || !db::FileExists(stagione + "Scheda_Prenotazione.mdb")) return cambi;
     std::map<int32_t, std::string> marche;
-    for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ?", {hotel}))
+    for (auto& t : data.rows(stagione + "Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ?", {hotel}))
         marche[static_cast<int32_t>(t["NumeroPrenotazione"].AsLong())] =
             text::Trim(t["DataRegistrazione"].AsString()).empty()
                 ? std::string()
@@ -122,15 +122,21 @@ public:
     }
 };
 
-inline std::map<std::string, std::vector<Tenuta>> CamereTenute(TestDataFolder& data, int16_t hotel, bool cambi = true) {
+// Each room's nights held in season `stagione` (a file prefix; blank:
+// today's) by its bookings' lines and, with `cambi`, their stored changes.
+// Each season sells its own nights: its bookings are counted apart from
+// every other season's.
+inline std::map<std::string, std::vector<Tenuta>> CamereTenute(TestDataFolder& data, int16_t hotel, bool cambi = true,
+                                                               const std::string& stagione = "") {
     std::map<int32_t, OspitiPrenotazione> prenotazioni;
-    for (auto& c : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ?", {hotel}))
+    if (!db::FileExists(stagione + "Camere_Prenotazione.mdb")) return {};
+    for (auto& c : data.rows(stagione + "Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ?", {hotel}))
         prenotazioni[static_cast<int32_t>(c["NumeroPrenotazione"].AsLong())].linee.push_back(
             {text::UCase(text::Trim(c["NumeroCamera"].AsString())), c["DataArrivo"].AsString(),
              c["DataPartenza"].AsString(), cammino::Tiene(text::Trim(c["TipoPrenotazione"].AsString())),
              c["NumeroPersone"].AsLong() > 0});
     if (cambi)
-        for (const CambioTenuto& k : CambiTenuti(data, hotel)) prenotazioni[k.n].cambi.push_back(k);
+        for (const CambioTenuto& k : CambiTenuti(data, hotel, stagione)) prenotazioni[k.n].cambi.push_back(k);
     std::map<std::string, std::vector<Tenuta>> camere;
     for (const auto& [n, p] : prenotazioni) {
         // The first change that moves the guests out of `camera` after `dal` (included or not), before `al`.

@@ -168,6 +168,58 @@ TEST_P(CamminoStagioniTracciato, AReceiptOnALeftCardStaysAndASheetEmptiedKeepsTh
     EXPECT_EQ(Ricevute(2).first, ricevute.first + 3);
 }
 
+// In the archived season 2025 (a copy of today's, its nights a year
+// earlier), a new card on demo booking 2's room over that season's stay of
+// booking 2 is refused: that season holds it, whatever today's holds on
+// those nights. Booking 2's stay there moved two days later frees its first
+// two nights, which a new card then takes; the walk's check of rooms held
+// twice counts each season on its own rooms and finds none.
+TEST_P(CamminoStagioniTracciato, AnArchivedSeasonsNewAndMovedBookingsAreCheckedAgainstThatSeasonsRooms) {
+    RIVizivNDT* s = &ui.start<RIVizivNDT>();
+    const estrazioni::Stanza st = Stanza2();
+    ASSERT_FALSE(st.numero.empty());
+    const std::string archiviata = StagioneArchiviata;
+    const int notti = static_cast<int>((Giorno(st.partenza) - Giorno(st.arrivo)).count());
+    ASSERT_GE(notti, 3);
+    const auto azione = [&](Via via) {
+        Azione a;
+        a.tipo = Tipo::Stagione;
+        a.n = 2;
+        a.valore = archiviata;
+        a.via = via;
+        a.camera = st.numero;
+        a.tipoRiga = st.tipo;
+        a.giorno = estrazioni::DaOggi(UnAnnoPrima(st.arrivo));
+        return a;
+    };
+    const auto nuova = [&](const char* nome, int notti_) {
+        Azione a = azione(Via::Nuova);
+        a.nome = nome;
+        a.notti = notti_;
+        return a;
+    };
+    Azione sposta = azione(Via::Sposta);
+    sposta.arrivo = sposta.partenza = 2;
+    const auto tenute = [&](const std::string& stagione) {
+        return data.count(stagione + "Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                          "NumeroHotel = ? and NumeroCamera = ?", {demo::Hotel, st.numero});
+    };
+    const auto oggiPrima = tenute("");
+    Percorri(s, {nuova("STAGIONE TENUTA", notti), sposta, nuova("STAGIONE LIBERATA", 2)});
+    // The archive copied today's rows of the room; the new card's is the one more.
+    EXPECT_EQ(tenute(archiviata), oggiPrima + 1);
+    EXPECT_EQ(tenute(""), oggiPrima);
+    EXPECT_EQ(data.count(archiviata + "Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                         "NumeroHotel = ? and NomeCliente = ?", {demo::Hotel, "STAGIONE TENUTA"}),
+              0);
+    EXPECT_EQ(data.count(archiviata + "Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                         "NumeroHotel = ? and NomeCliente = ?", {demo::Hotel, "STAGIONE LIBERATA"}),
+              1);
+    for (auto& c : data.rows(archiviata + "Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                             "NumeroHotel = ? and NumeroPrenotazione = 2", {demo::Hotel}))
+        EXPECT_EQ(c["DataArrivo"].AsString(), demo::Aaaammgg(Giorno(UnAnnoPrima(st.arrivo)) + days{2}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cammino, CamminoStagioniTracciato,
                          ::testing::Values(CasoCammino{false, 0}, CasoCammino{true, 0}),
                          [](const ::testing::TestParamInfo<CasoCammino>& i) {
