@@ -445,9 +445,7 @@ void CartellaPrecedente::ProvaRighe() {
     std::set<int32_t> cambiate;
     for (const Cambio& c : CambiDiOggi()) {
         cambiate.insert(c.n);
-        // A row stored before the mark under a number another season holds
-        // too is placed by the rule on such rows, not by the layout's change.
-        if (!c.marcata && InAltraStagione("", c.n)) continue;
+        // Marked or not, placed in its booking or not: a stored change keeps its room.
         EXPECT_TRUE(Presa(c.presa, c.giorno)) << c.n << " " << c.presa << " " << c.giorno;
     }
     ASSERT_FALSE(cambiate.empty()) << "a stored folder with a room change";
@@ -458,7 +456,7 @@ void CartellaPrecedente::ProvaRighe() {
         Registra(s, n);
         EXPECT_EQ(RigheDi(n), prima);
         for (const Cambio& c : CambiDiOggi()) {
-            if (c.n == n && (c.marcata || !InAltraStagione("", c.n))) {
+            if (c.n == n) {
                 EXPECT_TRUE(Presa(c.presa, c.giorno)) << c.presa << " " << c.giorno;
             }
         }

@@ -503,6 +503,21 @@ TEST_F(DemoArchiviMancanti, AnArchivedSeasonMissingAFileOfItsBookingsIsRefusedWh
         SCOPED_TRACE(archiviato);
         Togli(archiviato);
         sceltaStagione();
+        // A file whose rows an earlier version kept in the file every season
+        // shares is made again from there, never asked of a backup.
+        const bool portata = std::any_of(std::begin(core::TabelleRighePrenotazione), std::end(core::TabelleRighePrenotazione),
+                                         [&](const core::TabellaRighePrenotazione& t) {
+                                             return t.marcata && text::EqualsNoCase(t.file, f);
+                                         });
+        if (portata) {
+            RIVizivNDT& s = Avvia();
+            ui.verifyAllExpectationsMet();
+            EXPECT_FALSE(s.WasUnloaded());
+            Chiudi();
+            EXPECT_TRUE(db::FileExists(archiviato));
+            Rimetti(archiviato);
+            continue;
+        }
         ui.expectMsgBox(forms::StartsWith("Impossibile avviare il programma:\r\nIl file " + archiviato +
                                           " non c'è tra gli archivi dei dati, mentre il file 2025"),
                         "Avvio", forms::vbOK, forms::vbCritical);
