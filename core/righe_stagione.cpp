@@ -368,12 +368,14 @@ void SegnaRighe(const MarcaPrenotazione& m) {
         if (ChiaveConMarca(t)) {
             // The row stored before the mark is the booking's own: one a save
             // wrote beside it since, when it could not tell, gives way to it.
-            db::Database d = db::OpenDatabase(file);
-            if (d.OpenRecordset(std::string("SELECT NumeroHotel FROM ") + t.tabella + dove, chiave).Eof()) continue;
-            segna.push_back({d,
+            // Asked in the statement itself, so that a save with nothing to
+            // mark costs no round trip of its own.
+            db::Params via{m.hotel, m.numero, m.marca};
+            via.insert(via.end(), chiave.begin(), chiave.end());
+            segna.push_back({db::OpenDatabase(file),
                              std::string("DELETE FROM ") + t.tabella + " WHERE NumeroHotel = ? AND " + t.campoNumero +
-                                 " = ? AND " + campo + " = ?",
-                             {m.hotel, m.numero, m.marca}});
+                                 " = ? AND " + campo + " = ? AND EXISTS (SELECT NumeroHotel FROM " + t.tabella + dove + ")",
+                             via});
         }
         db::Params p{m.marca};
         p.insert(p.end(), chiave.begin(), chiave.end());

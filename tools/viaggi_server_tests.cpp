@@ -89,7 +89,11 @@ TEST_F(ViaggiServer, EachFrontDeskWaitCostsTheRoundTripsItIsHeldAt) {
          [&](ViaggiServer& t, booking_screen::RIVizivNDT&, int volta) {
              EXPECT_EQ(t.Testate(), Prenotazioni + 1 + volta);
          }},
-        {"SalvaModifica", 30, 110,
+        // The two statements above the figure of the round trip it keeps are
+        // the tables whose key holds the mark: a row stored before the mark
+        // is asked there by the statement that makes way for it, sent with
+        // the marking itself.
+        {"SalvaModifica", 30, 112,
          [](ViaggiServer&, booking_screen::RIVizivNDT& s, int volta) {
              banco::Carica(s, 2 + volta);
              s.Text1(3).SetText("0541 10000" + std::to_string(volta));
