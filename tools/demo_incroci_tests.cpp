@@ -315,10 +315,15 @@ TEST_F(DemoIncroci, ARoomChangeFromAnotherWorkstationMakesTheLoadedCopyStale) {
         Salva(s, 2);
     });
     ASSERT_TRUE(Attendi(caricata, prima));
+    // The demo's stays move with today's date: the change falls on the stay's first night.
+    const auto camera = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                  "NumeroHotel = 1 and NumeroPrenotazione = 2 and NumeroCamera = '214'");
+    ASSERT_EQ(camera.size(), 1u);
+    const std::string arrivo = core::DataVideo(camera[0].at("DataArrivo").AsString());
     EXPECT_TRUE(Finita(Postazione(2, [&](RIVizivNDT& s) {
         Trova(s, 2);
-        ui.expectDialog("CambioCamera", [](forms::Form& f) {
-            f["Text1"](0).SetText("28/01/2027");
+        ui.expectDialog("CambioCamera", [&](forms::Form& f) {
+            f["Text1"](0).SetText(arrivo);
             f["Text1"](1).SetText("214");
             f["Text1"](2).SetText("213");
             f["T"](0).click();
