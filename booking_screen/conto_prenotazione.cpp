@@ -198,7 +198,17 @@ std::string ContoRimasto(int16_t hotel, int32_t n, const ContoFogli& ora) {
 
 EsitoRimessa RimettiContoFogli(int16_t hotel, int32_t n, const ContoFogli& prima, const ContoFogli& scritto) {
     if (n <= 0 || prima == scritto) return {};
-    core::CambioDaFinestra cambio(hotel, n, "Arrangiamento");
+    // Stored again since by another workstation or copy (a save that left
+    // the sheets' rows as they were included), the booking holds what that
+    // one stored, not what the card's sheets wrote: the card's copy is no
+    // longer current, as its own save would find.
+    core::LetturaPrenotazione letta = core::LeggiPrenotazione(hotel, n);
+    std::optional<core::CambioDaFinestra> cambio;
+    try {
+        cambio.emplace(hotel, n, "Arrangiamento", &letta);
+    } catch (const core::PrenotazioneSuperata&) {
+        return {ContoRimasto(hotel, n, LeggiContoFogli(hotel, n)), std::nullopt, std::nullopt};
+    }
     const ContoFogli ora = LeggiContoFogli(hotel, n);
     if (ora == prima) return {};
     // Saved or changed since by another road: what it holds is not the
@@ -241,7 +251,7 @@ EsitoRimessa RimettiContoFogli(int16_t hotel, int32_t n, const ContoFogli& prima
         // less them, as a save lays it.
         deposits::RegistraCaparra(hotel, n, *prima.prezzo);
     }
-    cambio.Conferma();
+    cambio->Conferma();
     EsitoRimessa esito;
     if (ora.prezzo != prima.prezzo) {
         esito.prezzoTolto = ora.prezzo;

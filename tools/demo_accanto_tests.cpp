@@ -334,6 +334,67 @@ TEST_P(DemoAccanto, APutBackKilledHalfWayLeavesTheAccountWhole) {
     EXPECT_EQ(ContoRotto(2), "");
 }
 
+// Booking 2's card writes a garage night on room 214's sheet; before it
+// is left, another workstation loads booking 2 as the sheet left it and
+// saves it unchanged. What that workstation saved is the booking now, not
+// what the card's sheets wrote: leaving the card, by each road, takes
+// nothing back and says what stays, as it does for a change of the rows.
+// Each case's garage falls on the next night of the stay.
+TEST_P(DemoAccanto, ABookingAnotherWorkstationSavedSinceTheSheetsKeepsWhatItSaved) {
+    enum class Via { AltraPrenotazione, Esci, Cancella };
+    const struct {
+        const char* nome;
+        Via via;
+    } casi[] = {{"another booking loaded", Via::AltraPrenotazione},
+                {"&Esci", Via::Esci},
+                {"&Cancella refused, then another booking loaded", Via::Cancella}};
+    int notte = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto& s = CopiaAvviata();
+        Trova(s, 2);
+        const Conto prima = Stato(2);
+        Foglio214(s, notte++);
+        const Conto scritto = Stato(2);
+        ASSERT_EQ(scritto.prezzo, prima.prezzo + Currency(15));
+        const pid_t altra = Postazione(2, [&](RIVizivNDT&) {
+            // Its own program: none of this one's windows.
+            forms::App().DestroyForms();
+            auto& t = ui.start<RIVizivNDT>();
+            Trova(t, 2);
+            Salva(t, 2);
+        });
+        ASSERT_TRUE(Finita(altra)) << "the other workstation's save";
+        ASSERT_EQ(Stato(2), scritto) << "now:\n" << Descrivi(Stato(2)) << "\nas the sheet wrote it:\n" << Descrivi(scritto);
+        const auto detto = [&] {
+            ui.expectMsgBox(forms::StartsWith("La prenotazione n. 2 è stata cambiata dopo i fogli di questa scheda: "
+                                              "quanto scritto dai fogli resta."),
+                            "Arrangiamento", forms::vbOK, forms::vbExclamation);
+        };
+        switch (c.via) {
+        case Via::AltraPrenotazione: Trova(s, 3, detto); break;
+        case Via::Esci:
+            detto();
+            s.Tasto(4).click();
+            ui.verifyAllExpectationsMet();
+            break;
+        case Via::Cancella:
+            // Refused as from any copy no longer current; the card stays,
+            // and is left when another booking is loaded.
+            Cancella(s, false, [&] {
+                ui.expectMsgBox("La prenotazione n. 2 è stata modificata da un'altra postazione dopo il caricamento: "
+                                "ricaricarla prima di registrare.",
+                                "Cancella Prenotazione", forms::vbOK, forms::vbExclamation);
+            });
+            EXPECT_EQ(Stato(2), scritto);
+            Trova(s, 3, detto);
+            break;
+        }
+        EXPECT_EQ(Stato(2), scritto) << Descrivi(Stato(2));
+        EXPECT_EQ(ContoRotto(2), "");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Fogli, DemoAccanto,
                          ::testing::Values(Foglio{"Semplice", false, "ArranPreno"},
                                            Foglio{"Stagionale", true, "ArranPreno2"}),
