@@ -68,8 +68,9 @@ struct EsitoRimessa {
 // and the deposit window left them as the sheets did; when something was
 // received since (before, between or after the sheets), what was received
 // stays and the rest is laid out again on the price put back, as a save
-// lays it. A booking saved or changed since by another road, deleted or
-// moved keeps what it holds: `restano` says so, with what stays.
+// lays it. A booking saved or changed since by another road (its stamp
+// past the one the screen holds, or its rows not as the sheets left them),
+// deleted or moved keeps what it holds: `restano` says so, with what stays.
 EsitoRimessa RimettiContoFogli(int16_t hotel, int32_t n, const ContoFogli& prima, const ContoFogli& scritto);
 // What the put-back has to say, as the save and the sheet's close say it:
 // what stays ("Arrangiamento"), or a price put back under what was
