@@ -15,12 +15,14 @@
 
 #include "booking_records/CosaCercare.h"
 #include "booking_screen/postazioni_test_fixture.h"
+#include "core/modifica.h"
 #include "core/testo.h"
 #include "platform/files/lock.h"
 #include "testsupport/server_tests.h"
 
 RIVIZIV_SERVER_TESTS("*/CanaleCaricamenti.*");
 RIVIZIV_SERVER_TESTS("*/CanaleOccupato.*");
+RIVIZIV_SERVER_TESTS("*/CanaleUccisa.*");
 
 namespace {
 
@@ -308,9 +310,16 @@ TEST_P(CanaleOccupato, ADroppedRoomIsToldByTheNextChannelFileWritten) {
     });
     if (dopo == Dopo::UccisaInAttesa) {
         // Killed while it waits for the lock, the change stored.
+        // Every line of the save kept, the booking's rows stored.
+        const auto tenute = [] {
+            for (const std::string& nome : files::List("CanaleInCorso*.txt"))
+                for (const std::string& riga : files::ReadLines(nome).value_or(std::vector<std::string>{}))
+                    if (riga.find(",102,42,P,Mod,") != std::string::npos) return true;
+            return false;
+        };
         bool inAttesa = false;
         for (int i = 0; i < 600 && !inAttesa; ++i) {
-            inAttesa = !files::List("CanaleDaDire*.txt").empty();
+            inAttesa = tenute();
             if (!inAttesa) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         ASSERT_TRUE(inAttesa) << "the save never came to the channel file";
@@ -339,6 +348,7 @@ TEST_P(CanaleOccupato, ADroppedRoomIsToldByTheNextChannelFileWritten) {
     const std::vector<std::string> righe = RigheCanale();
     EXPECT_EQ(std::count(righe.begin(), righe.end(), canc), 1) << testing::PrintToString(righe);
     EXPECT_TRUE(files::List("CanaleDaDire*.txt").empty());
+    EXPECT_TRUE(files::List("CanaleInCorso*.txt").empty());
     // Told before what the next write tells of the rooms as they are now.
     const auto posto = [&](const std::string& riga) {
         return std::find(righe.rbegin(), righe.rend(), riga).base() - righe.begin() - 1;
@@ -350,5 +360,57 @@ TEST_P(CanaleOccupato, ADroppedRoomIsToldByTheNextChannelFileWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dopo, CanaleOccupato, ::testing::Values(Dopo::LaStessaScheda, Dopo::UccisaInAttesa));
+
+// Workstation 1 drops room 101 of booking 42 and saves, and is killed on
+// the way: inside the change, once the dropped room's line is kept; once the
+// change is done, before its channel step; or with every line kept, before
+// the channel files' lock. Workstation 3 then saves booking 43 as it is. A
+// change undone tells nothing of 101, which the booking holds again; a change
+// done tells its "Canc" line once, before what the next save tells; nothing
+// is left waiting.
+struct Taglio {
+    const char* passo;
+    const char* nome;
+    bool fatta;  // the change was done before the kill
+};
+void PrintTo(const Taglio& t, std::ostream* os) { *os << t.nome; }
+
+class CanaleUccisa : public Canale4243, public ::testing::WithParamInterface<Taglio> {};
+
+TEST_P(CanaleUccisa, ADroppedRoomIsToldOnceWhateverTheKillCutsAndOnlyWhenTheChangeWasDone) {
+    const Taglio taglio = GetParam();
+    const std::string canc = "01/06/2024,03/06/2024,101,42,P,Canc,RIF-A1,";
+    const pid_t a = Postazione(1, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        TrovaNumero(ui, s, 42);
+        Togli(ui, s, "101", "102");
+        core::AzioneAlPasso(taglio.passo, [] { ::raise(SIGKILL); });
+        s.Tasto(0).click();  // "&Registra"
+        ADD_FAILURE() << "the save went past " << taglio.passo;
+    });
+    Finita(a);
+    ASSERT_TRUE(Finita(Postazione(3, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        TrovaNumero(ui, s, 43);
+        s.Text1(3).type("0698765");
+        Registra(ui, s, 43);
+        s.Tasto(4).click();
+    })));
+    EXPECT_EQ(data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?", {42}).size(),
+              taglio.fatta ? 1u : 2u);
+    std::vector<std::string> righe;
+    for (const auto& file : FileCanale()) righe.insert(righe.end(), file.begin(), file.end());
+    EXPECT_EQ(std::count(righe.begin(), righe.end(), canc), taglio.fatta ? 1 : 0) << testing::PrintToString(righe);
+    const std::string mod43 = "01/06/2024,03/06/2024,201,43,P,Mod,RIF-B1,";
+    ASSERT_EQ(std::count(righe.begin(), righe.end(), mod43), 1) << testing::PrintToString(righe);
+    if (taglio.fatta)
+        EXPECT_LT(std::find(righe.begin(), righe.end(), canc), std::find(righe.begin(), righe.end(), mod43));
+    EXPECT_TRUE(files::List("CanaleDaDire*.txt").empty());
+    EXPECT_TRUE(files::List("CanaleInCorso*.txt").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Taglio, CanaleUccisa,
+                         ::testing::Values(Taglio{"canale-tenuto", "InsideTheChange", false},
+                                           Taglio{"registrata", "AfterTheChangeBeforeTheChannel", true},
+                                           Taglio{"canale-detto", "EveryLineKeptBeforeTheChannelLock", true}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

@@ -455,7 +455,9 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
         // A booking moved in from another hotel is new to this hotel's
         // channel, which heard its rooms cancelled in the hotel it left.
         const std::string azione = r.modificata == 0 || r.senzaPreferenze || ChiusuraSpostamento ? "Add" : "Mod";
-        r.uscite.push_back([n, azione] { core::ScriviCamereCanale(n, "P", azione); });
+        // The rooms the booking no longer holds are kept for the channel
+        // now, inside the change: told once it is done, whatever cuts it.
+        r.uscite.push_back(core::CamereCanaleDopo(n, "P", azione));
     }
     // 15: charge lines of rooms the booking no longer has; guests and
     // sub-accounts of the rooms the clerk dropped.

@@ -56,18 +56,16 @@ void CanaliCamereUscite(Uscite& uscite, int16_t hotel, int32_t n, const std::vec
     // The room-change file reads the rooms when it is written, in the hotel
     // they left.
     if (Acceso(core::ParametroCanaleTebaide)) {
-        if (tolte)
-            // Gone from the tables when the file is written: their "Canc"
-            // lines come from the rows as they were read here.
-            uscite.push_back([hotel, n, foto = Snapshot(camere)] {
-                const NelHotel nelHotel(hotel);
-                core::ScriviCamereCanale(n, "P", "Canc", foto);
-            });
-        else
-            uscite.push_back([hotel, n] {
-                const NelHotel nelHotel(hotel);
-                core::ScriviCamereCanale(n, "P", "Canc");
-            });
+        // Gone from the tables when the file is written: their "Canc" lines
+        // come from the rows as they were read here, kept now, inside the
+        // change.
+        const NelHotel nelHotel(hotel);
+        uscite.push_back([hotel, dopo = core::CamereCanaleDopo(n, "P", "Canc",
+                                                               tolte ? Snapshot(camere)
+                                                                     : std::vector<core::CameraSnapshot>{})] {
+            const NelHotel nelHotel(hotel);
+            dopo();
+        });
     }
     if (!web || !core::EsportaWebAccesa()) return;
     if (tolte) AlteaCamere(uscite, camere, -1);
@@ -91,9 +89,10 @@ void CanaliCamereTornate(Uscite& uscite, int16_t hotel, int32_t n, const std::ve
     Disponibilita(uscite, hotel, n);
     if (Acceso(core::ParametroCanaleTebaide)) {
         const std::vector<core::CameraSnapshot> foto = Snapshot(camere);
-        uscite.push_back([hotel, n, foto] {
+        const NelHotel nelHotel(hotel);
+        uscite.push_back([hotel, n, foto, dopo = core::CamereCanaleDopo(n, "P", "Add")] {
             const NelHotel nelHotel(hotel);
-            core::ScriviCamereCanale(n, "P", "Add");
+            dopo();
             core::ScriviSnapshotCanale(hotel, n, foto);
         });
     }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <set>
 
 #include "core/globals.h"
 #include "core/stagione.h"
@@ -12,6 +14,7 @@
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/files/lock.h"
+#include "platform/files/noted.h"
 #include "platform/forms/forms.h"
 #include "platform/text/text.h"
 
@@ -142,6 +145,15 @@ private:
     files::DataFolderLock lock_;
 };
 
+// A file of the data folder given another name, as the folder's listing
+// of the action then sees it.
+void Rinomina(const std::string& da, const std::string& a, std::error_code& ec) {
+    std::filesystem::rename(files::PathFor(da), files::PathFor(a), ec);
+    if (ec) return;
+    files::Noted(files::PathFor(da), false);
+    files::Noted(files::PathFor(a), true);
+}
+
 // Room-change lines not yet in a channel file wait in files of their own,
 // named so that they sort in the order written (time stamp first) and never
 // taken for a channel file; each names the workstation and copy that wrote
@@ -160,11 +172,21 @@ std::string NomeSospeso() {
 // Under the channel lock: every waiting set of lines becomes a channel file,
 // oldest first, each by a rename, so it is told once and whole, and before
 // whatever the writer holding the lock writes next.
+std::vector<std::string> RisolviInCorso();
+
 void DiciSospesi() {
-    for (const std::string& sospeso : files::List(std::string(kPrefissoSospesi) + "*.txt")) {
+    // In the order written: a change's kept lines before a set of the same
+    // second, which comes after that change.
+    std::vector<std::pair<std::string, std::string>> ordine;
+    for (std::string& tenuto : RisolviInCorso())
+        ordine.emplace_back(tenuto.substr(tenuto.find('_') + 1, 14) + "0", std::move(tenuto));
+    for (std::string& sospeso : files::List(std::string(kPrefissoSospesi) + "*.txt"))
+        ordine.emplace_back(sospeso.substr(kPrefissoSospesi.size(), 14) + "1", std::move(sospeso));
+    std::stable_sort(ordine.begin(), ordine.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [chiave, sospeso] : ordine) {
         const std::string nome = NomeFileCanale();
         std::error_code ec;
-        std::filesystem::rename(files::PathFor(sospeso), files::PathFor(nome), ec);
+        Rinomina(sospeso, nome, ec);
         if (ec) throw ErroreFile(75, "Impossibile scrivere il file " + nome + " con le righe di " + sospeso);
     }
 }
@@ -366,14 +388,153 @@ void ScriviSnapshotCanale(int16_t numeroHotel, int32_t numeroPrenotazione, const
     G().SnapshotCamere = std::move(foto);
 }
 
-void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord, std::string_view azione,
-                        const std::vector<CameraSnapshot>& tolte) {
+namespace {
+
+struct VoceCanale {
+    std::string camera, arrivo, partenza, azione, riferimento;
+};
+
+// A room as the channel's lines name it: a numeric room as its number (0101
+// is 101); a room with letters as it is named, since its number alone would
+// be another room.
+std::string CameraDelCanale(std::string camera) {
+    if (!camera.empty() && std::all_of(camera.begin(), camera.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        camera = std::to_string(std::stoll(camera));
+    return SenzaVirgole(camera);
+}
+
+std::string RigaCanale(const VoceCanale& v, int32_t numeroPrenotazione, std::string_view tipoRecord) {
+    return GGMMAAAA(v.arrivo) + "," + GGMMAAAA(v.partenza) + "," + CameraDelCanale(v.camera) + "," +
+           std::to_string(numeroPrenotazione) + "," + std::string(tipoRecord) + "," + v.azione + "," +
+           SenzaVirgole(v.riferimento) + ",";
+}
+
+// The rooms the booking had and has no more: those of `tolte` (going from
+// the tables with the change, whether or not they are gone yet), then those
+// of the load's snapshot that are not among them and the booking's rows no
+// longer hold. The snapshot is this booking's only when this copy's load
+// took it from this booking; another booking's stays for that booking's save.
+std::vector<VoceCanale> CamereTolte(db::Recordset& camere, int32_t numeroPrenotazione,
+                                    const std::vector<CameraSnapshot>& tolte, bool propria) {
+    std::vector<CameraSnapshot> prima = tolte;
+    if (propria)
+        for (const CameraSnapshot& c : G().SnapshotCamere.Camere)
+            if (std::none_of(tolte.begin(), tolte.end(), [&](const CameraSnapshot& t) {
+                    return text::EqualsNoCase(text::Trim(t.NumeroCamera), text::Trim(c.NumeroCamera));
+                }))
+                prima.push_back(c);
+    std::vector<VoceCanale> voci;
+    for (size_t i = 0; i < prima.size(); ++i) {
+        const CameraSnapshot& c = prima[i];
+        const std::string camera = text::Trim(c.NumeroCamera);
+        if (camera.empty()) continue;
+        if (i >= tolte.size() &&
+            camere.FindFirst("NumeroPrenotazione = ? and NumeroCamera = ?", {numeroPrenotazione, camera}))
+            continue;
+        voci.push_back({camera, text::Trim(c.DataArrivo), text::Trim(c.DataPartenza), "Canc", text::Trim(c.Preferenze)});
+    }
+    return voci;
+}
+
+bool SnapshotProprio(int16_t hotel, int32_t numeroPrenotazione) {
+    const SnapshotCanale& snapshot = G().SnapshotCamere;
+    return snapshot.NumeroPrenotazione != 0 && snapshot.NumeroHotel == hotel &&
+           snapshot.NumeroPrenotazione == numeroPrenotazione;
+}
+
+// The "Canc" lines a change keeps before it is done wait in files of their
+// own until the change's end says whether they are true:
+// "CanaleInCorso_<time>_<hotel>_<booking>_<lines>_<workstation>_<copy>_<n>.txt",
+// the kept "Canc" lines last in it, <lines> of them. Those this process keeps
+// for a change of its own are its alone while it runs.
+constexpr std::string_view kPrefissoInCorso = "CanaleInCorso_";
+
+std::set<std::string>& InCorsoPropri() {
+    static std::set<std::string> nomi;
+    return nomi;
+}
+
+std::string NomeInCorso(int16_t hotel, int32_t numeroPrenotazione, size_t righe) {
+    const std::string radice = std::string(kPrefissoInCorso) + Timbro(Secondi(files::Now())) + "_" +
+                               std::to_string(hotel) + "_" +
+                               std::to_string(numeroPrenotazione) + "_" + std::to_string(righe) + "_" +
+                               std::to_string(files::PCLocal()) + "_" +
+                               std::to_string(G().CopiaPostazione + 1) + "_";
+    for (int k = 1;; ++k) {
+        std::string nome = radice + std::to_string(k) + ".txt";
+        if (!files::Exists(nome) && !InCorsoPropri().count(nome)) return nome;
+    }
+}
+
+// The lines of `nome` are to be told (true) when the booking they are of
+// holds none of the rooms of its kept "Canc" lines (its change was done),
+// and go when it holds one (its change was undone). The caller holds the
+// booking lock, so no change is half made; a name this program never writes
+// is left alone.
+bool RisolviInCorso(const std::string& nome) {
+    std::vector<std::string> campi;
+    {
+        std::string resto = nome.substr(kPrefissoInCorso.size());
+        for (size_t p; (p = resto.find('_')) != std::string::npos; resto.erase(0, p + 1))
+            campi.push_back(resto.substr(0, p));
+    }
+    if (campi.size() < 6 || campi[0].size() != 14) return false;
+    int16_t hotel = 0;
+    int32_t numero = 0;
+    size_t tenute = 0;
+    try {
+        hotel = static_cast<int16_t>(std::stoi(campi[1]));
+        numero = static_cast<int32_t>(std::stol(campi[2]));
+        tenute = std::stoul(campi[3]);
+    } catch (const std::exception&) {
+        return false;
+    }
+    const std::optional<std::vector<std::string>> righe = files::ReadLines(nome);
+    if (!righe || tenute == 0 || tenute > righe->size()) return false;
+    std::set<std::string> stanze;
+    for (auto r = righe->end() - static_cast<std::ptrdiff_t>(tenute); r != righe->end(); ++r) {
+        const std::string& riga = *r;
+        const size_t a = riga.find(','), b = a == std::string::npos ? a : riga.find(',', a + 1);
+        const size_t c = b == std::string::npos ? b : riga.find(',', b + 1);
+        if (c != std::string::npos) stanze.insert(riga.substr(b + 1, c - b - 1));
+    }
+    bool tenuta = false;
+    {
+        db::Recordset camere = CamereDellaPrenotazione(hotel, numero);
+        for (; !camere.Eof() && !tenuta; camere.MoveNext())
+            tenuta = stanze.count(CameraDelCanale(text::Trim(camere["NumeroCamera"].AsString()))) > 0;
+    }
+    if (tenuta) files::Delete(nome);
+    return !tenuta;
+}
+
+// What one change keeps: its file, and the lines it holds.
+struct InCorso {
+    std::string nome;
+    std::vector<std::string> righe;
+    bool detta = false;  // its lines are among the waiting sets, or told
+
+    ~InCorso() {
+        InCorsoPropri().erase(nome);
+        if (detta) return;
+        // The change's end came without its channel step (undone, or cut
+        // after it was done): decided now when the booking lock is free,
+        // else by the next channel file written.
+        try {
+            if (BloccoPrenotazioniPreso()) return;
+            BloccoPrenotazioni blocco;
+            std::error_code ec;
+            if (blocco.Prendi(0) && RisolviInCorso(nome)) Rinomina(nome, NomeSospeso(), ec);
+        } catch (...) {
+        }
+    }
+};
+
+void ScriviCamere(int32_t numeroPrenotazione, std::string_view tipoRecord, std::string_view azione,
+                  const std::vector<CameraSnapshot>& tolte, InCorso* tenute) {
     if (!StagioneCorrente()) return;
     const int16_t hotel = G().NumeroHotel;
-    struct Voce {
-        std::string camera, arrivo, partenza, azione, riferimento;
-    };
-    std::vector<Voce> voci;
+    std::vector<VoceCanale> voci;
 
     db::Recordset camere = CamereDellaPrenotazione(hotel, numeroPrenotazione);
     for (camere.FindFirst("NumeroPrenotazione = ?", {numeroPrenotazione}); !camere.NoMatch();
@@ -385,55 +546,116 @@ void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord,
                         text::Trim(camere["Preferenze"].AsString())});
     }
 
-    // The rooms the booking had and has no more: those gone from the tables,
-    // then those of the load's snapshot that are not among them. The
-    // snapshot is this booking's only when this copy's load took it from
-    // this booking; another booking's stays for that booking's save. It is
-    // spent once a file holds what it tells.
+    // The snapshot is spent once a file holds what it tells.
     SnapshotCanale& snapshot = G().SnapshotCamere;
-    std::vector<CameraSnapshot> prima = tolte;
-    const bool propria = snapshot.NumeroPrenotazione != 0 && snapshot.NumeroHotel == hotel &&
-                         snapshot.NumeroPrenotazione == numeroPrenotazione;
-    if (propria) {
-        for (const CameraSnapshot& c : snapshot.Camere)
-            if (std::none_of(tolte.begin(), tolte.end(), [&](const CameraSnapshot& t) {
-                    return text::EqualsNoCase(text::Trim(t.NumeroCamera), text::Trim(c.NumeroCamera));
-                }))
-                prima.push_back(c);
-    }
+    const bool propria = SnapshotProprio(hotel, numeroPrenotazione);
+    for (VoceCanale& v : CamereTolte(camere, numeroPrenotazione, tolte, propria)) voci.push_back(std::move(v));
     const auto spesa = [&snapshot, propria] {
         if (propria) snapshot = {};
     };
-    for (const CameraSnapshot& c : prima) {
-        const std::string camera = text::Trim(c.NumeroCamera);
-        if (camera.empty()) continue;
-        if (camere.FindFirst("NumeroPrenotazione = ? and NumeroCamera = ?", {numeroPrenotazione, camera})) continue;
-        voci.push_back({camera, text::Trim(c.DataArrivo), text::Trim(c.DataPartenza), "Canc", text::Trim(c.Preferenze)});
-    }
     camere.Close();
-    if (voci.empty()) {
-        spesa();
-        return;
-    }
 
     std::vector<std::string> righe;
-    for (const Voce& v : voci) {
+    for (const VoceCanale& v : voci) {
         if (v.riferimento.empty() && v.azione == "Canc" && tipoRecord == "P") {
             forms::MsgBox("La cancellazione della prenotazione n. " + std::to_string(numeroPrenotazione) +
                               " non sarà automatica!",
                           forms::vbExclamation + forms::vbOKOnly, "Cancella da TebaideMedia");
             continue;
         }
-        // A numeric room goes as its number (0101 is 101); a room with letters
-        // goes as it is named, since its number alone would be another room.
-        std::string camera = v.camera;
-        if (std::all_of(camera.begin(), camera.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            camera = std::to_string(std::stoll(camera));
-        righe.push_back(GGMMAAAA(v.arrivo) + "," + GGMMAAAA(v.partenza) + "," + SenzaVirgole(camera) + "," +
-                        std::to_string(numeroPrenotazione) + "," + std::string(tipoRecord) + "," + v.azione + "," +
-                        SenzaVirgole(v.riferimento) + ",");
+        righe.push_back(RigaCanale(v, numeroPrenotazione, tipoRecord));
+    }
+    if (tenute && !tenute->detta) {
+        // The file the change kept before its end takes every line, whole,
+        // and becomes the channel file under the channel lock, which every
+        // reader of kept files holds: one file, told once. Cut before, or
+        // with the lock held elsewhere past the wait, it is told by the next
+        // writer, who finds the booking without its rooms.
+        // The kept lines last, as its name says (the rooms read again are
+        // those the change read).
+        for (const std::string& tenuta : tenute->righe)
+            if (const auto i = std::find(righe.begin(), righe.end(), tenuta); i != righe.end()) righe.erase(i);
+        righe.insert(righe.end(), tenute->righe.begin(), tenute->righe.end());
+        if (!files::WriteLines(tenute->nome, righe))
+            throw ErroreFile(75, "Impossibile scrivere il file " + tenute->nome);
+        spesa();
+        FallisciSe("canale-detto");
+        std::optional<BloccoCanale> blocco;
+        try {
+            blocco.emplace(": le variazioni delle camere saranno scritte nel prossimo file dei canali");
+        } catch (const ErroreFile&) {
+            tenute->detta = true;
+            InCorsoPropri().erase(tenute->nome);
+            throw;
+        }
+        DiciSospesi();
+        tenute->detta = true;
+        if (files::Exists(tenute->nome)) {
+            const std::string nome = NomeFileCanale();
+            std::error_code ec;
+            Rinomina(tenute->nome, nome, ec);
+            if (ec) throw ErroreFile(75, "Impossibile scrivere il file " + nome + " con le righe di " + tenute->nome);
+        }
+        return;
+    }
+    if (voci.empty()) {
+        spesa();
+        return;
     }
     ScriviVariazioniCanale(righe, spesa);
+}
+
+// Under the channel lock: the kept lines of changes no longer running are
+// decided, under the booking lock (held here, or had without waiting: one
+// held elsewhere means a change may be running, and they wait).
+// The kept files to tell.
+std::vector<std::string> RisolviInCorso() {
+    std::vector<std::string> nomi, dire;
+    for (std::string& nome : files::List(std::string(kPrefissoInCorso) + "*.txt"))
+        if (!InCorsoPropri().count(nome)) nomi.push_back(std::move(nome));
+    if (nomi.empty()) return dire;
+    std::optional<BloccoPrenotazioni> blocco;
+    if (!BloccoPrenotazioniPreso()) {
+        blocco.emplace();
+        if (!blocco->Prendi(0)) return dire;
+    }
+    for (std::string& nome : nomi)
+        if (RisolviInCorso(nome)) dire.push_back(std::move(nome));
+    return dire;
+}
+
+}  // namespace
+
+void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord, std::string_view azione,
+                        const std::vector<CameraSnapshot>& tolte) {
+    ScriviCamere(numeroPrenotazione, tipoRecord, azione, tolte, nullptr);
+}
+
+std::function<void()> CamereCanaleDopo(int32_t numeroPrenotazione, std::string_view tipoRecord,
+                                       std::string_view azione, std::vector<CameraSnapshot> tolte) {
+    std::shared_ptr<InCorso> tenute;
+    if (StagioneCorrente()) {
+        const int16_t hotel = G().NumeroHotel;
+        std::vector<std::string> righe;
+        {
+            db::Recordset camere = CamereDellaPrenotazione(hotel, numeroPrenotazione);
+            for (const VoceCanale& v :
+                 CamereTolte(camere, numeroPrenotazione, tolte, SnapshotProprio(hotel, numeroPrenotazione)))
+                // One without the channel's reference is a box after the change, not a line.
+                if (!v.riferimento.empty() || tipoRecord != "P") righe.push_back(RigaCanale(v, numeroPrenotazione, tipoRecord));
+        }
+        if (!righe.empty()) {
+            tenute = std::make_shared<InCorso>();
+            tenute->nome = NomeInCorso(hotel, numeroPrenotazione, righe.size());
+            tenute->righe = righe;
+            InCorsoPropri().insert(tenute->nome);
+            if (!files::WriteLines(tenute->nome, righe))
+                throw ErroreFile(75, "Impossibile scrivere il file " + tenute->nome);
+            FallisciSe("canale-tenuto");
+        }
+    }
+    return [numeroPrenotazione, tipo = std::string(tipoRecord), azione = std::string(azione), tolte = std::move(tolte),
+            tenute] { ScriviCamere(numeroPrenotazione, tipo, azione, tolte, tenute.get()); };
 }
 
 // ---- Altea ----------------------------------------------------------------------------

@@ -113,6 +113,18 @@ void ScriviSnapshotCanale(int16_t numeroHotel, int32_t numeroPrenotazione, const
 void ScriviCamereCanale(int32_t numeroPrenotazione, std::string_view tipoRecord, std::string_view azione,
                         const std::vector<CameraSnapshot>& tolte = {});
 
+// The same for a change of bookings, in two steps: called inside the change
+// once the booking's room rows are written (or, for `tolte`, once it is
+// known they go), it keeps in a file of the data folder the "Canc" lines of
+// the rooms the booking no longer holds, and returns what ScriviCamereCanale
+// does once the change is done, without telling those lines twice. So a
+// kill between the change's end and the channel file loses no dropped room:
+// a kept file whose writer is gone is told by the next channel file written
+// when the booking holds none of its rooms (the change was done), and
+// dropped when it still holds one (the change was undone).
+std::function<void()> CamereCanaleDopo(int32_t numeroPrenotazione, std::string_view tipoRecord,
+                                       std::string_view azione, std::vector<CameraSnapshot> tolte = {});
+
 // The name both channel files take: "WBValuesRooms" + yyyymmddhhnnss + ".txt"
 // from the replaceable clock; when a file of that name is already there (two
 // files within one second) the next free second is taken, so the earlier
