@@ -136,10 +136,56 @@ void Ripristina(const Istantanea& foto, const core::MarcaPrenotazione& marca, in
 
 // What the occupancy tables hold of a booking follows its stored status, as
 // the save decides it; an archived season's booking holds nothing there.
+// Whether it is posted says nothing of the rooms its rows hold: those are
+// checked in every season (CamerePreseNelHotel).
 bool Postata(int16_t hotel, int32_t numero) {
     if (!core::StagioneCorrente()) return false;
     const std::string stato = core::StatoRegistrato(hotel, numero);
     return occupancy::TieneCamere(stato);
+}
+
+// The rooms of the booking's rows `foto` and of its room changes `cambi`
+// that hotel `hotel`, in the season open, already gives to someone else on
+// their nights, each with the check's reason: the rows written there would
+// give those rooms twice. A row or a change is asked exactly when the room
+// check would count it as a holder once written (a status that holds its
+// rooms, guests in it), whatever the season and whether or not the booking
+// is posted on a board: an archived season's rooms are sold once too.
+// `numero`: the booking's number there (0 for none yet), whose own rows are
+// no conflict; `propri`: its own changes, none a party come into its rooms.
+struct CameraPresa {
+    std::string camera, chi;
+};
+std::vector<CameraPresa> CamerePreseNelHotel(const Istantanea& foto,
+                                             const std::vector<std::pair<occupancy::CambioRegistrato,
+                                                                         std::optional<occupancy::NottiCambio>>>& cambi,
+                                             int16_t hotel, int32_t numero,
+                                             const std::vector<occupancy::CambioRegistrato>& propri = {}) {
+    NelHotel nelHotel(hotel);
+    std::vector<CameraPresa> prese;
+    const auto controlla = [&](const std::string& camera, const std::string& arrivo, const std::string& partenza) {
+        if (!occupancy::CtrlCameraOccupata(camera, core::DataDaArchivio(arrivo), core::DataDaArchivio(partenza), "P",
+                                           numero, 0, propri))
+            prese.push_back({camera, G().TestoAppoggio});
+    };
+    for (const Riga& camera : foto.righe[Camere]) {
+        std::string numeroCamera, arrivo, partenza, stato;
+        long persone = 0;
+        for (const auto& [nome, valore] : camera) {
+            if (text::EqualsNoCase(nome, "NumeroCamera")) numeroCamera = text::Trim(valore.AsString());
+            if (text::EqualsNoCase(nome, "DataArrivo")) arrivo = text::Trim(valore.AsString());
+            if (text::EqualsNoCase(nome, "DataPartenza")) partenza = text::Trim(valore.AsString());
+            if (text::EqualsNoCase(nome, "TipoPrenotazione")) stato = text::Trim(valore.AsString());
+            if (text::EqualsNoCase(nome, "NumeroPersone") && !valore.IsNull()) persone = static_cast<long>(valore.AsLong());
+        }
+        if (numeroCamera.empty() || arrivo.size() != 8 || partenza.size() != 8 || persone <= 0 ||
+            !occupancy::TieneCamere(stato))
+            continue;
+        controlla(numeroCamera, arrivo, partenza);
+    }
+    for (const auto& [cambio, notti] : cambi)
+        if (notti && notti->persone && occupancy::TieneCamere(notti->stato)) controlla(cambio.presa, notti->dal, notti->al);
+    return prese;
 }
 
 void Posta(int16_t hotel, int32_t numero, int16_t segno) {
@@ -232,36 +278,15 @@ Spostamento SpostaRighe(int16_t sorgente, int32_t vecchio, int16_t destinazione,
     }
     const bool postata = Postata(sorgente, vecchio);
     // A room the target hotel has taken for those days stops the move: there
-    // the booking would be posted over another booking's nights, and the
-    // closing save would leave it without its room.
-    if (postata) {
-        std::string occupata;
-        // The booking's room changes go with it, and take their rooms there too.
-        const auto cambi = occupancy::NottiDeiCambi(sorgente, vecchio, File(TabelleSpostate[Camere]));
-        {
-            NelHotel nellaDestinazione(destinazione);
-            for (const Riga& camera : s.foto.righe[1]) {
-                std::string numero, arrivo, partenza;
-                for (const auto& [nome, valore] : camera) {
-                    if (text::EqualsNoCase(nome, "NumeroCamera")) numero = text::Trim(valore.AsString());
-                    if (text::EqualsNoCase(nome, "DataArrivo")) arrivo = text::Trim(valore.AsString());
-                    if (text::EqualsNoCase(nome, "DataPartenza")) partenza = text::Trim(valore.AsString());
-                }
-                if (numero.empty() || arrivo.size() != 8 || partenza.size() != 8) continue;
-                if (!occupancy::CtrlCameraOccupata(numero, core::DataDaArchivio(arrivo), core::DataDaArchivio(partenza), "P", 0)) {
-                    occupata = numero;
-                    break;
-                }
-            }
-            for (const auto& [cambio, notti] : cambi)
-                if (occupata.empty() && notti && notti->persone && occupancy::TieneCamere(notti->stato) &&
-                    !occupancy::CtrlCameraOccupata(cambio.presa, core::DataDaArchivio(notti->dal),
-                                                   core::DataDaArchivio(notti->al), "P", 0))
-                    occupata = cambio.presa;
-        }
-        if (!occupata.empty())
-            throw db::Error(3197, "la camera n. " + occupata + " non è disponibile nell'hotel n. " + Numero(destinazione) +
-                                      " in quei giorni");
+    // the booking would hold another booking's nights, on the board too when
+    // it is posted, and the closing save would leave it without its room. The
+    // booking's room changes go with it, and take their rooms there too.
+    {
+        const std::vector<CameraPresa> prese = CamerePreseNelHotel(
+            s.foto, occupancy::NottiDeiCambi(sorgente, vecchio, File(TabelleSpostate[Camere])), destinazione, 0);
+        if (!prese.empty())
+            throw db::Error(3197, "la camera n. " + prese.front().camera + " non è disponibile nell'hotel n. " +
+                                      Numero(destinazione) + " in quei giorni");
     }
     {
         db::Database camere = Apri(TabelleSpostate[Camere]);
@@ -345,33 +370,13 @@ struct CamereNonRiportate {
 // checks them, or the way back is refused naming what holds them.
 void RiportabileNellaSorgente(const Istantanea& foto, int16_t sorgente, int32_t vecchio) {
     const auto cambi = occupancy::NottiDeiCambi(sorgente, vecchio, File(TabelleSpostate[Camere]));
-    NelHotel nellaSorgente(sorgente);
-    CamereNonRiportate occupate;
     // The booking comes back as it was: none of its own changes is a party
     // come into its rooms since.
     std::vector<occupancy::CambioRegistrato> propri;
     for (const auto& c : cambi) propri.push_back(c.first);
-    const auto controlla = [&](const std::string& camera, const std::string& arrivo, const std::string& partenza) {
-        if (!occupancy::CtrlCameraOccupata(camera, core::DataDaArchivio(arrivo), core::DataDaArchivio(partenza), "P",
-                                           vecchio, 0, propri))
-            occupate.camere.push_back("la camera n. " + camera + " (" + G().TestoAppoggio + ")");
-    };
-    for (const Riga& camera : foto.righe[Camere]) {
-        std::string numero, arrivo, partenza, stato;
-        long persone = 0;
-        for (const auto& [nome, valore] : camera) {
-            if (text::EqualsNoCase(nome, "NumeroCamera")) numero = text::Trim(valore.AsString());
-            if (text::EqualsNoCase(nome, "DataArrivo")) arrivo = text::Trim(valore.AsString());
-            if (text::EqualsNoCase(nome, "DataPartenza")) partenza = text::Trim(valore.AsString());
-            if (text::EqualsNoCase(nome, "TipoPrenotazione")) stato = text::Trim(valore.AsString());
-            if (text::EqualsNoCase(nome, "NumeroPersone") && !valore.IsNull()) persone = static_cast<long>(valore.AsLong());
-        }
-        if (numero.empty() || arrivo.size() != 8 || partenza.size() != 8 || persone <= 0 || !occupancy::TieneCamere(stato))
-            continue;
-        controlla(numero, arrivo, partenza);
-    }
-    for (const auto& [cambio, notti] : cambi)
-        if (notti && notti->persone && occupancy::TieneCamere(notti->stato)) controlla(cambio.presa, notti->dal, notti->al);
+    CamereNonRiportate occupate;
+    for (const CameraPresa& c : CamerePreseNelHotel(foto, cambi, sorgente, vecchio, propri))
+        occupate.camere.push_back("la camera n. " + c.camera + " (" + c.chi + ")");
     if (!occupate.camere.empty()) throw occupate;
 }
 
@@ -394,9 +399,8 @@ Uscite AnnullaSpostamento(const Spostamento& fatto, int16_t sorgente, int32_t ve
     if (Postata(destinazione, nuovo)) Posta(destinazione, nuovo, 0);
     Ripristina(foto, fatto.marca, destinazione, nuovo);
     core::FallisciSe("annulla-sposta");
-    const bool postata = Postata(sorgente, vecchio);
-    if (postata) RiportabileNellaSorgente(foto, sorgente, vecchio);
-    if (postata) Posta(sorgente, vecchio, 1);
+    RiportabileNellaSorgente(foto, sorgente, vecchio);
+    if (Postata(sorgente, vecchio)) Posta(sorgente, vecchio, 1);
     Uscite canali;
     AlteaCamere(canali, fatto.camere, -1);  // out of the target hotel's tables
     CanaliCamereTornate(canali, sorgente, vecchio, fatto.camere);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -29,7 +30,7 @@
 #include "testsupport/server_tests.h"
 #include "tools/demo_stagioni_fixture.h"
 
-RIVIZIV_SERVER_TESTS("Strade/DemoStagioniStrade.*:Strade/DemoStagioniCanali.*:Strade/DemoStagioniFogli.*:Strade/DemoStagioniPostazioni.*");
+RIVIZIV_SERVER_TESTS("Strade/DemoStagioniStrade.*:Camere/DemoStagioniCamere.*:Strade/DemoStagioniCanali.*:Strade/DemoStagioniFogli.*:Strade/DemoStagioniPostazioni.*");
 
 namespace {
 
@@ -209,6 +210,110 @@ INSTANTIATE_TEST_SUITE_P(Strade, DemoStagioniStrade,
                          ::testing::Combine(::testing::Range<std::size_t>(0, std::size(Strade)), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<std::size_t, bool>>& i) {
                              return std::string(Strade[std::get<0>(i.param)].second) +
+                                    (std::get<1>(i.param) ? "Archiviata" : "Corrente");
+                         });
+
+// Another booking of the season open holds room 214 on booking 2's nights,
+// in the hotel booking 2 moves to, or, taken while it is away, in the hotel
+// it would come back to: the move, or its way back, is refused naming the
+// room, in the archived season as in today's, and no hotel of the season
+// gives the room twice. The move itself asks: a workstation killed between
+// the move and its closing save leaves the rows where the move put them.
+enum class Presa { NellaDestinazione, AlRitorno };
+const std::pair<Presa, const char*> Prese[] = {
+    {Presa::NellaDestinazione, "NellaDestinazione"},
+    {Presa::AlRitorno, "AlRitorno"},
+};
+
+class DemoStagioniCamere : public DemoStagioniStrade {
+protected:
+    static constexpr int32_t Altra = 900;  // the other booking, the same number in both seasons
+    // Booking `Altra` of season `prefisso`, in hotel `hotel`'s room 214 over the stay.
+    void Occupa(const std::string& prefisso, int hotel, const Soggiorno& v) {
+        data.add(prefisso + "Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                 {{"NumeroHotel", hotel}, {"NumeroPrenotazione", Altra}, {"TipoPrenotazione", "C"},
+                  {"NomeCliente", "VERDI"}, {"DataRegistrazione", "20240101"}, {"OraRegistrazione", "0900"}});
+        data.add(prefisso + "Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                 {{"NumeroHotel", hotel}, {"NumeroPrenotazione", Altra}, {"NumeroCamera", "214"}, {"TipoCamera", "DBL"},
+                  {"QuantitàCamere", 1}, {"DataArrivo", v.arrivo}, {"DataPartenza", v.partenza},
+                  {"TipoPrenotazione", "C"}, {"NumeroPersone", 2}});
+    }
+    // Hotel `hotel`'s bookings of season `prefisso` whose lines hold room 214
+    // on some night of the stay.
+    std::set<long long> Su214(const std::string& prefisso, int hotel, const Soggiorno& v) {
+        std::set<long long> chi;
+        for (auto& r : data.rows(prefisso + "Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroCamera = ? and DataArrivo < ? and DataPartenza > ? and "
+                                 "NumeroPersone > 0",
+                                 {hotel, "214", v.partenza, v.arrivo}))
+            if (occupancy::TieneCamere(text::Trim(r["TipoPrenotazione"].AsString())))
+                chi.insert(r["NumeroPrenotazione"].AsLong());
+        return chi;
+    }
+    void VersoBelvedere() {
+        ui.expectDialog("CambiaHotel", [](forms::Form& f) {
+            auto& d = static_cast<booking_records::CambiaHotel&>(f);
+            for (int i = 0; i < d.Combo1->ListCount(); ++i)
+                if (text::Trim(d.Combo1->List(i)) == "HOTEL BELVEDERE") d.Combo1->select(i);
+            d.Tasto(0).click();
+        });
+    }
+};
+
+TEST_P(DemoStagioniCamere, TheMoveAndItsWayBackNeverGiveARoomTheSeasonHolds) {
+    const Presa presa = Prese[std::get<0>(GetParam())].first;
+    const bool archiviata = std::get<1>(GetParam());
+    const std::string stagione = archiviata ? "2025" : "";
+    const Soggiorno v = Soggiorno214();
+    ASSERT_FALSE(v.arrivo.empty());
+    RIVizivNDT& s = Apri(archiviata);
+    ASSERT_EQ(core::G().PrefissoStagione, stagione);
+    // Both seasons hold booking 2 in room 214 over the stay: each season's
+    // rooms are its own.
+    ASSERT_EQ(Su214(stagione, demo::Hotel, v), std::set<long long>{2});
+    const size_t righe = data.rows(stagione + "Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                   "NumeroHotel = ? and NumeroPrenotazione = 2", {demo::Hotel}).size();
+    Trova(s, 2);
+    VersoBelvedere();
+    if (presa == Presa::NellaDestinazione) {
+        Occupa(stagione, 2, v);
+        ui.expectMsgBox("Trasferimento non riuscito (errore 3197 - la camera n. 214 non è disponibile nell'hotel n. 2 "
+                        "in quei giorni).\r\nLa prenotazione è rimasta nell'hotel n. 1.",
+                        "Cambia Hotel", forms::vbOK, forms::vbExclamation);
+    } else {
+        // The closing save left at the operator's code, once another
+        // workstation has taken room 214 in hotel 1 meanwhile.
+        ui.expectDialog("Operatore", [&](forms::Form& f) {
+            Occupa(stagione, demo::Hotel, v);
+            static_cast<core::Operatore&>(f).Text1->pressKey(forms::vbKeyEscape);
+        });
+        ui.expectMsgBox(forms::StartsWith("La prenotazione non è stata registrata e non può tornare nell'hotel n. 1: "
+                                          "nel frattempo vi sono state occupate\r\nla camera n. 214 (Trovata "
+                                          "Prenotazione n. 900).\r\nLa prenotazione resta registrata come n. "),
+                        "Cambia Hotel", forms::vbOK, forms::vbExclamation);
+    }
+    s.Tasto(12).click();
+    ui.verifyAllExpectationsMet();
+    const bool tornata = presa == Presa::NellaDestinazione;
+    // Where booking 2's rows are, whole, and who holds room 214 in each hotel.
+    int32_t nuovo = 0;
+    for (auto& h : data.rows(stagione + "Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                             "NumeroHotel = 2 and NumeroPrenotazione <> ?", {Altra}))
+        nuovo = static_cast<int32_t>(h["NumeroPrenotazione"].AsLong());
+    EXPECT_EQ(nuovo == 0, tornata);
+    EXPECT_EQ(data.rows(stagione + "Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                        "NumeroHotel = ? and NumeroPrenotazione = ?", {tornata ? demo::Hotel : 2, tornata ? 2 : nuovo})
+                  .size(),
+              righe);
+    EXPECT_EQ(Su214(stagione, demo::Hotel, v), tornata ? std::set<long long>{2} : std::set<long long>{Altra});
+    EXPECT_EQ(Su214(stagione, 2, v), tornata ? std::set<long long>{Altra} : std::set<long long>{nuovo});
+    core::G().PrefissoStagione.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Camere, DemoStagioniCamere,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, std::size(Prese)), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<std::size_t, bool>>& i) {
+                             return std::string(Prese[std::get<0>(i.param)].second) +
                                     (std::get<1>(i.param) ? "Archiviata" : "Corrente");
                          });
 
