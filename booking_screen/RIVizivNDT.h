@@ -393,6 +393,10 @@ private:
     bool ConfermaRifiutata = false;
     // No line waits any more: the pick was abandoned or its booking left the screen.
     void DimenticaSceltaCamera();
+    // The pick and what the card's lines changed since the booking was
+    // loaded (rooms dropped, forced and renumbered changes, boards changed,
+    // the meal plan written) forgotten: the booking leaves the screen.
+    void DimenticaCambiScheda();
     // The picked line back in the list as it was picked, the room fields
     // emptied and the pick over: what a refused change leaves.
     void RimettiRigaScelta();

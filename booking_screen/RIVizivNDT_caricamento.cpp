@@ -99,16 +99,20 @@ void RIVizivNDT::RecuperaPrenotazione(int16_t hotelScelto) {
     }
 }
 
-void RIVizivNDT::LeggiPrenotazione(int16_t hotelScelto) {
-    const int32_t numero = G().NumeroPrenotazione;
-    // A line picked from the booking that was on the screen is no line of
-    // this one: reconfirming or dropping it would change this booking.
+void RIVizivNDT::DimenticaCambiScheda() {
     DimenticaSceltaCamera();
     CamereTolte.clear();
     CambiForzati.clear();
     CamereRinumerate.clear();
     PensioniCambiate.clear();
     PianoPastiScritto.reset();
+}
+
+void RIVizivNDT::LeggiPrenotazione(int16_t hotelScelto) {
+    const int32_t numero = G().NumeroPrenotazione;
+    // A line picked from the booking that was on the screen is no line of
+    // this one: reconfirming or dropping it would change this booking.
+    DimenticaCambiScheda();
     // What its sheets wrote on its stored rooms goes back as stored. When it
     // cannot now, the card that could try again is going: the clerk hears
     // that the sheets' amounts stay.
@@ -435,12 +439,7 @@ void RIVizivNDT::NuovaScheda() {
     const int16_t conto = g.ContoExtra;
     g.AltriDatiPreno = {};
     g.ContoExtra = conto;
-    DimenticaSceltaCamera();
-    CamereTolte.clear();
-    CambiForzati.clear();
-    CamereRinumerate.clear();
-    PensioniCambiate.clear();
-    PianoPastiScritto.reset();
+    DimenticaCambiScheda();
     PianoPastiPrima.reset();
     FogliPrima.reset();
     DimenticaPersoneEta();

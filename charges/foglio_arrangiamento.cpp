@@ -96,16 +96,7 @@ CambioRighe::CambioRighe(const char* operazione, core::LetturaPrenotazione* lett
         return;
     }
     p_ = std::make_unique<Impl>();
-    if (!p_->blocco.Prendi(30000)) {
-        p_.reset();
-        throw db::Error(3260, "Un'altra postazione sta registrando una prenotazione: riprovare fra qualche istante");
-    }
-    if (letta) {
-        if (const std::string motivo = core::MotivoLetturaSuperata(*letta); !motivo.empty()) {
-            p_.reset();
-            throw core::PrenotazioneSuperata(motivo);
-        }
-    }
+    core::PrendiBloccoDaLettura(p_->blocco, letta);
     auto& m = p_->modifica.emplace(operazione);
     m.Ambito(core::FileArrangiamento(), "Arrangiamento", "NumeroHotel = ? and CodiceCliente = ?",
              {g.NumeroHotel, g.NumeroPrenotazione});

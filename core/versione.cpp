@@ -158,6 +158,16 @@ bool ScritturaFinestra(const std::string& titolo, const std::function<void()>& s
     }
 }
 
+void PrendiBloccoDaLettura(BloccoPrenotazioni& blocco, const LetturaPrenotazione* letta) {
+    if (!blocco.Prendi(30000))
+        throw db::Error(3260, "Un'altra postazione sta registrando una prenotazione: riprovare fra qualche istante.");
+    if (!letta) return;
+    if (const std::string motivo = MotivoLetturaSuperata(*letta); !motivo.empty()) {
+        blocco.Rilascia();
+        throw PrenotazioneSuperata(motivo);
+    }
+}
+
 struct CambioDaFinestra::Impl {
     // Released after the change is confirmed or undone.
     BloccoPrenotazioni blocco;
@@ -179,18 +189,7 @@ CambioDaFinestra::CambioDaFinestra(int16_t hotel, int32_t n, std::string_view op
         return;
     }
     p_ = std::make_unique<Impl>();
-    // A save under way checks the stamp and writes under the lock: this
-    // change comes wholly before or after it.
-    if (!p_->blocco.Prendi(30000)) {
-        p_.reset();
-        throw db::Error(3260, "Un'altra postazione sta registrando una prenotazione: riprovare fra qualche istante.");
-    }
-    if (letta) {
-        if (const std::string motivo = MotivoLetturaSuperata(*letta); !motivo.empty()) {
-            p_.reset();
-            throw PrenotazioneSuperata(motivo);
-        }
-    }
+    PrendiBloccoDaLettura(p_->blocco, letta);
     auto& m = p_->modifica.emplace(operazione);
     m.Prenotazione(hotel, n);
     if (letta) m.Segui(*letta);

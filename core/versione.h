@@ -118,6 +118,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Takes the booking lock for a change written from `letta` (db::Error 3260
+// when another workstation keeps it past the wait), then checks under it
+// that the booking is still as read: PrenotazioneSuperata otherwise, the
+// lock released. A save under way checks the stamp and writes under the
+// lock, so the change comes wholly before or after it.
+class BloccoPrenotazioni;
+void PrendiBloccoDaLettura(BloccoPrenotazioni& blocco, const LetturaPrenotazione* letta);
+
 // Runs a window's write; when it is refused as PrenotazioneSuperata, or as
 // PostazionePersa, says so in a box titled `titolo` and gives false (nothing
 // was written).

@@ -17,6 +17,7 @@
 
 #include "guests/composto.h"
 #include "guests/formati_numero.h"
+#include "guests/libro_in_memoria.h"
 #include "guests/trascrizione.h"
 #include "platform/text/text.h"
 
@@ -491,19 +492,11 @@ double Doppio(const std::string& b, size_t at) {
     return x;
 }
 
-// A cell's text as the rest of the program takes it: its own, or a shared
-// string held once for all its cells.
-struct Valore {
-    std::string testo;       // 1252, when not shared
-    int32_t condivisa = -1;  // else the shared string's position
-    bool perso = false;      // a character became "?"
-};
-
 // A worksheet read whole: its cells by row << 16 | column.
 class LetturaFoglio {
 public:
     LetturaFoglio(const std::string& b, const Libro& l) : b_(b), l_(l) {}
-    std::map<uint64_t, Valore> celle;
+    CelleFoglio celle;
 
     // The sheet whose body begins at `at`, into `celle`; or why it cannot be
     // read, naming the first cell that cannot. Every cell of it passes the
@@ -583,7 +576,7 @@ private:
         if (c.numero && l_.formatiTroncati.count(formato))
             return "La cella " + rif + " ha il formato numerico " + std::to_string(formato) + ", il cui record è troncato";
         const size_t d = r.dati;
-        Valore v;
+        ValoreCella v;
         std::string testo, perche;
         switch (r.tipo) {
         case Number: perche = NumeroMostrato(Doppio(b_, d + 6), formato, l_.formati, l_.sistema1904, rif, testo); break;
@@ -641,7 +634,7 @@ private:
             letto = TestoProprio(r.dati, r.lunghezza, testo);
         }
         if (!letto) return "Il testo della formula della cella " + Rif(c) + " è troncato";
-        Valore v;
+        ValoreCella v;
         v.testo = Trascrivi1252(testo, v.perso);
         return Metti(c, std::move(v));
     }
@@ -669,7 +662,7 @@ private:
     }
 
     // A cell given twice would keep one of two values in silence.
-    std::string Metti(const CellaScritta& c, Valore v) {
+    std::string Metti(const CellaScritta& c, ValoreCella v) {
         const auto [posto, nuova] = celle.try_emplace(uint64_t(c.riga) << 16 | uint64_t(c.colonna), std::move(v));
         return nuova ? std::string() : DueVolte(Rif(c));
     }
@@ -683,10 +676,10 @@ private:
     std::optional<Estensione4> estensione_;
 };
 
-class Xls : public LibroExcel {
+class Xls : public LibroInMemoria {
 public:
     Xls(std::string flusso, std::unique_ptr<Libro> libro) : flusso_(std::move(flusso)), l_(std::move(libro)) {
-        trascritte_.resize(l_->condivise.size());
+        ContaCondivise(l_->condivise.size());
     }
 
     bool Apri() { return !l_->fogli.empty() && ScegliFoglio(1); }
@@ -705,53 +698,16 @@ public:
             NotaMotivoFoglio(std::move(perche));
             return false;
         }
-        celle_ = std::move(foglio.celle);
+        Corrente(std::move(foglio.celle));
         return true;
     }
 
-    int UltimaRiga() override {
-        return celle_.empty() ? 0 : int(std::min<uint64_t>(celle_.rbegin()->first >> 16, INT32_MAX));
-    }
-
-    std::string Cella(std::string_view colonna, int riga) override {
-        const int c = IndiceColonna(colonna);
-        if (c < 0 || riga < 1) return {};
-        auto it = celle_.find(uint64_t(riga) << 16 | uint64_t(c));
-        if (it == celle_.end()) return {};
-        bool perso = false;
-        const std::string& testo = Di(it->second, perso);
-        if (perso) NonConservata(colonna, riga);
-        return testo;
-    }
-
-    void OgniCella(const VisitaCella& visita) override {
-        for (const auto& [chiave, v] : celle_) {
-            bool perso = false;
-            const std::string& testo = Di(v, perso);
-            if (testo.empty()) continue;
-            visita(int(chiave >> 16), int(chiave & 0xFFFF), testo, v.condivisa >= 0 ? &testo : nullptr, perso);
-        }
-    }
+protected:
+    const std::string& Condivisa(size_t posizione) const override { return l_->condivise[posizione]; }
 
 private:
-    // A cell's text and whether it lost characters; a shared string is
-    // transcribed once, when a cell first shows it.
-    const std::string& Di(const Valore& v, bool& perso) {
-        if (v.condivisa < 0) return perso = v.perso, v.testo;
-        auto& t = trascritte_[size_t(v.condivisa)];
-        if (!t) {
-            bool persa = false;
-            std::string testo = Trascrivi1252(l_->condivise[size_t(v.condivisa)], persa);
-            t.emplace(std::move(testo), persa);
-        }
-        perso = t->second;
-        return t->first;
-    }
-
     const std::string flusso_;
     const std::unique_ptr<Libro> l_;
-    std::vector<std::optional<std::pair<std::string, bool>>> trascritte_;  // by shared string
-    std::map<uint64_t, Valore> celle_;  // the current worksheet's
 };
 
 }  // namespace

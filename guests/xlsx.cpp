@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "guests/formati_numero.h"
+#include "guests/libro_in_memoria.h"
 #include "guests/trascrizione.h"
 #include "platform/text/text.h"
 
@@ -335,14 +336,6 @@ private:
     int dentro_ = 0;
 };
 
-// A cell's text: its own, or a shared string held once for all its cells
-// (a string of megabytes shown by hundreds of cells is never copied to each).
-struct Valore {
-    std::string testo;      // 1252, when not shared
-    int32_t condivisa = -1; // else the shared string's position
-    bool perso = false;     // a character became "?"
-};
-
 // A row's number ("10"); nullopt when it is none.
 std::optional<uint32_t> NumeroRiga(std::string_view testo) {
     uint32_t riga = 0;
@@ -378,7 +371,7 @@ struct CellaScritta {
 
 // A workbook whose worksheets are read when chosen; shared strings and
 // styles once for all.
-class Xlsx : public LibroExcel {
+class Xlsx : public LibroInMemoria {
 public:
     explicit Xlsx(const std::filesystem::path& file) : zip_(file) {}
 
@@ -410,7 +403,7 @@ public:
         Condivise ss;
         if (!rels.condivise.empty() && !Leggi(rels.condivise, ss)) return false;
         condivise_ = std::move(ss.testi);
-        trascritte_.assign(condivise_.size(), std::nullopt);
+        ContaCondivise(condivise_.size());
         Stili st;
         if (!rels.stili.empty() && !Leggi(rels.stili, st)) return false;
         formati_ = std::move(st.formati);
@@ -433,33 +426,12 @@ public:
             NotaMotivoFoglio(errore_);
             return false;
         }
-        celle_ = std::move(celle.celle);
+        Corrente(std::move(celle.celle));
         return true;
     }
 
-    int UltimaRiga() override {
-        return celle_.empty() ? 0 : int(std::min<uint64_t>(celle_.rbegin()->first >> 16, INT32_MAX));
-    }
-
-    std::string Cella(std::string_view colonna, int riga) override {
-        const int c = IndiceColonna(colonna);
-        if (c < 0 || riga < 1) return {};
-        auto it = celle_.find(uint64_t(riga) << 16 | uint64_t(c));
-        if (it == celle_.end()) return {};
-        bool perso = false;
-        const std::string& testo = Di(it->second, perso);
-        if (perso) NonConservata(colonna, riga);
-        return testo;
-    }
-
-    void OgniCella(const VisitaCella& visita) override {
-        for (const auto& [chiave, v] : celle_) {
-            bool perso = false;
-            const std::string& testo = Di(v, perso);
-            if (testo.empty()) continue;
-            visita(int(chiave >> 16), int(chiave & 0xFFFF), testo, v.condivisa >= 0 ? &testo : nullptr, perso);
-        }
-    }
+protected:
+    const std::string& Condivisa(size_t posizione) const override { return condivise_[posizione]; }
 
 private:
     // The cells of a worksheet, by row and column. A reference is optional
@@ -469,7 +441,7 @@ private:
     class Celle : public LettoreParte {
     public:
         explicit Celle(Xlsx& libro) : libro_(libro) {}
-        std::map<uint64_t, Valore> celle;
+        CelleFoglio celle;
         // Why the worksheet cannot be read, naming the first cell (or row)
         // that cannot; "" while every one so far could.
         std::string errore;
@@ -562,7 +534,7 @@ private:
     // every worksheet passes here: what the file does not carry, or carries
     // in a form the format does not allow, is never read as empty or as a
     // guess.
-    std::string Valuta(const CellaScritta& c, const std::string& rif, Valore& v) const {
+    std::string Valuta(const CellaScritta& c, const std::string& rif, ValoreCella& v) const {
         const std::string cella = "La cella " + rif;
         // Style 0 is the default one, which a workbook without styles has too.
         size_t stile = 0;
@@ -617,22 +589,6 @@ private:
     std::map<int, std::string> formati_;
     std::vector<int> stili_;  // cell style index -> number format id
     bool sistema1904_ = false;  // day numbers count from 01/01/1904
-    // A cell's text and whether it lost characters; a shared string is
-    // transcribed once, when a cell first shows it.
-    const std::string& Di(const Valore& v, bool& perso) {
-        if (v.condivisa < 0) return perso = v.perso, v.testo;
-        auto& t = trascritte_[size_t(v.condivisa)];
-        if (!t) {
-            bool persa = false;
-            std::string testo = Trascrivi1252(condivise_[size_t(v.condivisa)], persa);
-            t.emplace(std::move(testo), persa);
-        }
-        perso = t->second;
-        return t->first;
-    }
-
-    std::vector<std::optional<std::pair<std::string, bool>>> trascritte_;  // by shared string
-    std::map<uint64_t, Valore> celle_;  // by row << 16 | column
     std::string errore_;  // why the last part could not be read
 };
 

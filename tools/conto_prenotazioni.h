@@ -37,6 +37,7 @@
 #include "platform/text/text.h"
 #include "testsupport/test_data_folder.h"
 #include "tools/conto_tabelle.h"
+#include "tools/demo_interno.h"
 
 namespace conto_prenotazioni {
 
@@ -195,16 +196,7 @@ inline std::vector<Rottura> ImportiSbagliati(TestDataFolder& data, int hotel, co
 // for `numero` in every status, lists that booking; -1 when it is not
 // listed. No line is loaded.
 inline int RigaPerNumero(forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int32_t numero) {
-    ui.expectDialog("CosaCercare", [numero](forms::Form& f) {
-        auto& d = static_cast<booking_records::CosaCercare&>(f);
-        d.Text1(3).type(std::to_string(numero));
-        d.Combo1->select(8);  // every status
-        d.Tasto(0).click();
-    });
-    s.Tasto(3).click();
-    for (int i = 0; i < s.List1(0).ListCount(); ++i)
-        if (text::Trim(text::Mid(s.List1(0).List(i), 22, 6)) == std::to_string(numero)) return i;
-    return -1;
+    return demo::RigaTrovata(ui, s, numero);
 }
 
 inline bool TrovataPerNumero(forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int32_t numero) {

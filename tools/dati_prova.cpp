@@ -253,17 +253,39 @@ int NumeroGiorno(const std::string& aaaammgg) {
     return static_cast<int>((g - Inizio()).count());
 }
 
-Riepilogo CreaDatiProva(int prenotazioni, uint32_t seme, const std::function<void(int, int)>& avanzamento) {
+namespace {
+
+// The stays planned, in a folder as the program's first run leaves it, its
+// registers written: the bookings go in next.
+std::vector<Soggiorno> Prepara(int prenotazioni, uint32_t seme) {
     if (prenotazioni < 1) throw std::runtime_error("il numero di prenotazioni deve essere almeno 1");
-    const std::vector<Soggiorno> s = Pianifica(prenotazioni, seme);
+    std::vector<Soggiorno> s = Pianifica(prenotazioni, seme);
     files::SetFixedNow(files::DateTime{AnnoOggi, MeseOggi, GiornoOggi, 9, 30, 0});
     core::ResetGlobals();
     files::SetWorkstation({1, 0, ""});
-    // The folder as the program's first run leaves it, before the registers
-    // and bookings are written into some of its files: a start refuses a
-    // folder holding bookings that lacks a file of a booking's rows.
+    // Before the registers and bookings are written into some of its files:
+    // a start refuses a folder holding bookings that lacks a file of a
+    // booking's rows.
     core::ControllaArchiviPresenti();
     Anagrafiche(s);
+    return s;
+}
+
+// The folder's summary written, the folder closed and the clock let go.
+void Concludi(const Riepilogo& r, uint32_t seme) {
+    const std::vector<std::string> righe{
+        "prenotazioni=" + std::to_string(r.prenotazioni), "seme=" + std::to_string(seme),
+        "giorni=" + std::to_string(r.giorni), "primo=" + r.primo, "ultimo=" + r.ultimo,
+        "rossi=" + std::to_string(r.rossi)};
+    if (!files::WriteLines(FileRiepilogo, righe)) throw std::runtime_error("impossibile scrivere DatiProva.txt");
+    db::CloseAll();
+    files::SetFixedNow(std::nullopt);
+}
+
+}  // namespace
+
+Riepilogo CreaDatiProva(int prenotazioni, uint32_t seme, const std::function<void(int, int)>& avanzamento) {
+    const std::vector<Soggiorno> s = Prepara(prenotazioni, seme);
 
     Riepilogo r;
     r.prenotazioni = prenotazioni;
@@ -305,36 +327,12 @@ Riepilogo CreaDatiProva(int prenotazioni, uint32_t seme, const std::function<voi
     r.giorni = ultimo;
     r.primo = Giorno(primo);
     r.ultimo = Giorno(ultimo);
-    const std::vector<std::string> righe{
-        "prenotazioni=" + std::to_string(r.prenotazioni), "seme=" + std::to_string(seme),
-        "giorni=" + std::to_string(r.giorni), "primo=" + r.primo, "ultimo=" + r.ultimo,
-        "rossi=" + std::to_string(r.rossi)};
-    if (!files::WriteLines(FileRiepilogo, righe)) throw std::runtime_error("impossibile scrivere DatiProva.txt");
-    db::CloseAll();
-    files::SetFixedNow(std::nullopt);
+    Concludi(r, seme);
     return r;
 }
 
-namespace {
-
-void ScriviRiepilogo(const Riepilogo& r, uint32_t seme) {
-    const std::vector<std::string> righe{
-        "prenotazioni=" + std::to_string(r.prenotazioni), "seme=" + std::to_string(seme),
-        "giorni=" + std::to_string(r.giorni), "primo=" + r.primo, "ultimo=" + r.ultimo,
-        "rossi=" + std::to_string(r.rossi)};
-    if (!files::WriteLines(FileRiepilogo, righe)) throw std::runtime_error("impossibile scrivere DatiProva.txt");
-}
-
-}  // namespace
-
 Riepilogo CreaDatiProvaDiretti(int prenotazioni, uint32_t seme, int ogniAttesa) {
-    if (prenotazioni < 1) throw std::runtime_error("il numero di prenotazioni deve essere almeno 1");
-    const std::vector<Soggiorno> s = Pianifica(prenotazioni, seme);
-    files::SetFixedNow(files::DateTime{AnnoOggi, MeseOggi, GiornoOggi, 9, 30, 0});
-    core::ResetGlobals();
-    files::SetWorkstation({1, 0, ""});
-    core::ControllaArchiviPresenti();
-    Anagrafiche(s);
+    const std::vector<Soggiorno> s = Prepara(prenotazioni, seme);
 
     Riepilogo r;
     r.prenotazioni = prenotazioni;
@@ -380,9 +378,7 @@ Riepilogo CreaDatiProvaDiretti(int prenotazioni, uint32_t seme, int ogniAttesa) 
     r.primo = Giorno(primo);
     r.ultimo = Giorno(ultimo);
     occupancy::RicontaOccupazione(Hotel, r.primo, r.ultimo);
-    ScriviRiepilogo(r, seme);
-    db::CloseAll();
-    files::SetFixedNow(std::nullopt);
+    Concludi(r, seme);
     return r;
 }
 

@@ -1,11 +1,19 @@
 #pragma once
 // What the demo's files share.
 #include <chrono>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
 #include "platform/db/value.h"
+
+namespace booking_screen {
+class RIVizivNDT;
+}
+namespace forms {
+class HeadlessDriver;
+}
 
 namespace demo {
 
@@ -17,6 +25,11 @@ void Aggiungi(const char* file, const char* tabella, Campi campi);
 std::chrono::sys_days Oggi();
 std::string Aaaammgg(std::chrono::sys_days g);
 std::string Ggmmaaaa(std::chrono::sys_days g);
+
+// The line of the booking screen's result list where "&Trova", searching
+// for `numero` in every status, lists that booking; -1 when it is not
+// listed. No line is loaded.
+int RigaTrovata(forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int32_t numero);
 
 // The code of DittaAllotment in the company register.
 inline constexpr int CodiceDittaAllotment = 1;

@@ -234,20 +234,11 @@ private:
     }
 
     void Trova(int32_t numero) {
-        ui_.expectDialog("CosaCercare", [numero](forms::Form& f) {
-            auto& d = static_cast<booking_records::CosaCercare&>(f);
-            d.Text1(3).type(std::to_string(numero));
-            d.Combo1->select(8);  // every status
-            d.Tasto(0).click();
-        });
-        schermo_.Tasto(3).click();
-        auto& lista = schermo_.List1(0);
-        for (int i = 0; i < lista.ListCount(); ++i)
-            if (text::Trim(text::Mid(lista.List(i), 22, 6)) == std::to_string(numero)) {
-                lista.select(i);
-                if (core::G().NumeroPrenotazione != numero) break;
-                return;
-            }
+        const int riga = RigaTrovata(ui_, schermo_, numero);
+        if (riga >= 0) {
+            schermo_.List1(0).select(riga);
+            if (core::G().NumeroPrenotazione == numero) return;
+        }
         throw std::runtime_error("la prenotazione " + std::to_string(numero) + " non si trova con Trova");
     }
 
@@ -313,6 +304,19 @@ void Allotment(Mappa& mappa) {
 }
 
 }  // namespace
+
+int RigaTrovata(forms::HeadlessDriver& ui, booking_screen::RIVizivNDT& s, int32_t numero) {
+    ui.expectDialog("CosaCercare", [numero](forms::Form& f) {
+        auto& d = static_cast<booking_records::CosaCercare&>(f);
+        d.Text1(3).type(std::to_string(numero));
+        d.Combo1->select(8);  // every status
+        d.Tasto(0).click();
+    });
+    s.Tasto(3).click();
+    for (int i = 0; i < s.List1(0).ListCount(); ++i)
+        if (text::Trim(text::Mid(s.List1(0).List(i), 22, 6)) == std::to_string(numero)) return i;
+    return -1;
+}
 
 Riepilogo CreaPrenotazioni() {
     core::ResetGlobals();

@@ -226,46 +226,56 @@ void Sessione::Esegui(Comando& c) {
         }
         for (int k = 0; k < codaInviata; ++k) Leggi(conn_, Passo::Coda, e);
         for (int k = 0; k < np; ++k) Leggi(conn_, passi[k], e);
-        if (e.persa || !PQexitPipelineMode(conn_) || PQstatus(conn_) != CONNECTION_OK) {
-            // The levels stay open: what follows fails until they are rolled
-            // back, rather than run outside the transaction that was lost.
-            // Those only queued went out with the statement, or with the
-            // connection: either way none is any more a level the server
-            // never heard of, whose commit could pass for done.
-            coda_.clear();
-            std::fill(aperto_.begin(), aperto_.end(), true);
-            ChiudiSeBloccata();
-            FallisciServer(e.errore.get(), is.sql);
-        }
-        if (codaInviata) {
-            coda_.clear();
-            std::fill(aperto_.begin(), aperto_.end(), true);
-        }
+        FinePipeline(e.persa, codaInviata > 0, e.errore.get(), is.sql);
         if (e.preparato && v) v->preparata = true;
         if (!e.errore) {
             PQclear(c.res_);
             c.res_ = e.risultato.release();
-            // Outside a transaction the server stores what it ran as it ran
-            // it: the write is committed now.
-            if (Scrittura(c.res_)) {
-                if (tx) scritto_ = true;
-                else ScritturaConfermata();
-            }
-            if (preparate_ > kMaxPreparate) Sfoltisci();
+            Riuscita(Scrittura(c.res_), tx);
             return;
         }
         if (tx && e.salvato) Ripristina();
-        const std::string_view stato = Stato(e.errore.get());
-        // A text whose tables changed under it (its columns), or a statement the
-        // server no longer has: prepared again, once.
-        if (tentativo == 0 && v && v->preparata && (stato == "0A000" || stato == "26000")) {
-            if (stato == "0A000") daRilasciare_.push_back(v->nome);
-            v->nome = "s" + std::to_string(++contatoreNomi_);
-            v->preparata = false;
-            continue;
-        }
+        if (tentativo == 0 && PreparaDiNuovo(v, Stato(e.errore.get()))) continue;
         FallisciServer(e.errore.get(), is.sql);
     }
+}
+
+void Sessione::FinePipeline(bool persa, bool codaInviata, const PGresult* errore, std::string_view contesto) {
+    if (persa || !PQexitPipelineMode(conn_) || PQstatus(conn_) != CONNECTION_OK) {
+        // The levels stay open: what follows fails until they are rolled
+        // back, rather than run outside the transaction that was lost.
+        // Those only queued went out with the statement, or with the
+        // connection: either way none is any more a level the server
+        // never heard of, whose commit could pass for done.
+        coda_.clear();
+        std::fill(aperto_.begin(), aperto_.end(), true);
+        ChiudiSeBloccata();
+        FallisciServer(errore, contesto);
+    }
+    if (codaInviata) {
+        coda_.clear();
+        std::fill(aperto_.begin(), aperto_.end(), true);
+    }
+}
+
+void Sessione::Riuscita(bool scrive, bool tx) {
+    // Outside a transaction the server stores what it ran as it ran it: the
+    // write is committed now.
+    if (scrive) {
+        if (tx) scritto_ = true;
+        else ScritturaConfermata();
+    }
+    if (preparate_ > kMaxPreparate) Sfoltisci();
+}
+
+bool Sessione::PreparaDiNuovo(Variante* v, std::string_view stato) {
+    // A text whose tables changed under it (its columns), or a statement the
+    // server no longer has: prepared again; nothing was done.
+    if (!v || !v->preparata || (stato != "0A000" && stato != "26000")) return false;
+    if (stato == "0A000") daRilasciare_.push_back(v->nome);
+    v->nome = "s" + std::to_string(++contatoreNomi_);
+    v->preparata = false;
+    return true;
 }
 
 void Sessione::EseguiInsieme(const std::vector<Comando*>& comandi) {
@@ -358,16 +368,7 @@ void Sessione::EseguiInsieme(const std::vector<Comando*>& comandi) {
         }
         if (tx) Leggi(conn_, Passo::Rilascia, e);
         Leggi(conn_, Passo::Sync, e);
-        if (e.persa || !PQexitPipelineMode(conn_) || PQstatus(conn_) != CONNECTION_OK) {
-            coda_.clear();  // the levels stay open, as in Esegui
-            std::fill(aperto_.begin(), aperto_.end(), true);
-            ChiudiSeBloccata();
-            FallisciServer(e.errore.get(), invii.front().c->istr_->sql);
-        }
-        if (codaInviata) {
-            coda_.clear();
-            std::fill(aperto_.begin(), aperto_.end(), true);
-        }
+        FinePipeline(e.persa, codaInviata > 0, e.errore.get(), invii.front().c->istr_->sql);
         for (Invio& x : invii)
             if (x.preparato && x.v) x.v->preparata = true;
         if (!e.errore) {
@@ -380,25 +381,12 @@ void Sessione::EseguiInsieme(const std::vector<Comando*>& comandi) {
                 c.row_ = -1;
                 scrive = scrive || Scrittura(c.res_);
             }
-            if (scrive) {
-                if (tx) scritto_ = true;
-                else ScritturaConfermata();
-            }
-            if (preparate_ > kMaxPreparate) Sfoltisci();
+            Riuscita(scrive, tx);
             return;
         }
         if (tx && e.salvato) Ripristina();
-        const std::string_view stato = Stato(e.errore.get());
         Invio* colpevole = fallito >= 0 ? &invii[static_cast<size_t>(fallito)] : nullptr;
-        // As in Esegui: a text whose tables changed under it, or a statement
-        // the server no longer has, prepared again, once; nothing was done.
-        if (tentativo == 0 && colpevole && colpevole->v && colpevole->v->preparata &&
-            (stato == "0A000" || stato == "26000")) {
-            if (stato == "0A000") daRilasciare_.push_back(colpevole->v->nome);
-            colpevole->v->nome = "s" + std::to_string(++contatoreNomi_);
-            colpevole->v->preparata = false;
-            continue;
-        }
+        if (tentativo == 0 && colpevole && PreparaDiNuovo(colpevole->v, Stato(e.errore.get()))) continue;
         FallisciServer(e.errore.get(), colpevole ? colpevole->c->istr_->sql : invii.front().c->istr_->sql);
     }
 }
@@ -439,16 +427,7 @@ PGresult* Sessione::Descrivi(const std::string& sql, const std::vector<Oid>& tip
     if (!e.errore && preparazione.errore) e.errore = std::move(preparazione.errore);
     if (tx) Leggi(conn_, Passo::Rilascia, e);
     Leggi(conn_, Passo::Sync, e);
-    if (e.persa || !PQexitPipelineMode(conn_) || PQstatus(conn_) != CONNECTION_OK) {
-        coda_.clear();  // the levels stay open, as in Esegui
-        std::fill(aperto_.begin(), aperto_.end(), true);
-        ChiudiSeBloccata();
-        FallisciServer(e.errore.get(), sql);
-    }
-    if (codaInviata) {
-        coda_.clear();
-        std::fill(aperto_.begin(), aperto_.end(), true);
-    }
+    FinePipeline(e.persa, codaInviata > 0, e.errore.get(), sql);
     if (!e.errore && descrizione) return descrizione.release();
     if (tx && salvato) {
         Risultato r(EseguiEntro(conn_, "ROLLBACK TO SAVEPOINT ds; RELEASE SAVEPOINT ds"));

@@ -73,6 +73,7 @@ struct Grezzo {
 
 class Sessione;
 struct Istruzione;
+struct Variante;
 
 // A statement being run. Parameters are numbered from 1 ($1 ...), columns
 // from 0. Bindings stay after Reset, as SQLite keeps them.
@@ -251,6 +252,15 @@ private:
     void InviaCoda(int* comandi);
     void EseguiSemplice(const std::string& sql, std::string_view contesto);
     void Ripristina();  // back to the statement's savepoint after its failure
+    // Out of the pipeline a statement went in: the held-back transaction
+    // commands sent with it are no longer held; a lost connection fails.
+    void FinePipeline(bool persa, bool codaInviata, const PGresult* errore, std::string_view contesto);
+    // What a statement that ran leaves behind: its write counted, the
+    // prepared statements kept within bounds.
+    void Riuscita(bool scrive, bool tx);
+    // Whether a statement refused by the server is to be sent again, with its
+    // text prepared anew.
+    bool PreparaDiNuovo(Variante* v, std::string_view stato);
     Error ErroreCollegamento(const std::string& errore) const;
 
     std::vector<std::unique_ptr<Presenza>> presenze_;

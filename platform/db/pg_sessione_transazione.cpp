@@ -38,14 +38,7 @@ void Sessione::Exec(const std::string& sql) {
     e.persa = !Sincronizza(conn_);
     for (int k = 0; k < codaInviata; ++k) Leggi(conn_, Passo::Coda, e);
     for (Passo p : {Passo::Salva, Passo::Esegui, Passo::Rilascia, Passo::Sync}) Leggi(conn_, p, e);
-    if (e.persa || !PQexitPipelineMode(conn_) || PQstatus(conn_) != CONNECTION_OK) {
-        coda_.clear();  // the levels stay open, as above
-        std::fill(aperto_.begin(), aperto_.end(), true);
-        ChiudiSeBloccata();
-        FallisciServer(e.errore.get(), sql);
-    }
-    coda_.clear();
-    std::fill(aperto_.begin(), aperto_.end(), true);
+    FinePipeline(e.persa, true, e.errore.get(), sql);
     if (!e.errore) return;
     if (e.salvato) Ripristina();
     if (Stato(e.errore.get()) != "42601" || !e.salvato) FallisciServer(e.errore.get(), sql);
