@@ -182,7 +182,14 @@ std::string TermineEspressione(const std::string& schema, const Table& t, const 
     contesto.info.name = t.name;
     contesto.info.sqlName = detail::QuoteIdent(t.name);
     for (const FieldDecl& f : t.fields) contesto.info.columns.push_back({f.name, f.type, false, false});
-    return "(" + detail::TraduciPg(contesto, espressione, 0, {&contesto.info}, true).sql + ")";
+    // The server's text of the expression as a query orders by it (a bare
+    // expression would be read as a condition).
+    const std::string sql =
+        detail::TraduciPg(contesto, "SELECT * FROM [" + t.name + "] ORDER BY " + espressione, 0, {&contesto.info}, false).sql;
+    const size_t da = sql.rfind(" ORDER BY "), a = sql.rfind(" NULLS FIRST");
+    if (da == std::string::npos || a == std::string::npos || a < da)
+        throw Error(3000, "Indice non traducibile sulla tabella " + t.name + ": " + espressione);
+    return "(" + sql.substr(da + 10, a - da - 10) + ")";
 }
 
 // Brings one declared table of a schema up to its declaration (under the
