@@ -2,6 +2,8 @@
 // references, voucher and counters, the operations log and the booking
 // history. Dates are "YYYYMMDD" text, times "HHMM" text; texts whose width
 // the tables leave open take Jet's largest text, so no stored value is cut.
+#include "core/soggiorni.h"
+
 #include "platform/db/ricostruzione.h"
 #include "platform/db/schema.h"
 
@@ -55,7 +57,10 @@ const TableDecl CamerePrenotazione{Table{
     // The lists of a day's arrivals and departures, of a hotel and of every
     // hotel (a range of hotels would leave the day unused).
     {PerNumero(), Index{"Arrivo", {"NumeroHotel", "DataArrivo"}}, Index{"Partenza", {"NumeroHotel", "DataPartenza"}},
-     Index{"GiornoArrivo", {"DataArrivo", "NumeroHotel"}}, Index{"GiornoPartenza", {"DataPartenza", "NumeroHotel"}}}}};
+     Index{"GiornoArrivo", {"DataArrivo", "NumeroHotel"}}, Index{"GiornoPartenza", {"DataPartenza", "NumeroHotel"}},
+     // The longest stay of a hotel (core/soggiorni.h), kept by the engine
+     // on every write of a row.
+     Index{"Durata", {"NumeroHotel"}, false, core::kNottiLarghe}}}};
 
 const TableDecl RifAllotPrenotazione{Table{
     "RifAllot_Prenotazione.mdb", "RifAllot_Prenotazione",

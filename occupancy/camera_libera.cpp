@@ -10,6 +10,7 @@
 #include "core/copia_programma.h"
 #include "core/globals.h"
 #include "core/righe_stagione.h"
+#include "core/soggiorni.h"
 #include "occupancy/cambi.h"
 #include "occupancy/occupancy.h"
 #include "platform/files/files.h"
@@ -239,8 +240,21 @@ struct Lettura {
         {
             db::Params p = Valori({al, dal});
             if (escluso) p.emplace_back(*escluso);
+            std::string altro = escluso ? " AND NumeroPrenotazione <> ?" : "";
+            // Every room's rows: walked from the stay's first day up to
+            // where the longest stay stored could still reach it, and from
+            // as far back as it could start.
+            if (!camera)
+                if (const auto limiti = core::LimitiSoggiorni(hotel, FileRighe(), dal, al)) {
+                    altro += " AND DataArrivo >= ?";
+                    p.emplace_back(limiti->arrivoDal);
+                    if (!limiti->partenzaAl.empty()) {
+                        altro += " AND DataPartenza <= ?";
+                        p.emplace_back(limiti->partenzaAl);
+                    }
+                }
             letture.push_back({db::OpenDatabase(FileRighe()),
-                               Testo(kPrenotazioni, camera.has_value(), escluso ? " AND NumeroPrenotazione <> ?" : "",
+                               Testo(kPrenotazioni, camera.has_value(), altro,
                                      " ORDER BY DataPartenza, DataArrivo, NumeroPersone, NumeroPrenotazione"),
                                std::move(p)});
         }

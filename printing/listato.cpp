@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/soggiorni.h"
 #include "core/testo.h"
 #include "platform/db/collegamento.h"
 #include "platform/db/db.h"
@@ -314,6 +315,50 @@ std::string RigaHotel(int16_t hotel) {
 
 }  // namespace
 
+namespace {
+
+// The criteria of a listing of room rows that asks the stays meeting some
+// nights (a departure after a day, an arrival up to a day) with the hotel
+// and the bounds the longest stay stored draws added, so that the read walks
+// the stays near those nights, not the hotel's whole past. Only a criterion
+// made of terms all joined by "and" is bounded: there each term must hold.
+CriteriStampa ConLimitiSoggiorni(const CriteriStampa& criteri, const std::string& file, const std::string& tabella,
+                                 int16_t hotel) {
+    if (!text::EqualsNoCase(tabella, "Camere_Prenotazione")) return criteri;
+    const std::string piegato = text::LCase(criteri.Testo);
+    if (piegato.find(" or ") != std::string::npos || piegato.find("not ") != std::string::npos) return criteri;
+    std::optional<std::string> dal, al;
+    size_t parametro = 0, inizio = 0;
+    while (inizio <= piegato.size()) {
+        size_t fine = piegato.find(" and ", inizio);
+        if (fine == std::string::npos) fine = piegato.size();
+        std::string termine;
+        for (char ch : piegato.substr(inizio, fine - inizio))
+            if (ch != '[' && ch != ']' && ch != ' ') termine += ch;
+        const size_t segnaposti = static_cast<size_t>(std::count(termine.begin(), termine.end(), '?'));
+        if (segnaposti == 1 && parametro < criteri.Valori.size() && criteri.Valori[parametro].IsText()) {
+            const std::string valore = criteri.Valori[parametro].AsString();
+            if (termine == "datapartenza>?" || termine == "datapartenza>=?") dal = valore;
+            if (termine == "dataarrivo<?" || termine == "dataarrivo<=?") al = valore;
+        }
+        parametro += segnaposti;
+        inizio = fine + 5;
+    }
+    if (!dal) return criteri;
+    const auto limiti = core::LimitiSoggiorni(hotel, file, *dal, al.value_or(*dal));
+    if (!limiti) return criteri;
+    CriteriStampa out{"(" + criteri.Testo + ") and [NumeroHotel] = ? and [DataArrivo] >= ?", criteri.Valori};
+    out.Valori.emplace_back(hotel);
+    out.Valori.emplace_back(limiti->arrivoDal);
+    if (al && !limiti->partenzaAl.empty()) {
+        out.Testo += " and [DataPartenza] <= ?";
+        out.Valori.emplace_back(limiti->partenzaAl);
+    }
+    return out;
+}
+
+}  // namespace
+
 Listato PreparaListato(std::string_view fileStp, const CriteriStampa& criteri, std::string_view campoOrdine,
                        text::Currency fattoreEuro) {
     Listato l;
@@ -363,10 +408,11 @@ Listato PreparaListato(std::string_view fileStp, const CriteriStampa& criteri, s
             std::string sql = "SELECT ";
             for (size_t k = 0; k < campi.size(); ++k) sql += (k ? ", [" : "[") + campi[k] + "]";
             sql += " FROM [" + tabella + "]";
-            if (!text::Trim(criteri.Testo).empty()) sql += " WHERE " + criteri.Testo;
+            const CriteriStampa letti = ConLimitiSoggiorni(criteri, file, tabella, hotel);
+            if (!text::Trim(letti.Testo).empty()) sql += " WHERE " + letti.Testo;
             sql += " ORDER BY [" + std::string(campoOrdine) + "]";
             db::Database dbl = db::OpenDatabase(file);
-            db::Recordset rs = dbl.OpenRecordset(sql, criteri.Valori);
+            db::Recordset rs = dbl.OpenRecordset(sql, letti.Valori);
             m.Prepara(rs.Fields());
             for (bool trovato = rs.FindFirst("NumeroHotel = ?", {hotel}); trovato;
                  trovato = rs.FindNext("NumeroHotel = ?", {hotel}))

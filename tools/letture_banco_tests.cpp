@@ -114,12 +114,9 @@ struct Attesa {
     std::function<void(Banco&, int volta)> prepara;
     std::function<long long(Banco&, int volta)> fai;
     // How much more the large folder may read for each line: half as much
-    // again. Two waits still walk the stays before (or after) those asked,
-    // for want of a bound on the longest stay stored: held where they stand
-    // today, so that they grow no further, until that bound is kept.
+    // again.
     double crescita = 1.5;
 };
-constexpr double SenzaLimiteDiDurata = 8;
 
 int32_t Numero(const Banco& b, int volta) { return b.riepilogo.prenotazioni / 2 + 1 + 3 * volta; }
 
@@ -179,8 +176,7 @@ const std::vector<Attesa>& Attese() {
              const printing::Listato l = printing::PreparaListato("PresenzeMese.stp", criteri, "DataArrivo", text::Currency(1));
              EXPECT_GT(l.Righe.size(), 100u);
              return static_cast<long long>(l.Righe.size());
-         },
-         SenzaLimiteDiDurata},
+         }},
         {"AssegnaCamere", [](Banco& b, int) { b.s->List1(2).Clear(); },
          [](Banco& b, int) {
              const int arrivo = b.Libera(3, "DBL", false).second;
@@ -188,8 +184,7 @@ const std::vector<Attesa>& Attese() {
              const long long righe = b.s->List1(2).ListCount();
              b.s->List1(2).Clear();
              return righe;
-         },
-         SenzaLimiteDiDurata},
+         }},
         {"SalvaNuova",
          [](Banco& b, int) {
              const auto [stanza, giorno] = b.Libera();

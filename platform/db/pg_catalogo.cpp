@@ -165,6 +165,33 @@ std::string TerminiIndice(const Table& t, const std::vector<std::string>& campi)
     return out;
 }
 
+// An index's expression term as the server's translation of the declared
+// text, made on the declaration's own columns, so that a query of the same
+// text finds the very expression in the index.
+std::string TermineEspressione(const std::string& schema, const Table& t, const std::string& espressione) {
+    struct Contesto : detail::ContestoPg {
+        std::string schema;
+        detail::TableInfo info;
+        std::string Schema(std::string_view) override { return schema; }
+        const detail::TableInfo* Tabella(std::string_view, std::string_view tabella) override {
+            return Uguali(tabella, info.name) ? &info : nullptr;
+        }
+    } contesto;
+    contesto.schema = schema;
+    contesto.info.schema = schema;
+    contesto.info.name = t.name;
+    contesto.info.sqlName = detail::QuoteIdent(t.name);
+    for (const FieldDecl& f : t.fields) contesto.info.columns.push_back({f.name, f.type, false, false});
+    // The server's text of the expression as a query orders by it (a bare
+    // expression would be read as a condition).
+    const std::string sql =
+        detail::TraduciPg(contesto, "SELECT * FROM [" + t.name + "] ORDER BY " + espressione, 0, {&contesto.info}, false).sql;
+    const size_t da = sql.rfind(" ORDER BY "), a = sql.rfind(" NULLS FIRST");
+    if (da == std::string::npos || a == std::string::npos || a < da)
+        throw Error(3000, "Indice non traducibile sulla tabella " + t.name + ": " + espressione);
+    return "(" + sql.substr(da + 10, a - da - 10) + ")";
+}
+
 // Brings one declared table of a schema up to its declaration (under the
 // schema's lock, inside the caller's transaction).
 void AssicuraTabella(PGconn* c, const std::string& schema, const Table& t, const std::vector<TabellaPg>& tabelle,
@@ -239,6 +266,7 @@ void AssicuraTabella(PGconn* c, const std::string& schema, const Table& t, const
         if (esiste && std::any_of(indici.begin(), indici.end(), [&](const std::string& n) { return Uguali(n, text::FromUtf8(nomeIndice)); }))
             continue;
         std::string termini = TerminiIndice(t, ix.fields);
+        if (!ix.espressione.empty()) termini += ", " + TermineEspressione(schema, t, ix.espressione) + " NULLS FIRST";
         if (!ix.unique && !riga.empty()) termini += ", " + detail::QuoteIdent(riga);
         Esegui(c, std::string(ix.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + Quota(nomeIndice) + " ON " + qualificato +
                       " (" + termini + ")");

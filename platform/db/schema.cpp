@@ -259,6 +259,7 @@ int DeclarationStamp(std::string_view fileName) {
         for (const Index& ix : t->indexes) {
             std::string i = folded(ix.name) + (ix.unique ? " unique(" : "(");
             for (const std::string& f : ix.fields) i += folded(f) + ",";
+            if (!ix.espressione.empty()) i += "[" + ix.espressione + "]";
             indexes.push_back(i + ")");
         }
         std::sort(indexes.begin(), indexes.end());

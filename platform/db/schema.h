@@ -70,6 +70,10 @@ struct Index {
     std::string name;
     std::vector<std::string> fields;
     bool unique = false;
+    // A last term after the fields: an expression on the table's own fields,
+    // in Jet's dialect. Each backend stores its own translation of this very
+    // text, so a query ordering by the same text is read from the index.
+    std::string espressione = {};
 };
 
 struct Table {

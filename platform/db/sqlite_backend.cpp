@@ -398,6 +398,18 @@ void SqliteConnection::LoadColumns(TableInfo& info) {
     }
 }
 
+// An index's expression term as this engine's translation of the declared
+// text, made on the declaration's own columns (the table may not exist yet),
+// so that a query of the same text finds the very expression in the index.
+std::string SqliteConnection::TermineEspressione(const Table& t, const std::string& espressione) {
+    TableInfo info;
+    info.schema = "main";
+    info.name = t.name;
+    info.sqlName = QuoteIdent(t.name);
+    for (const FieldDecl& f : t.fields) info.columns.push_back({f.name, f.type, false, false});
+    return Translate(*this, espressione, 0, {&info}, true).sql;
+}
+
 void SqliteConnection::EnsureSchema(const std::string& schema, std::string_view fileName) {
     const std::string conflicts = DeclarationConflicts(fileName);
     if (!conflicts.empty())
@@ -488,6 +500,7 @@ void SqliteConnection::EnsureSchema(const std::string& schema, std::string_view 
                 std::string create = std::string(ix.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + "IF NOT EXISTS " +
                                      qualifier + QuoteIdent(ixName) + " ON " + QuoteIdent(t->name) + " (";
                 for (size_t i = 0; i < ix.fields.size(); ++i) create += (i ? ", " : "") + QuoteIdent(ix.fields[i]);
+                if (!ix.espressione.empty()) create += ", " + TermineEspressione(*t, ix.espressione);
                 sql.push_back(create + ")");
             }
         }

@@ -184,6 +184,7 @@ public:
     std::string FileOf(const std::string& schema) const override;
     std::vector<std::string> TableNames(const std::string& schema) override;
     void EnsureSchema(const std::string& schema, std::string_view fileName) override;
+    std::string TermineEspressione(const Table& t, const std::string& espressione);
 
     // One writer per file: the outer transaction takes the write lock at once.
     void Begin(int level) override { Exec(level == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT sp" + std::to_string(level)); }
