@@ -105,6 +105,7 @@ void ConfrontaTabella(Archivi& a, Archivi& b, const std::string& file, const Tab
         int ia, ib;
         db::FieldType tipo;
         Valore assente;  // what the side without the field holds in it
+        Valore vuotoA, vuotoB;  // what a Null on that side reads as
     };
     std::vector<Campo> campi;
     for (size_t i = 0; i < ta.colonne.size(); ++i) {
@@ -112,11 +113,16 @@ void ConfrontaTabella(Archivi& a, Archivi& b, const std::string& file, const Tab
         // The type of a field the other side lacks, or stores as no Jet type, is this side's.
         db::FieldType tipo = ta.colonne[i].tipo;
         if (tipo.kind == db::Kind::Unknown && ib >= 0) tipo = tb.colonne[static_cast<size_t>(ib)].tipo;
-        campi.push_back(Campo{ta.colonne[i].nome, static_cast<int>(i), ib, tipo, Assente(ta, ta.colonne[i])});
+        Campo c{ta.colonne[i].nome, static_cast<int>(i), ib, tipo, Assente(ta, ta.colonne[i]), {}, {}};
+        if (ib >= 0) {
+            c.vuotoA = Assente(tb, tb.colonne[static_cast<size_t>(ib)]);
+            c.vuotoB = Assente(ta, ta.colonne[i]);
+        }
+        campi.push_back(std::move(c));
     }
     for (size_t i = 0; i < tb.colonne.size(); ++i)
         if (ta.Trova(tb.colonne[i].nome) < 0)
-            campi.push_back(Campo{tb.colonne[i].nome, -1, static_cast<int>(i), tb.colonne[i].tipo, Assente(tb, tb.colonne[i])});
+            campi.push_back(Campo{tb.colonne[i].nome, -1, static_cast<int>(i), tb.colonne[i].tipo, Assente(tb, tb.colonne[i]), {}, {}});
 
     const std::string dove = file + ", " + ta.nome + ", riga ";
     auto la = a.Leggi(file, ta);
@@ -135,8 +141,15 @@ void ConfrontaTabella(Archivi& a, Archivi& b, const std::string& file, const Tab
             continue;
         }
         for (const Campo& c : campi) {
-            const Valore& va = c.ia >= 0 ? ra.valori[static_cast<size_t>(c.ia)] : c.assente;
-            const Valore& vb = c.ib >= 0 ? rb.valori[static_cast<size_t>(c.ib)] : c.assente;
+            // A Null stored outside the key where the other side's key
+            // holds the field reads as the blank the copy gives it.
+            const auto letto = [](const Riga& r, int i, const Valore& assente, const Valore& vuoto) -> const Valore& {
+                if (i < 0) return assente;
+                const Valore& v = r.valori[static_cast<size_t>(i)];
+                return v.tipo == Valore::Tipo::Null ? vuoto : v;
+            };
+            const Valore& va = letto(ra, c.ia, c.assente, c.vuotoA);
+            const Valore& vb = letto(rb, c.ib, c.assente, c.vuotoB);
             if (!Uguali(va, vb, c.tipo))
                 d.Nota(dove + std::to_string(ra.id) + ", " + c.nome + ": " + a.Dove() + " " + Mostra(va, c.tipo) + ", " + b.Dove() +
                        " " + Mostra(vb, c.tipo));
@@ -174,10 +187,21 @@ Conteggio Copia(Archivi& da, Archivi& a, const std::vector<std::string>& file, s
                     colonne.push_back(k.nome);
                     aggiunti.push_back(std::move(v));
                 }
+                // A field the copied table stores outside its key and the
+                // other side's key holds (stored after the field came and
+                // before the key took it): a Null there takes that blank too.
+                std::vector<std::pair<size_t, Valore>> vuoti;
+                for (size_t i = 0; i < t.colonne.size(); ++i) {
+                    if (Contiene(t.chiave, t.colonne[i].nome)) continue;
+                    Valore v = Assente(*d, d->colonne[static_cast<size_t>(d->Trova(t.colonne[i].nome))]);
+                    if (v.tipo != Valore::Tipo::Null) vuoti.emplace_back(i, std::move(v));
+                }
                 auto scrittore = a.Scrivi(f, *d, colonne);
                 auto lettore = da.Leggi(f, t);
                 Riga r;
                 while (lettore->Prossima(r)) {
+                    for (const auto& [i, v] : vuoti)
+                        if (r.valori[i].tipo == Valore::Tipo::Null) r.valori[i] = v;
                     r.valori.insert(r.valori.end(), aggiunti.begin(), aggiunti.end());
                     scrittore->Aggiungi(r);
                     ++righe;
