@@ -1,9 +1,19 @@
 // Recordsets: walking their rows (MoveFirst, MoveNext, ...).
 #include "platform/db/recordset_impl.h"
 
+#include "platform/db/sonda.h"
+
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace db {
+
+namespace {
+thread_local std::function<void(const std::string&)> dopoLaSonda;
+}  // namespace
+
+void DopoLaSonda(std::function<void(const std::string& tabella)> dopo) { dopoLaSonda = std::move(dopo); }
 
 void Recordset::Impl::Land(Row r) {
     found.valid = false;
@@ -148,9 +158,15 @@ bool Recordset::Impl::Restart(bool forward) {
 }
 
 // Reads the first record of a recordset just opened; false when there is none.
+// A recordset whose probe told a row reads that row, as it was then, when
+// the rows went before this first read: Eof answered is a row at hand, as
+// in a recordset that read its first row when opened.
 bool Recordset::Impl::Resolve() {
     if (pos != Pos::Pending) return pos == Pos::On;
-    return Restart(true);
+    std::optional<Row> told = std::exchange(probed, std::nullopt);
+    if (Restart(true) || !told) return pos == Pos::On;
+    Land(std::move(*told));
+    return true;
 }
 
 // Asked of a recordset just opened: a probe that stops at the first row.
@@ -169,16 +185,27 @@ bool Recordset::Impl::Empty() {
          (Members() && !UseExtras() && FixedKeys() == src->keys.size() && EqualitiesOnly())))
         return !Resolve();
     c->EnsureAttached(src->schemas);
-    std::string sql = "SELECT 1 FROM " + src->from;
+    // The row found is kept whole (one row, in no order: the probe still
+    // stops at the first match).
+    std::string sql = "SELECT " + RowId();
+    for (const std::string& k : src->keys) sql += ", " + k;
+    sql += ", " + src->list + " FROM " + src->from;
     if (UseExtras())  // rows written here that left the WHERE are still its own
         sql += " WHERE (" + src->where + ") OR " + Sql().IdIn(RowId(), src->baseParams + 1);
     else if (Members())
         sql += " WHERE " + src->where;
-    Cursor st = c->Prepare(sql + Sql().Limit("1"), {&src->baseKinds});
-    int n = 1;
-    for (const Value& v : base) st.Bind(n++, v);
-    if (UseExtras()) st.BindIds(n, extras);
-    if (st.Step()) return false;
+    probed.reset();
+    {
+        Cursor st = c->Prepare(sql + Sql().Limit("1"), {&src->baseKinds});
+        int n = 1;
+        for (const Value& v : base) st.Bind(n++, v);
+        if (UseExtras()) st.BindIds(n, extras);
+        if (st.Step()) probed = ReadRow(st, true);
+    }
+    if (probed) {
+        if (dopoLaSonda) dopoLaSonda(src->table->name);
+        return false;
+    }
     pos = Pos::BeforeFirst;
     empty = true;
     return true;

@@ -44,6 +44,10 @@ struct Recordset::Impl {
     bool empty = false;
     bool noMatch = false;
     Row cur;
+    // The row the probe of a recordset just opened found: what its first
+    // read gives when the rows went meanwhile (another workstation), since
+    // Eof has already told the caller there is one.
+    std::optional<Row> probed;
     // A walk (MoveNext, MovePrevious from a position) visits the rows that were
     // in the recordset when it began, as a DAO keyset: first a few rows read
     // ahead, then, when it goes on, the row ids and keys of all the rest, whose

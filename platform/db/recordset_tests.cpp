@@ -12,6 +12,7 @@
 #include "platform/db/pg_attesa.h"
 #include "platform/db/pg_errori.h"
 #include "platform/db/pg_sessione.h"
+#include "platform/db/sonda.h"
 #include "testsupport/test_data_folder.h"
 
 namespace {
@@ -239,6 +240,56 @@ TEST_F(Recordsets, AskingForRowsStartsTheWalkAndWritesMeanwhileAreSeenAfterward)
     moved.Update();
     EXPECT_FALSE(moved.Eof());
     EXPECT_THAT(Walk(moved), ElementsAre(98));
+}
+
+// A recordset that told it holds rows gives one, even when another
+// workstation removes them all between that answer and the first read: the
+// row as it was when told, then the end; a write to it is refused as a row
+// deleted elsewhere, never made nor reported made. Where the answer reads
+// the first row itself, the removal comes after it and the same holds.
+TEST_F(Recordsets, ARowToldIsARowReadEvenWhenTheRowsGoMeanwhile) {
+    struct Caso {
+        const char* sql;
+        db::Params params;
+        long primo;  // the row the walk gives first when nothing goes
+    };
+    const Caso casi[] = {
+        {"SELECT * FROM Righe WHERE NumeroHotel = ? AND NumeroPrenotazione = ? ORDER BY DataInizio", {1, 10}, 2},
+        {"SELECT * FROM Righe WHERE NumeroPrenotazione > ? AND NumeroHotel = ?", {5, 1}, 1},
+        {"SELECT * FROM Righe WHERE NumeroHotel = ? AND NumeroPrenotazione = ?", {1, 10}, 1},
+        {"Righe", {}, 1},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.sql);
+        db::OpenDatabase("ProvaRighe.mdb").Execute("DELETE FROM Righe");
+        Add(1, 10, "101", "20240602", 1);
+        Add(1, 10, "102", "20240601", 2);
+        EXPECT_EQ(Open(caso.sql, caso.params)["Voce"].AsLong(), caso.primo);
+
+        db::Recordset rs = Open(caso.sql, caso.params);
+        int sondate = 0;
+        db::DopoLaSonda([&](const std::string& tabella) {
+            ++sondate;
+            EXPECT_EQ(tabella, "Righe");
+            db::OpenDatabase("ProvaRighe.mdb").Execute("DELETE FROM Righe WHERE NumeroPrenotazione = ?", {10});
+        });
+        const bool vuoto = rs.Eof();
+        db::DopoLaSonda({});
+        ASSERT_FALSE(vuoto);
+        // Asked by the first read itself: the rows go after it.
+        if (sondate == 0) db::OpenDatabase("ProvaRighe.mdb").Execute("DELETE FROM Righe WHERE NumeroPrenotazione = ?", {10});
+        EXPECT_EQ(data.count("ProvaRighe.mdb", "Righe"), 0);
+        const long voce = static_cast<long>(rs["Voce"].AsLong());
+        EXPECT_TRUE(voce == 1 || voce == 2) << voce;
+        EXPECT_EQ(rs["NumeroPrenotazione"].AsLong(), 10);
+        rs.Edit();
+        rs["Importo"] = Currency::FromRaw(100);
+        EXPECT_EQ(ErrorNumber([&] { rs.Update(); }), 3167);
+        rs.CancelUpdate();
+        rs.MoveNext();
+        EXPECT_TRUE(rs.Eof());
+        EXPECT_EQ(data.count("ProvaRighe.mdb", "Righe"), 0);
+    }
 }
 
 TEST_F(Recordsets, DeleteThenFindFirstAgainEnds) {
