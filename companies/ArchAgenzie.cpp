@@ -266,7 +266,7 @@ void ArchAgenzie::ScriviRiga(db::Recordset& rs, int32_t codice) {
         if (CampoData(i))
             rs[campo] = DataRegistro(t);
         else if (i == 15)
-            customers::scheda::ScriviCampo(rs[campo], FormattaCampo(std::string_view(t), 1));
+            customers::scheda::ScriviNumero(rs[campo], Text1(i));
         else if (i == 24)
             rs[campo] = text::LCase(FormattaCampo(std::string_view(t), 0));
         else
@@ -367,8 +367,7 @@ void ArchAgenzie::Text1_KeyPress(int Index, int& KeyAscii) {
 }
 
 bool ArchAgenzie::NumeriValidi(int solo) {
-    static const std::vector<customers::scheda::CampoNumerico> caselle{{15, "Commissione", "Commissione", false}};
-    return customers::scheda::NumeriValidi(Text1, FileAgenzie, "AgenzieAbituali", caselle, TitoloArchivio, solo);
+    return customers::scheda::NumeriValidi(Text1, {}, TitoloArchivio, solo);
 }
 
 void ArchAgenzie::Invio(int Index) {

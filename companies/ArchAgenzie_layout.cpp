@@ -3,6 +3,7 @@
 // its heading under everything. Each field's label has the field's own
 // index in Label1.
 #include "companies/ArchAgenzie.h"
+#include "core/valori_digitati.h"
 #include "customers/scheda_archivio.h"
 #include "platform/forms/layout.h"
 
@@ -37,6 +38,7 @@ void ArchAgenzie::Disegna() {
     const int maxLen[25] = {0,  100, 100, 100, 10, 2,  5,  3,  20, 16, 20, 20, 20,
                             20, 10,  5,   100, 30, 10, 10, 1,  6,  6,  6,  50};
     for (int i = 1; i <= 24; ++i) Text1(i).SetMaxLength(maxLen[i]);
+    core::DichiaraColonna(Text1(15), "Commissione", FileAgenzie, "AgenzieAbituali", "Commissione");
     Text1(0).SetEnabled(false);
 
     // The command column.

@@ -3,6 +3,7 @@
 // place pick lists under it, and the company list with its heading under
 // everything. Each field's label has the field's own index in Label1.
 #include "companies/ArchDitte.h"
+#include "core/valori_digitati.h"
 #include "platform/forms/layout.h"
 
 namespace companies {
@@ -61,6 +62,10 @@ void ArchDitte::Disegna() {
     const int maxLen[37] = {10, 100, 100, 100, 10, 2,   6, 20, 20, 20, 20, 20, 20, 6,  6,  2,   3,   100, 100,
                             10, 10,  16,  40,  1,  6,   6, 6,  6,  6,  20, 6,  100, 7, 6,  100, 100, 100};
     for (int i = 0; i <= 36; ++i) Text1(i).SetMaxLength(maxLen[i]);
+    core::DichiaraColonna(Text1(15), "Sconto", FileDitte, "DitteAbituali", "Sconto");
+    core::DichiaraColonna(Text1(26), "%Comm.F", FileDitte, "DitteAbituali", "Commissione");
+    core::DichiaraColonna(Text1(28), "%IVA", FileDitte, "DitteAbituali", "PercIva");
+    core::DichiaraColonna(Text1(33), "%Comm.R", FileDitte, "DitteAbituali", "CommissioneR");
     Text1(0).SetEnabled(false);
     Combo1->SetStyle(2);
     Combo2->SetStyle(2);

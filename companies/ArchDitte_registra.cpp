@@ -8,6 +8,7 @@
 #include "companies/ArchDitte.h"
 #include "companies/ArchDitte_interno.h"
 #include "companies/aperture.h"
+#include "core/valori_digitati.h"
 #include "core/codici_registro.h"
 #include "core/fiscale.h"
 #include "core/globals.h"
@@ -155,11 +156,7 @@ bool ArchDitte::CodiceManuale() {
 }
 
 bool ArchDitte::NumeriValidi(int solo) {
-    static const std::vector<customers::scheda::CampoNumerico> caselle{{15, "Sconto", "Sconto", false},
-                                                                       {26, "%Comm.F", "Commissione", false},
-                                                                       {33, "%Comm.R", "CommissioneR", false},
-                                                                       {28, "%IVA", "PercIva", false}};
-    return customers::scheda::NumeriValidi(Text1, FileDitte, "DitteAbituali", caselle, TitoloDitte, solo);
+    return customers::scheda::NumeriValidi(Text1, {}, TitoloDitte, solo);
 }
 
 // The code of a new company: the hotel-1 counter drawn in one statement, so
@@ -173,11 +170,14 @@ void ArchDitte::ScriviRiga(db::Recordset& rs) {
     rs["Codice"] = CodiceScheda();
     for (int i = 1; i <= 30; ++i) {
         if (i == 19 || i == 20) continue;
-        customers::scheda::ScriviCampo(rs[CampiScheda[i]], i == 13 ? text::Left(testo(i), 6) : testo(i));
+        if (core::Dichiarazione(Text1(i)))
+            customers::scheda::ScriviNumero(rs[CampiScheda[i]], Text1(i));
+        else
+            customers::scheda::ScriviCampo(rs[CampiScheda[i]], i == 13 ? text::Left(testo(i), 6) : testo(i));
     }
     rs["DataUltimoArrivo"] = DataRegistro(testo(19));
     rs["DataInserimento"] = DataRegistro(testo(20));
-    customers::scheda::ScriviCampo(rs["CommissioneR"], testo(33));
+    customers::scheda::ScriviNumero(rs["CommissioneR"], Text1(33));
     if (core::LeggiParametro(core::ParametroCodiceDestinatario) == "S" && text::Trim(testo(32)).empty() &&
         testo(6) == "I")
         Text1(32).SetText("0000000");

@@ -13,6 +13,7 @@
 #include "companies/ArchAgenzie.h"
 #include "companies/ArchDitte.h"
 #include "core/globals.h"
+#include "core/valori_digitati.h"
 #include "customers/ArchClienti.h"
 #include "platform/db/db.h"
 #include "platform/forms/headless.h"
@@ -444,32 +445,40 @@ const char* TitoloRegistro(const std::string& registro) {
 // cleans the box: a figure the column keeps whole (a double shows back every
 // digit typed, a text column keeps the text), a card's code a whole number
 // from 0. Anything else is refused naming the box and what it takes, the box
-// keeps what was typed, and nothing is written nor drawn.
+// keeps what was typed, and nothing is written nor drawn. The figures are
+// the boxes each card's layout declares; the codes of other registers' cards
+// are checked apart.
 TEST_F(SchedaNuova, EveryNumericBoxOfEveryCardStoresTheNumberItShowsOrRefusesIt) {
     enum class Tipo { Decimale, Testo, Codice };
-    const struct Casella {
-        const char* registro;
+    struct Casella {
+        std::string registro;
         int casella;
-        const char* nome;
-        const char* colonna;
+        std::string nome;
+        std::string colonna;
         Tipo tipo;
-    } caselle[] = {
-        {"clienti", 19, "Tariffa", "Prezzo", Tipo::Decimale},
-        {"clienti", 20, "Sconto", "Sconto", Tipo::Decimale},
-        {"clienti", 27, "Ditta", "DittaAbituale", Tipo::Codice},
-        {"clienti", 36, "Agenzia", "AgenziaAbituale", Tipo::Codice},
-        {"ditte", 15, "Sconto", "Sconto", Tipo::Testo},
-        {"ditte", 26, "%Comm.F", "Commissione", Tipo::Testo},
-        {"ditte", 33, "%Comm.R", "CommissioneR", Tipo::Decimale},
-        {"ditte", 28, "%IVA", "PercIva", Tipo::Testo},
-        {"agenzie", 15, "Commissione", "Commissione", Tipo::Decimale},
     };
+    std::vector<Casella> caselle{{"clienti", 27, "Ditta", "DittaAbituale", Tipo::Codice},
+                                 {"clienti", 36, "Agenzia", "AgenziaAbituale", Tipo::Codice}};
+    for (const Registro& r : Registri()) {
+        customers::FinestraScheda& f = r.apri(ui);
+        for (forms::Control* c : core::CaselleDichiarate(f)) {
+            const core::CasellaDichiarata d = *core::Dichiarazione(*c);
+            const db::Kind k = core::TipoColonna(d.file, d.tabella, d.colonna).kind;
+            ASSERT_TRUE(k == db::Kind::Double || k == db::Kind::Text) << d.colonna;
+            caselle.push_back({r.nome, c->Index(), d.nome, d.colonna, k == db::Kind::Double ? Tipo::Decimale : Tipo::Testo});
+        }
+        f.Unload();
+    }
+    ASSERT_EQ(caselle.size(), 9u);
     const std::string enorme = "123456789012345678901";
-    const char* valori[] = {"2,5", "-2", "abc", "12,5", "123456789012345678901", "0,125", "12", "7.5", "1.5,0"};
+    // A minus sign, a huge number, a third decimal, a point between thousands
+    // and one that separates none.
+    const char* valori[] = {"2,5",   "-2", "abc", "12,5",  "123456789012345678901", "0,125",
+                            "1.000", "12", "7.5", "1.5,0"};
     int n = 0;
     for (const Casella& c : caselle) {
         const Registro& r = *std::find_if(Registri().begin(), Registri().end(),
-                                          [&](const Registro& x) { return x.nome == std::string(c.registro); });
+                                          [&](const Registro& x) { return x.nome == c.registro; });
         for (const std::string valore : valori) {
             SCOPED_TRACE(std::string(c.registro) + " " + c.nome + " " + valore);
             // What the box must say, when it refuses.
@@ -499,9 +508,12 @@ TEST_F(SchedaNuova, EveryNumericBoxOfEveryCardStoresTheNumberItShowsOrRefusesIt)
                 ui.verifyAllExpectationsMet();
                 const db::Value v = Riga(r, nome)[c.colonna];
                 switch (c.tipo) {
-                case Tipo::Decimale:
-                    EXPECT_EQ(v, db::Value(*db::ParseItalianDouble(valore)));
+                case Tipo::Decimale: {
+                    // The very number the check read, whatever another reading makes of the text.
+                    const double letto = valore == "1.000" ? 1000 : *db::ParseItalianDouble(valore);
+                    EXPECT_EQ(v, db::Value(letto));
                     break;
+                }
                 case Tipo::Testo: EXPECT_EQ(v.AsString(), valore); break;
                 case Tipo::Codice: EXPECT_EQ(v.AsLong(), 12); break;
                 }

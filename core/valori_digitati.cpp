@@ -307,8 +307,9 @@ void DichiaraIntero(forms::Control& casella, std::string_view nome, long long mi
 }
 
 void DichiaraColonna(forms::Control& casella, std::string_view nome, std::string_view file, std::string_view tabella,
-                     std::string_view colonna) {
-    casella.SetTag(Unisci({Marca, nome, "C", file, tabella, colonna}));
+                     std::string_view colonna, std::string_view unita) {
+    casella.SetTag(unita.empty() ? Unisci({Marca, nome, "C", file, tabella, colonna})
+                                 : Unisci({Marca, nome, "C", file, tabella, colonna, unita}));
 }
 
 void DichiaraImporto(forms::Control& casella, std::string_view nome) {
@@ -318,6 +319,11 @@ void DichiaraImporto(forms::Control& casella, std::string_view nome) {
 void DichiaraValore(forms::Control& casella, const LimitiValore& limiti) {
     casella.SetTag(Unisci({Marca, limiti.nome, "V", std::to_string(limiti.minimo.Raw()),
                            std::to_string(limiti.massimo.Raw()), std::to_string(limiti.decimali)}));
+}
+
+void DichiaraQuantita(forms::Control& casella, std::string_view nome, std::string_view file, std::string_view tabella,
+                      std::string_view colonna) {
+    casella.SetTag(Unisci({Marca, nome, "Q", file, tabella, colonna}));
 }
 
 std::optional<CasellaDichiarata> Dichiarazione(const forms::Control& casella) {
@@ -335,10 +341,12 @@ std::optional<CasellaDichiarata> Dichiarazione(const forms::Control& casella) {
         d.intero = true;
         d.minimo = std::stoll(c[3]);
         d.massimo = std::stoll(c[4]);
-    } else if (c.size() == 6) {
+    } else if ((c[2] == "C" && (c.size() == 6 || c.size() == 7)) || (c[2] == "Q" && c.size() == 6)) {
+        d.quantita = c[2] == "Q";
         d.file = c[3];
         d.tabella = c[4];
         d.colonna = c[5];
+        if (c.size() == 7) d.unita = c[6];
     } else {
         return std::nullopt;
     }
@@ -352,25 +360,41 @@ std::vector<forms::Control*> CaselleDichiarate(const forms::Form& finestra) {
     return r;
 }
 
+namespace {
+
+// The text of a declared box as its check reads it: its unit set aside, and
+// a quantity's decimal point written as the comma every other box takes.
+std::string TestoLetto(const forms::Control& casella, const CasellaDichiarata& d) {
+    std::string t = text::Trim(casella.Text());
+    if (!d.unita.empty() && t.size() >= d.unita.size() && t.compare(t.size() - d.unita.size(), d.unita.size(), d.unita) == 0)
+        t = text::Trim(t.substr(0, t.size() - d.unita.size()));
+    if (d.quantita && db::PointIsDecimal(t)) t[t.find('.')] = ',';
+    return t;
+}
+
+}  // namespace
+
 std::optional<std::string> RifiutoDichiarato(const forms::Control& casella) {
     const auto d = Dichiarazione(casella);
     if (!d) return std::nullopt;
+    const std::string testo = TestoLetto(casella, *d);
     if (d->limiti) {
         LimitiValore limiti = *d->limiti;
         limiti.nome = d->nome;
-        return FuoriDaiValori(casella.Text(), limiti);
+        return FuoriDaiValori(testo, limiti);
     }
     const std::optional<std::string> motivo =
-        d->intero ? InteroRifiutato(casella.Text(), d->minimo, d->massimo)
-        : NumeroRifiutato(casella.Text(), d->colonna.empty() ? db::FieldType{db::Kind::Currency}
-                                                             : TipoColonna(d->file, d->tabella, d->colonna));
+        d->intero ? InteroRifiutato(testo, d->minimo, d->massimo)
+        : NumeroRifiutato(testo, d->colonna.empty() ? db::FieldType{db::Kind::Currency}
+                                                    : TipoColonna(d->file, d->tabella, d->colonna));
     if (!motivo) return std::nullopt;
     return "Il Campo '" + d->nome + "' " + *motivo + "!";
 }
 
 std::optional<double> NumeroLetto(const forms::Control& casella) {
-    if (!Dichiarazione(casella) || RifiutoDichiarato(casella)) return std::nullopt;
-    const std::string t = text::Trim(casella.Text());
+    const auto d = Dichiarazione(casella);
+    if (!d || RifiutoDichiarato(casella)) return std::nullopt;
+    const std::string t = TestoLetto(casella, *d);
     if (t.empty()) return 0.0;
     const Letto l = Leggi(t);
     if (!l.motivo.empty()) return std::nullopt;
@@ -388,13 +412,15 @@ std::optional<long long> InteroLetto(const forms::Control& casella) {
         return v->Raw() / text::Currency::Scale;
     }
     if (!d || !d->intero || RifiutoDichiarato(casella)) return std::nullopt;
-    if (text::Trim(casella.Text()).empty()) return 0;
-    return InteroDigitato(casella.Text(), d->minimo, d->massimo);
+    const std::string t = TestoLetto(casella, *d);
+    if (t.empty()) return 0;
+    return InteroDigitato(t, d->minimo, d->massimo);
 }
 
 std::optional<text::Currency> ImportoLetto(const forms::Control& casella) {
-    if (!Dichiarazione(casella) || RifiutoDichiarato(casella)) return std::nullopt;
-    return Numero(casella.Text());
+    const auto d = Dichiarazione(casella);
+    if (!d || RifiutoDichiarato(casella)) return std::nullopt;
+    return Numero(TestoLetto(casella, *d));
 }
 
 bool CasellaDichiarataAccettata(forms::Control& casella, std::string_view titolo) {

@@ -102,14 +102,23 @@ bool CasellaIntera(forms::Control& casella, std::string_view nome, long long min
 // A code or a count: a whole number from `minimo` to `massimo`, a blank box 0.
 void DichiaraIntero(forms::Control& casella, std::string_view nome, long long minimo, long long massimo);
 // A number stored into a declared column, taken as NumeroRifiutato takes it.
+// `unita` is a sign the box may hold after the number, as its unit ("%"),
+// set aside before the number is read.
 void DichiaraColonna(forms::Control& casella, std::string_view nome, std::string_view file, std::string_view tabella,
-                     std::string_view colonna);
+                     std::string_view colonna, std::string_view unita = "");
 
 // An amount stored in no column (a raise of a whole list): a currency to four decimals.
 void DichiaraImporto(forms::Control& casella, std::string_view nome);
 // A count or an amount within bounds of its window's own, refused as
 // ValoreAccettato refuses it ("<nome>: il valore deve essere un numero fra ...").
 void DichiaraValore(forms::Control& casella, const LimitiValore& limiti);
+// A quantity with decimals stored into a declared column, as DichiaraColonna,
+// where the decimals may also follow a point, as a window that writes its
+// quantities with one shows them ("1.5"): a point is the decimal sign only
+// where the data layer reads it so (db::PointIsDecimal), never where it may
+// separate thousands ("1.000" is one thousand).
+void DichiaraQuantita(forms::Control& casella, std::string_view nome, std::string_view file, std::string_view tabella,
+                      std::string_view colonna);
 
 // What a layout declared of a box; nullopt for a box that takes no number.
 struct CasellaDichiarata {
@@ -118,6 +127,8 @@ struct CasellaDichiarata {
     long long minimo = 0, massimo = 0;
     std::optional<LimitiValore> limiti;  // a count or amount within these bounds (its nome is `nome`)
     std::string file, tabella, colonna;  // otherwise, the column it is stored into (none: an amount)
+    bool quantita = false;               // a point may be the decimal sign (DichiaraQuantita)
+    std::string unita;                   // a unit the box may hold after the number
 };
 std::optional<CasellaDichiarata> Dichiarazione(const forms::Control& casella);
 // The boxes a window's layout declared, in the order they were made.

@@ -360,11 +360,8 @@ void ArchClienti::Registra() {
 }
 
 bool ArchClienti::NumeriValidi(int solo) {
-    static const std::vector<scheda::CampoNumerico> caselle{{19, "Tariffa", "Prezzo", false},
-                                                            {20, "Sconto", "Sconto", false},
-                                                            {27, "Ditta", "DittaAbituale", true},
-                                                            {36, "Agenzia", "AgenziaAbituale", true}};
-    return scheda::NumeriValidi(Text1, FileClienti, "ClientiAbituali", caselle, TitoloAbituali, solo);
+    static const std::vector<scheda::CampoNumerico> codici{{27, "Ditta"}, {36, "Agenzia"}};
+    return scheda::NumeriValidi(Text1, codici, TitoloAbituali, solo);
 }
 
 // The code of a new card: the hotel-1 counter drawn in one statement, so that
@@ -392,8 +389,8 @@ void ArchClienti::ScriviRiga(db::Recordset& rs) {
     rs["Fax"] = testo(16);
     rs["Tariffario"] = text::Left(testo(17), 6);
     rs["Arrangiamento"] = testo(18);
-    scheda::ScriviCampo(rs["Prezzo"], testo(19));
-    scheda::ScriviCampo(rs["Sconto"], testo(20));
+    scheda::ScriviNumero(rs["Prezzo"], Text1(19));
+    scheda::ScriviNumero(rs["Sconto"], Text1(20));
     const std::pair<const char*, int> altri[] = {{"Camera", 21},       {"TipoCliente", 22}, {"Etichetta", 23},
                                                  {"Lingua", 24},       {"CapoFamiglia", 25}, {"Accompagnatore", 26}};
     for (const auto& [campo, i] : altri) scheda::ScriviCampo(rs[campo], testo(i));

@@ -3,6 +3,7 @@
 // last rows; the command column and the document picture at the right; the
 // customer list with its heading under everything. Each field's label has
 // the field's own index in Label1.
+#include "core/valori_digitati.h"
 #include "customers/ArchClienti.h"
 #include "platform/forms/layout.h"
 
@@ -62,6 +63,8 @@ void ArchClienti::Disegna() {
     const int maxLen[38] = {10,  100, 100, 100, 10, 2,  3,  100, 10, 1,  5,  30, 100, 10, 20, 20, 20, 6,  6,
                             7,   2,   6,   100, 20, 3,  1,  100, 10, 10, 10, 40, 1,  6,   6,  3,  10, 10, 50};
     for (int i = 0; i <= 37; ++i) Text1(i).SetMaxLength(maxLen[i]);
+    core::DichiaraColonna(Text1(19), "Tariffa", FileClienti, "ClientiAbituali", "Prezzo");
+    core::DichiaraColonna(Text1(20), "Sconto", FileClienti, "ClientiAbituali", "Sconto");
     Text1(0).SetEnabled(false);
 
     // The command column, and the document picture beside it.

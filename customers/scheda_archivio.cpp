@@ -270,6 +270,29 @@ std::optional<double> NumeroCasella(std::string_view testo) {
     return db::ParseItalianDouble(t);
 }
 
+void ScriviNumero(db::Field campo, const forms::Control& casella) {
+    switch (campo.Type().kind) {
+    case db::Kind::Currency:
+        if (const auto v = core::ImportoLetto(casella)) {
+            campo = *v;
+            return;
+        }
+        break;
+    case db::Kind::Byte:
+    case db::Kind::Integer:
+    case db::Kind::Long:
+    case db::Kind::Single:
+    case db::Kind::Double:
+        if (const auto v = core::NumeroLetto(casella)) {
+            campo = *v;
+            return;
+        }
+        break;
+    default: break;
+    }
+    campo = casella.Text();  // a text column; or refused by the column, naming it
+}
+
 void ScriviCampo(db::Field campo, const std::string& testo) {
     switch (campo.Type().kind) {
     case db::Kind::Byte:
@@ -293,15 +316,14 @@ void ScriviCampo(db::Field campo, const std::string& testo) {
     }
 }
 
-bool NumeriValidi(forms::ControlArray& campi, const std::string& file, const char* tabella,
-                  const std::vector<CampoNumerico>& caselle, const char* titolo, int solo) {
-    for (const CampoNumerico& c : caselle) {
+bool NumeriValidi(forms::ControlArray& campi, const std::vector<CampoNumerico>& codici, const char* titolo,
+                  int solo) {
+    for (forms::Control* c : campi.Controls()) {
+        if (solo >= 0 && c->Index() != solo) continue;
+        if (core::Dichiarazione(*c) && !core::CasellaDichiarataAccettata(*c, titolo)) return false;
+    }
+    for (const CampoNumerico& c : codici) {
         if (solo >= 0 && c.indice != solo) continue;
-        if (!c.codice) {
-            if (!core::CasellaNumerica(campi(c.indice), c.nome, core::TipoColonna(file, tabella, c.colonna), titolo))
-                return false;
-            continue;
-        }
         const std::string t = text::Trim(campi(c.indice).Text());
         const bool valido = t.empty() || (t.size() <= 10 && t.find_first_not_of("0123456789") == std::string::npos &&
                                           std::stoll(t) <= 2147483647LL);

@@ -206,25 +206,25 @@ std::optional<double> NumeroCasella(std::string_view testo);
 // its numeric boxes first (NumeriValidi).
 void ScriviCampo(db::Field campo, const std::string& testo);
 
-// A box of the card that holds a number: a figure (a rate, a discount, a
-// commission) written into the column `colonna`, or the whole code of
-// another register's card (a company, an agency), as the message names it.
+// A box of the card that holds the whole code of another register's card
+// (a company, an agency), as the message names it.
 struct CampoNumerico {
     int indice;
     const char* nome;
-    const char* colonna;
-    bool codice;
 };
-// Whether every such box holds what its column of `tabella` (declared in
-// `file`) stores as the number the box shows (core::CasellaNumerica), or a
-// whole code a Long holds (blank or 0 naming no card). Called before the
-// save cleans any box: otherwise the user is told which box under
-// `titolo`, the cursor goes to that box and false comes back: nothing is
-// written, and no code is drawn.
+// Whether every box of the card that its layout declares as taking a number
+// (a rate, a discount, a commission: core::DichiaraColonna) is taken by its
+// one check, and every box of `codici` holds a whole code a Long holds
+// (blank or 0 naming no card). Called before the save cleans any box:
+// otherwise the user is told which box under `titolo`, the cursor goes to
+// that box and false comes back: nothing is written, and no code is drawn.
 // With `solo`, only that box is checked when it is one of them (Enter in
 // a box checks it as the save will).
-bool NumeriValidi(forms::ControlArray& campi, const std::string& file, const char* tabella,
-                  const std::vector<CampoNumerico>& caselle, const char* titolo, int solo = -1);
+bool NumeriValidi(forms::ControlArray& campi, const std::vector<CampoNumerico>& codici, const char* titolo,
+                  int solo = -1);
+// A declared box written into its numeric column as the number its check
+// read, never read again another way; a text column takes the box's text.
+void ScriviNumero(db::Field campo, const forms::Control& casella);
 
 // The code typed for a card at "Inserire il codice da assegnare": blank
 // keeps the card's own (`proprio`); otherwise a whole code from 1, or this

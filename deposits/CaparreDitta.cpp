@@ -142,7 +142,7 @@ void CaparreDitta::Cancella() {
         {0, numero_, false},
         [&]() -> std::string {
             CancellaRata("NumeroPrenotazione = ? and DataScadenza = ? and Val(Importo) = ?",
-                         {numero_, DataDaScheda(Text1(1).Text()), Importo(Text1(0).Text())}, voce);
+                         {numero_, DataDaScheda(Text1(1).Text()), ImportoCasella(0)}, voce);
             return {};
         },
         voce);

@@ -157,10 +157,10 @@ TEST_F(CaparreDittaTest, AmountsAreCheckedAtTheSaveAsAtEnter) {
     auto& w = ui.start<CaparreDitta>();
     w.Combo2->SetListIndex(0);
     w.Combo1->SetListIndex(1);
-    const char* const segno = "non ammette importi negativi o con più di due decimali";
-    const char* const nessuno = "non contiene un numero valido";
-    const char* const punto =
-        "non contiene un numero valido: il punto separa solo le migliaia, i decimali vanno dopo la virgola";
+    // The box is named with the bounds it takes: no sign, whole cents.
+    const char* const segno = "";
+    const char* const nessuno = "";
+    const char* const punto = " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)";
     for (const auto& [importo, ricevuto, campo, motivo] :
          std::vector<std::tuple<const char*, const char*, const char*, const char*>>{
              {"-500", "", "Importo", segno}, {"500", "-200", "Per €", segno}, {"0,005", "", "Importo", segno},
@@ -170,7 +170,7 @@ TEST_F(CaparreDittaTest, AmountsAreCheckedAtTheSaveAsAtEnter) {
              {"0.125", "", "Importo", punto}, {"500", "1e9", "Per €", nessuno}}) {
         SCOPED_TRACE(std::string(importo) + " / " + ricevuto);
         Scheda(w, importo, "01/03/2025", ricevuto, *ricevuto ? "05/02/2025" : "");
-        ui.expectMsgBox(std::string("Il campo '") + campo + "' " + motivo + ": nulla è stato registrato.",
+        ui.expectMsgBox(std::string(campo) + ": il valore deve essere un numero fra 0,00 e 922.337.203.685.477,58" + motivo + "!",
                         "Caparre", forms::vbOK, forms::vbExclamation);
         w.Tasto(0).click();
         ui.verifyAllExpectationsMet();

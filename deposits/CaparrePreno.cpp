@@ -186,7 +186,7 @@ bool CaparrePreno::CompletaDalPagamento() {
     const bool senzaImporto = text::Trim(Text1(0).Text()).empty();
     const bool senzaScadenza = text::Trim(Text1(1).Text()).empty();
     if (!senzaImporto && !senzaScadenza) return true;
-    if (Importo(Text1(3).Text()) <= 0 || !core::CtrlData(std::string_view(Text1(2).Text()))) return true;
+    if (ImportoCasella(3) <= 0 || !core::CtrlData(std::string_view(Text1(2).Text()))) return true;
     if (!ImportiAmmessi()) return false;
     if (senzaScadenza) Text1(1).SetText(text::Trim(Text1(2).Text()));
     if (senzaImporto) Text1(0).SetText(text::Trim(Text1(3).Text()));
@@ -196,7 +196,7 @@ bool CaparrePreno::CompletaDalPagamento() {
 void CaparrePreno::Registra() {
     // The amounts as typed, before anything below reads them.
     if (DataInesistente() || !ImportiAmmessi() || !CompletaDalPagamento()) return;
-    if (Importo(Text1(0).Text()) == 0 || !core::CtrlData(std::string_view(Text1(1).Text()))) {
+    if (ImportoCasella(0) == 0 || !core::CtrlData(std::string_view(Text1(1).Text()))) {
         forms::MsgBox("I campi Importo e data scadenza devono essere compilati!", forms::vbExclamation, "Caparre");
         return;
     }
@@ -305,7 +305,7 @@ void CaparrePreno::Cancella() {
     const std::string tipo = FormattaCampo(std::string_view(Combo1->Text()), 0);
     const std::string camera = FormattaCampo(std::string_view(Combo2->Text()), 0);
     std::string criterio = "NumeroHotel = ? and NumeroPrenotazione = ? and DataScadenza = ? and Importo = ?";
-    db::Params p{G().NumeroHotel, n, DataDaScheda(Text1(1).Text()), Importo(Text1(0).Text())};
+    db::Params p{G().NumeroHotel, n, DataDaScheda(Text1(1).Text()), ImportoCasella(0)};
     if (tipo != " ") {
         criterio += " and TipoPagamento = ?";
         p.emplace_back(tipo);

@@ -554,10 +554,10 @@ TEST_F(CaparrePrenoTest, AmountsAreCheckedAtTheSaveAndAReceiptAboveThePriceIsAsk
     Rata("20250315", 241);
     auto& w = ui.start<CaparrePreno>();
     const auto prima = Righe();
-    const char* const segno = "non ammette importi negativi o con più di due decimali";
-    const char* const nessuno = "non contiene un numero valido";
-    const char* const punto =
-        "non contiene un numero valido: il punto separa solo le migliaia, i decimali vanno dopo la virgola";
+    // The box is named with the bounds it takes: no sign, whole cents.
+    const char* const segno = "";
+    const char* const nessuno = "";
+    const char* const punto = " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)";
     struct Caso {
         const char *importo, *ricevuto, *campo, *motivo;
     } casi[] = {
@@ -576,7 +576,7 @@ TEST_F(CaparrePrenoTest, AmountsAreCheckedAtTheSaveAndAReceiptAboveThePriceIsAsk
         w.Text1(2).SetText(*c.ricevuto ? "10/02/2025" : "");
         w.Text1(3).SetText(c.ricevuto);
         w.Combo1->SetListIndex(*c.ricevuto ? 1 : 0);
-        ui.expectMsgBox(std::string("Il campo '") + c.campo + "' " + c.motivo + ": nulla è stato registrato.",
+        ui.expectMsgBox(std::string(c.campo) + ": il valore deve essere un numero fra 0,00 e 922.337.203.685.477,58" + c.motivo + "!",
                         "Caparre", forms::vbOK, forms::vbExclamation);
         w.Tasto(0).click();
         ui.verifyAllExpectationsMet();

@@ -117,7 +117,7 @@ void SchedaCaparre::Text1_KeyPress(int Index, int& KeyAscii) {
     case 0:
         if (!ImportoAmmesso(0)) break;
         Normalizza(Text1(0), 2);
-        if (Importo(Text1(0).Text()) > 0) Text1(1).SetFocus();
+        if (ImportoCasella(0) > 0) Text1(1).SetFocus();
         break;
     case 1:
         Normalizza(Text1(1), 0);
@@ -133,13 +133,14 @@ void SchedaCaparre::Text1_KeyPress(int Index, int& KeyAscii) {
         }
         break;
     case 3:
+        // Checked as the save checks it, a receipt date or not.
+        if (!ImportoAmmesso(3)) break;
         if (Text1(2).Text() <= " ") {
             Tasto(0).SetFocus();
             break;
         }
-        if (!ImportoAmmesso(3)) break;
         Normalizza(Text1(3), 2);
-        if (Importo(Text1(3).Text()) > 0) {
+        if (ImportoCasella(3) > 0) {
             RicevutoAccettato();
             Tasto(0).SetFocus();
         } else {
@@ -310,21 +311,13 @@ void SchedaCaparre::MostraRata(db::Recordset& rs) {
 }
 
 bool SchedaCaparre::ImportoAmmesso(int Index) {
-    const char* nome = Index == 0 ? "Importo" : "Per €";
-    // No sign and whole cents; above, no bound but the field's own.
-    const core::LimitiValore limiti{nome, Currency(0), Currency::FromRaw(INT64_MAX), 2};
     // Read as typed, before anything cleans it: a text that is no number
     // is refused, never written as the digits it holds.
-    const std::optional<Currency> v = core::ValoreDigitato(Text1(Index).Text());
-    if (v && core::ValoreNeiLimiti(*v, limiti)) return true;
-    const std::optional<std::string> motivo = core::NumeroRifiutato(Text1(Index).Text(), db::FieldType{db::Kind::Currency});
-    forms::MsgBox(std::string("Il campo '") + nome + "' " +
-                      (v || !motivo ? std::string("non ammette importi negativi o con più di due decimali")
-                                    : *motivo) +
-                      ": nulla è stato registrato.",
-                  forms::vbExclamation, "Caparre");
-    Text1(Index).SetFocus();
-    return false;
+    return core::CasellaDichiarataAccettata(Text1(Index), "Caparre");
+}
+
+Currency SchedaCaparre::ImportoCasella(int Index) const {
+    return core::ImportoLetto(Text1(Index)).value_or(Currency(0));
 }
 
 bool SchedaCaparre::ImportiAmmessi() {
@@ -352,16 +345,16 @@ Rata SchedaCaparre::RataDallaScheda(std::int32_t hotel, std::int32_t numero) con
     r.hotel = hotel;
     r.numero = numero;
     r.scadenza = DataDaScheda(Text1(1).Text());
-    r.importo = Importo(Text1(0).Text());
+    r.importo = ImportoCasella(0);
     r.tipo = FormattaCampo(std::string_view(Combo1->Text()), 0);
     r.ricevimento = DataDaScheda(Text1(2).Text());
-    r.ricevuto = Importo(Text1(3).Text());
+    r.ricevuto = ImportoCasella(3);
     r.nota = Text1(4).Text();
     return r;
 }
 
 bool SchedaCaparre::TipoIncassoMancante() {
-    if (Importo(Text1(3).Text()) <= 0 || !Vuoto(Combo1(0))) return false;
+    if (ImportoCasella(3) <= 0 || !Vuoto(Combo1(0))) return false;
     forms::MsgBox("Deve essere assegnata la tipologia di incasso!", forms::vbExclamation, "Tipo Cassa");
     Combo1->SetFocus();
     return true;

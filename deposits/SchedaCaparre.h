@@ -104,6 +104,8 @@ protected:
     bool ImportiAmmessi();
     // The same for the one box `Index` (0 or 3).
     bool ImportoAmmesso(int Index);
+    // The amount of box 0 or 3 as its check read it; 0 when it refuses the text.
+    text::Currency ImportoCasella(int Index) const;
     // What the row loaded on the card had received; 0 for a typed card.
     text::Currency RicevutoMostrato() const;
 

@@ -1,4 +1,8 @@
 #include "deposits/SchedaCaparre.h"
+
+#include <cstdint>
+
+#include "core/valori_digitati.h"
 #include "platform/forms/layout.h"
 
 namespace deposits {
@@ -28,6 +32,10 @@ void SchedaCaparre::DisponiControlli(const Disegno& d) {
     rows.next(360).button(Tasto, 0, "&Registra", 1200).button(Tasto, 1, "&Cancella", 1200)
         .button(Tasto, 2, "&Esci", 1200);
     for (int i : {0, 1, 2, 3}) Text1(i).SetMaxLength(10);
+    // No sign and whole cents; above, no bound but the field's own.
+    for (int i : {0, 3})
+        core::DichiaraValore(Text1(i), {i == 0 ? "Importo" : "Per €", text::Currency(0),
+                                        text::Currency::FromRaw(INT64_MAX), 2});
     Text1(4).SetMaxLength(d.lunghezzaNota);
 }
 

@@ -49,10 +49,10 @@ protected:
         auto& w = ui.start<Finestra>();
         const auto prima = Righe();
         ASSERT_EQ(prima.size(), 6u);
-        const char* const segno = "non ammette importi negativi o con più di due decimali";
-        const char* const nessuno = "non contiene un numero valido";
-        const char* const punto =
-            "non contiene un numero valido: il punto separa solo le migliaia, i decimali vanno dopo la virgola";
+        // The box is named with the bounds it takes: no sign, whole cents.
+    const char* const segno = "";
+        const char* const nessuno = "";
+        const char* const punto = " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)";
         struct Caso {
             const char *testo, *motivo;
         } casi[] = {
@@ -64,7 +64,7 @@ protected:
             w.Text1(0).SetText(c.testo);
             w.Text1(1).SetText("01/03/2025");
             SeiSicuro(forms::vbYes);
-            ui.expectMsgBox(std::string("Il campo 'Importo' ") + c.motivo + ": nulla è stato registrato.", "Caparre",
+            ui.expectMsgBox(std::string("Importo: il valore deve essere un numero fra 0,00 e 922.337.203.685.477,58") + c.motivo + "!", "Caparre",
                             forms::vbOK, forms::vbExclamation);
             w.Tasto(1).click();
             ui.verifyAllExpectationsMet();
@@ -105,11 +105,11 @@ TEST_F(CaparreCaselle, TheCompanysReceiptIsNamedBeforeItsType) {
         w.Text1(2).SetText("05/02/2025");
         w.Text1(3).SetText(testo);
         w.Combo1->SetListIndex(0);
-        ui.expectMsgBox(std::string("Il campo 'Per €' non contiene un numero valido") +
+        ui.expectMsgBox(std::string("Per €: il valore deve essere un numero fra 0,00 e 922.337.203.685.477,58") +
                             (std::string(testo) == "abc"
                                  ? ""
-                                 : ": il punto separa solo le migliaia, i decimali vanno dopo la virgola") +
-                            ": nulla è stato registrato.",
+                                 : " (il punto separa solo le migliaia, i decimali vanno dopo la virgola)") +
+                            "!",
                         "Caparre", forms::vbOK, forms::vbExclamation);
         w.Tasto(0).click();
         ui.verifyAllExpectationsMet();

@@ -81,19 +81,6 @@ bool LeggiRiga(const std::string& riga, double (&c)[8]) {
     return true;
 }
 
-constexpr const char* NomiContatori[] = {"Col.", "Pra.", "Cena", "P.L", "Ad.", "Rg.", "Ba.", "Gr."};
-
-// A counter box read whole, nothing cleaned first: in the plan's own form,
-// a point before the decimals as its lines write them ("1.5", ".25"), or
-// as the one numeric check reads a box ("1,5", blank for 0). nullopt for a
-// text that is neither ("abc", "1O", "1e2").
-std::optional<double> ContatoreDigitato(const std::string& testo) {
-    const std::string t = text::Trim(testo);
-    if (t.find('.') != std::string::npos && Numero(t)) return text::Val(t);
-    if (const auto v = core::ValoreDigitato(t)) return v->ToDouble();
-    return std::nullopt;
-}
-
 void AvvisoRiga(const std::string& riga) {
     forms::MsgBox("Le quantità del " + text::Left(riga, 10) +
                       " non stanno nelle colonne (al massimo 3 caratteri): cancellare la riga e reinserirla.",
@@ -236,17 +223,13 @@ void PPPasti::AzzeraCaselle() {
     for (int k = 3; k <= 10; ++k) Text1(k).SetText("0");
 }
 
-bool PPPasti::ContatoreAccettato(int k) {
-    const std::optional<std::string> motivo =
-        ContatoreDigitato(Text1(3 + k).Text()) ? std::nullopt : std::optional<std::string>("non contiene un numero valido");
-    return core::CasellaAccettata(Text1(3 + k), NomiContatori[k], motivo, Titolo);
-}
+bool PPPasti::ContatoreAccettato(int k) { return core::CasellaDichiarataAccettata(Text1(3 + k), Titolo); }
 
 std::optional<std::string> PPPasti::RigaDaCaselle() {
     double c[8];
     for (int k = 0; k < 8; ++k) {
         if (!ContatoreAccettato(k)) return std::nullopt;
-        c[k] = *ContatoreDigitato(Text1(3 + k).Text());
+        c[k] = *core::NumeroLetto(Text1(3 + k));  // taken by its check just above
         if (!Sta(c[k])) {
             forms::MsgBox("Il valore " + TestoContatore(c[k]) +
                               " non sta nella colonna: al massimo 3 caratteri (da -99 a 999, o come 1.5 e .25).",

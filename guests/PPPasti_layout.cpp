@@ -1,5 +1,7 @@
 // The designer part of the meal plan.
 #include "guests/PPPasti.h"
+
+#include "core/valori_digitati.h"
 #include "platform/forms/layout.h"
 
 namespace guests {
@@ -22,6 +24,11 @@ PPPasti::PPPasti() : Form("PPPasti") {
     Text1(1).SetMaxLength(10);
     Text1(2).SetMaxLength(10);
     for (int i = 3; i <= 10; ++i) Text1(i).SetMaxLength(3);
+    // A counter holds decimals as the plan's lines write them ("1.5", ".25"),
+    // or with the comma; what its three characters cannot show is the
+    // window's own refusal at "C&onferma".
+    const char* colonne[] = {"Colazione", "Pranzo", "Cena", "PacketLunch", "Adulti", "Ragazzi", "Bambini", "Gratis"};
+    for (int i = 3; i <= 10; ++i) core::DichiaraQuantita(Text1(i), titoli[i - 3], "PPasti.mdb", "PPasti", colonne[i - 3]);
     forms::RowLayout tasti(*this, 120, 5000, 420, 0, 240);
     tasti.next().button(T, 0, "&Registra", 1300).button(T, 1, "&Cancella", 1300).button(T, 3, "C&onferma", 1300)
         .button(T, 2, "&Esci", 1300);

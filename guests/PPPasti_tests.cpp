@@ -149,10 +149,14 @@ TEST_F(PianoPasti, CountersAreStoredWholeOrRefused) {
     d.T(3).click();
     ASSERT_EQ(d.List1->ListCount(), 1);
     EXPECT_EQ(d.List1->List(0), "05/05/2024 .25 -.5   5   0   0   0   0   0");
-    for (const char* largo : {"1000", "12.5"}) {
+    // The value is named as the box was read: a point before exactly three
+    // digits separates thousands ("1.000" is a thousand, never 1), any other
+    // lone point is the decimal sign the plan's lines write.
+    for (auto [largo, letto] : {std::pair{"1000", "1000"}, {"12.5", "12.5"}, {"1.000", "1000"}, {"12,5", "12.5"},
+                                {"0,125", ".125"}, {"-100", "-100"}}) {
         Invio(d, 2, "06/05/2024");
         d.Text1(6).SetText(largo);
-        ui.expectMsgBox(std::string("Il valore ") + largo +
+        ui.expectMsgBox(std::string("Il valore ") + letto +
                             " non sta nella colonna: al massimo 3 caratteri (da -99 a 999, o come 1.5 e .25).",
                         "Piano Pasti", forms::vbOK, forms::vbExclamation);
         d.T(3).click();
@@ -203,8 +207,23 @@ TEST_F(PianoPasti, CountersAreReadWholeBeforeAnythingCleansThem) {
             casella.SetText("0");
         }
     }
+    // A point that is neither the decimal sign nor between thousands says
+    // nothing sure about the number meant.
+    for (const char* scritto : {"0.125", "1.2.3", "1.5,0", ".5,0"}) {
+        SCOPED_TRACE(scritto);
+        Control& casella = d.Text1(4);
+        casella.focus();
+        casella.SetText(scritto);
+        ui.expectMsgBox("Il Campo 'Pra.' non contiene un numero valido: il punto separa solo le migliaia, i decimali "
+                        "vanno dopo la virgola!",
+                        "Piano Pasti", forms::vbOK, forms::vbExclamation);
+        casella.pressEnter();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(casella.Text(), scritto);
+        casella.SetText("0");
+    }
     // Taken: the plan's point, the decimal comma, a sign, a blank box.
-    const std::pair<int, const char*> presi[] = {{3, "1,5"}, {4, ".25"}, {5, "-2"}, {6, " "}, {7, "12"}};
+    const std::pair<int, const char*> presi[] = {{3, "1,5"}, {4, ".25"}, {5, "-2"}, {6, " "}, {7, "12"}, {8, "2.5"}};
     d.Text1(2).focus();
     d.Text1(2).SetText("05/05/2024");
     d.Text1(2).pressEnter();
@@ -215,7 +234,7 @@ TEST_F(PianoPasti, CountersAreReadWholeBeforeAnythingCleansThem) {
     }
     d.T(3).click();
     ASSERT_EQ(d.List1->ListCount(), 1);
-    EXPECT_EQ(d.List1->List(0), "05/05/2024 1.5 .25  -2   0  12   0   0   0");
+    EXPECT_EQ(d.List1->List(0), "05/05/2024 1.5 .25  -2   0  12 2.5   0   0");
     d.T(0).click();
     auto righe = data.rows("PPasti.mdb", "PPasti", "NumeroPrenotazione = 40");
     ASSERT_EQ(righe.size(), 1u);
@@ -224,6 +243,7 @@ TEST_F(PianoPasti, CountersAreReadWholeBeforeAnythingCleansThem) {
     EXPECT_DOUBLE_EQ(righe[0]["Cena"].AsDouble(), -2);
     EXPECT_DOUBLE_EQ(righe[0]["PacketLunch"].AsDouble(), 0);
     EXPECT_DOUBLE_EQ(righe[0]["Adulti"].AsDouble(), 12);
+    EXPECT_DOUBLE_EQ(righe[0]["Ragazzi"].AsDouble(), 2.5);
 }
 
 // A stored counter too wide for its column (written elsewhere) is shown whole;

@@ -140,14 +140,6 @@ TEST(CaselleNumeriche, EveryDeclaredBoxIsReadOnceByItsCheck) {
 TEST(CaselleNumeriche, EveryBoxRefusedAsNoNumberIsDeclared) {
     const char* const motivi[] = {"non contiene un numero valido", "accetta solo numeri", "decimali",
                                   ": il valore deve essere un numero fra"};
-    // The boxes whose windows still check them by hand, to be declared: the
-    // guard fails as soon as one more box is found, or one of these is declared.
-    const std::set<std::string> daDichiarare = {
-        "ArchAgenzie.Text1(15)", "ArchClienti.Text1(19)", "ArchClienti.Text1(20)", "ArchCodici 4.Text1(2)",
-        "ArchDitte.Text1(15)",   "ArchDitte.Text1(26)",   "ArchDitte.Text1(28)",   "ArchDitte.Text1(33)",
-        "CaparreDitta.Text1(0)", "CaparrePreno.Text1(0)", "CaparrePreno.Text1(3)", "PPPasti.Text1(3)",
-        "PPPasti.Text1(4)",      "PPPasti.Text1(5)",      "PPPasti.Text1(6)",      "PPPasti.Text1(7)",
-        "PPPasti.Text1(8)",      "PPPasti.Text1(9)",      "PPPasti.Text1(10)"};
     std::set<std::string> trovate;
     int provate = 0;
     for (const finestre::Window& w : finestre::All()) {
@@ -185,10 +177,7 @@ TEST(CaselleNumeriche, EveryBoxRefusedAsNoNumberIsDeclared) {
         }
     }
     EXPECT_GT(provate, 0);
-    for (const std::string& c : trovate)
-        EXPECT_TRUE(daDichiarare.count(c)) << "a box read as a number that its layout does not declare: " << c;
-    for (const std::string& c : daDichiarare)
-        EXPECT_TRUE(trovate.count(c)) << "declared now, or no longer read as a number: take it off the list: " << c;
+    for (const std::string& c : trovate) ADD_FAILURE() << "a box read as a number that its layout does not declare: " << c;
 }
 
 }  // namespace

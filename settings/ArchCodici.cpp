@@ -72,6 +72,7 @@ const char* FileCodici(int tipo) { return tipo >= 0 && tipo <= 3 ? "Comuni.mdb" 
 
 ArchCodici::ArchCodici() : Form("ArchCodici") {
     Disegna();
+    DichiaraCommissione();
     Text1.GotFocus = [this](int i) { Text1_GotFocus(i); };
     Text1.KeyPress = [this](int i, int& k) { Text1_KeyPress(i, k); };
     Combo1.Click = [this](int i) { Combo1_Click(i); };
@@ -81,11 +82,21 @@ ArchCodici::ArchCodici() : Form("ArchCodici") {
 
 int ArchCodici::Tipo() const { return G().TipoCodice; }
 
+// "C.A.P." holds a payment form's commission for type 4, a per-cent sign
+// after it as its unit; for every other type it is a postal code, a text.
+void ArchCodici::DichiaraCommissione() {
+    if (Tipo() == 4)
+        core::DichiaraColonna(Text1(2), "% Comm.", FileCodici(4), "CodiciVari", "CAP", "%");
+    else
+        Text1(2).SetTag("");
+}
+
 void ArchCodici::Form_Load() { CentreOnScreen(); }
 
 void ArchCodici::Form_Activate() {
     const int tipo = Tipo();
     const Aspetto a = AspettoDi(tipo);
+    DichiaraCommissione();
     Text1(0).SetMaxLength(a.lunghezza).SetPasswordChar(tipo == 7 ? "*" : "");
     List1->SetVisible(tipo != 7);
     SSFrame1->SetCaption(a.titolo);
@@ -196,11 +207,7 @@ void ArchCodici::Text1_KeyPress(int Index, int& KeyAscii) {
 // it: "abc" is no 0, nor "1e9" 19. A per-cent sign after it is its unit.
 bool ArchCodici::CommissioneValida() {
     if (Tipo() != 4) return true;
-    std::string commissione = text::Trim(Text1(2).Text());
-    if (!commissione.empty() && commissione.back() == '%') commissione.pop_back();
-    return core::CasellaAccettata(Text1(2), "% Comm.",
-                         core::NumeroRifiutato(commissione, core::TipoColonna(FileCodici(4), "CodiciVari", "CAP")),
-                         Caption());
+    return core::CasellaDichiarataAccettata(Text1(2), Caption());
 }
 
 void ArchCodici::Invio(int Index) {
@@ -334,7 +341,9 @@ void ArchCodici::Registra() {
         provincia = tipo == 2 ? sigla : text::Left(testo(3), 3);
     }
     if (tipo == 4) {
-        cap = FormattaCampo(std::string_view(Text1(2).Text()), 1);
+        // The number the check read, in one form: "1.000" is stored as the
+        // thousand it was taken for, never left for a later reading to guess.
+        cap = core::CifreEsatte(core::NumeroLetto(Text1(2)).value_or(0.0));
         nazione = text::Left(testo(5), 5);
     }
 

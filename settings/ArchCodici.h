@@ -47,6 +47,7 @@ private:
     void PosizionaLuogo(int combo, int tipo, const std::string& sigla);
     void Invio(int Index);
     bool CommissioneValida();
+    void DichiaraCommissione();
     void Registra();
     void Cancella();
     void Stampa();

@@ -221,7 +221,7 @@ TEST_F(Codici, APaymentFormsCommissionThatIsNoNumberIsRefusedNamingTheBox) {
         }
     }
     EXPECT_EQ(data.count(settings::FileCodici(4), "CodiciVari"), 0);
-    for (auto [digitato, registrato] : {std::pair{"12,5", "12,5"}, {"1,5%", "1,5"}, {"-0,5", "-0,5"}, {"", "0"}}) {
+    for (auto [digitato, registrato] : {std::pair{"12,5", "12,5"}, {"1,5%", "1,5"}, {"-0,5", "-0,5"}, {"", "0"}, {"1.000", "1000"}, {"2 %", "2"}}) {
         SCOPED_TRACE(digitato);
         f.Text1(0).SetText("CC");
         f.Text1(2).SetText(digitato);

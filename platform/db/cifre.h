@@ -13,4 +13,9 @@ namespace db {
 // digit typed kept. nullopt when the text is not a number.
 std::optional<std::string> ItalianNumberDigits(std::string_view s);
 
+// Whether that reading takes the text's point as the decimal sign: the one
+// point of a text with no comma, not followed by exactly three characters
+// ("12.5", ".25"); otherwise a point separates thousands ("1.000").
+bool PointIsDecimal(std::string_view s);
+
 }  // namespace db

@@ -42,6 +42,14 @@ std::string WithComma(std::string s) {
 
 }  // namespace
 
+bool PointIsDecimal(std::string_view s) {
+    s = TrimBlanks(s);
+    if (s.find(',') != std::string_view::npos) return false;
+    const size_t point = s.find('.');
+    return point != std::string_view::npos && s.find('.', point + 1) == std::string_view::npos &&
+           s.size() - point - 1 != 3;
+}
+
 std::optional<std::string> ItalianNumberDigits(std::string_view s) {
     s = TrimBlanks(s);
     std::string digits;
@@ -51,13 +59,7 @@ std::optional<std::string> ItalianNumberDigits(std::string_view s) {
         i = 1;
     }
     const std::string_view body = s.substr(i);
-    const size_t comma = body.find(',');
-    bool pointIsDecimal = false;
-    if (comma == std::string_view::npos) {
-        const size_t point = body.find('.');
-        pointIsDecimal = point != std::string_view::npos && body.find('.', point + 1) == std::string_view::npos &&
-                         body.size() - point - 1 != 3;
-    }
+    const bool pointIsDecimal = PointIsDecimal(body);
     bool any = false;
     for (char c : body) {
         if (c >= '0' && c <= '9') {
