@@ -401,8 +401,9 @@ TEST_P(CanaleUccisa, ADroppedRoomIsToldOnceWhateverTheKillCutsAndOnlyWhenTheChan
     EXPECT_EQ(std::count(righe.begin(), righe.end(), canc), taglio.fatta ? 1 : 0) << testing::PrintToString(righe);
     const std::string mod43 = "01/06/2024,03/06/2024,201,43,P,Mod,RIF-B1,";
     ASSERT_EQ(std::count(righe.begin(), righe.end(), mod43), 1) << testing::PrintToString(righe);
-    if (taglio.fatta)
+    if (taglio.fatta) {
         EXPECT_LT(std::find(righe.begin(), righe.end(), canc), std::find(righe.begin(), righe.end(), mod43));
+    }
     EXPECT_TRUE(files::List("CanaleDaDire*.txt").empty());
     EXPECT_TRUE(files::List("CanaleInCorso*.txt").empty());
 }
