@@ -46,6 +46,10 @@ std::vector<uint64_t> Semi() {
     }
     return semi;
 }
+bool SemiChiesti() {
+    const char* e = std::getenv("RIVIZIV_CAMMINO_SEMI");
+    return e && *e;
+}
 int Passi() {
     const char* e = std::getenv("RIVIZIV_CAMMINO_PASSI");
     return e && *e ? std::atoi(e) : 25;

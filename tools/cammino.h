@@ -219,6 +219,7 @@ std::string Racconta(const Azione& a);
 // The seeds (RIVIZIV_CAMMINO_SEMI: one seed "N", "A-B" or "A,B,C"; 1 to 3
 // when unset) and the actions per walk (RIVIZIV_CAMMINO_PASSI; 25).
 std::vector<uint64_t> Semi();
+bool SemiChiesti();  // whether RIVIZIV_CAMMINO_SEMI is set
 int Passi();
 
 std::chrono::sys_days Giorno(const std::string& aaaammgg);  // YYYYMMDD

@@ -65,6 +65,9 @@ protected:
     // never outnumbers its lines' persons; a split dropped is named by the save.
     void PersoneEta(RIVizivNDT*& schermo, const Azione& a) {
         RIVizivNDT& s = *schermo;
+        // A split the folder held off its lines before (an earlier version's)
+        // is not this action's.
+        const std::string giaFuori = SplitFuoriRiga(a.n);
         if (!ScegliDisegnata(s, a)) throw Fermata("room " + a.camera + " is not among the booking's lines");
         DividiPersone(s);
         s.Tasto(10).click();
@@ -83,8 +86,15 @@ protected:
         ui.verifyAllExpectationsMet();
         if (Rifiutata()) return DopoRifiuto(schermo, a, a.n, lista, memorizzata);
         Registra(s, a.n);
-        if (const std::string fuori = SplitFuoriRiga(a.n); !fuori.empty())
-            intermedie_.push_back({a.n, "persons by age after the line's change:" + fuori});
+        std::string fuori;
+        const std::string dopo = SplitFuoriRiga(a.n);
+        for (size_t da = 0; da < dopo.size();) {
+            const size_t fine = dopo.find(';', da) == std::string::npos ? dopo.size() : dopo.find(';', da) + 1;
+            const std::string detto = dopo.substr(da, fine - da);
+            if (giaFuori.find(detto) == std::string::npos) fuori += detto;
+            da = fine;
+        }
+        if (!fuori.empty()) intermedie_.push_back({a.n, "persons by age after the line's change:" + fuori});
     }
 
     // Every booking's split of persons by age (persons split, rows as
@@ -129,29 +139,40 @@ protected:
         const bool nominata = std::any_of(ui.visti.begin(), ui.visti.end(), [](const std::string& v) {
             return v.find("non corrisponde più alle persone delle camere") != std::string::npos;
         });
+        // What a split row says against the lines: "" when it sits on them.
+        const auto fuoriRiga = [](const std::string& riga, const ImprontaEta& i) -> std::string {
+            const std::string chiave = riga.substr(0, riga.find(' '));
+            double somma = 0;
+            std::string conti = riga.substr(riga.find(' ') + 1);
+            for (size_t da = 0; da <= conti.size();) {
+                size_t a = conti.find('/', da);
+                if (a == std::string::npos) a = conti.size();
+                somma += std::stod(conti.substr(da, a - da));
+                da = a + 1;
+            }
+            const auto p = i.persone.find(chiave);
+            if (p == i.persone.end()) return " split of " + chiave + " with no line on it;";
+            if (somma > p->second + 1e-9)
+                return " split of " + chiave + " holds " + std::to_string(static_cast<int>(somma)) + " persons for " +
+                       std::to_string(static_cast<int>(p->second)) + ";";
+            return {};
+        };
         const std::map<int32_t, ImprontaEta> dopo = ImpronteEta();
         for (const auto& [n, i] : dopo) {
             if (n <= 0) continue;  // a working number's rows are the card's under way
+            const auto p = prima.find(n);
             std::string fuori;
             for (const std::string& riga : i.righeEta) {
-                const std::string chiave = riga.substr(0, riga.find(' '));
-                double somma = 0;
-                std::string conti = riga.substr(riga.find(' ') + 1);
-                for (size_t da = 0; da <= conti.size();) {
-                    size_t a = conti.find('/', da);
-                    if (a == std::string::npos) a = conti.size();
-                    somma += std::stod(conti.substr(da, a - da));
-                    da = a + 1;
-                }
-                const auto p = i.persone.find(chiave);
-                if (p == i.persone.end())
-                    fuori += " split of " + chiave + " with no line on it;";
-                else if (somma > p->second + 1e-9)
-                    fuori += " split of " + chiave + " holds " + std::to_string(static_cast<int>(somma)) +
-                             " persons for " + std::to_string(static_cast<int>(p->second)) + ";";
+                const std::string detto = fuoriRiga(riga, i);
+                // A row the folder held off its lines before the action (an
+                // earlier version's), left as it was by it, is not the action's.
+                if (detto.empty() || (p != prima.end() &&
+                                      std::count(p->second.righeEta.begin(), p->second.righeEta.end(), riga) > 0 &&
+                                      fuoriRiga(riga, p->second) == detto))
+                    continue;
+                fuori += detto;
             }
             if (!fuori.empty()) rotte.push_back({n, "persons by age:" + fuori});
-            const auto p = prima.find(n);
             if (p == prima.end() || nominata || i.split + 1e-9 >= p->second.split || i.righe < p->second.righe)
                 continue;
             double persone = 0;

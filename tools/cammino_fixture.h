@@ -372,8 +372,8 @@ protected:
             if (!std::isdigit(static_cast<unsigned char>(c)) && c != ',' && c != '.') g += c;
         return g;
     }
-    // The actions replayed on a fresh demo folder: the first break of the
-    // step that breaks, or nothing.
+    // The actions replayed on a fresh folder of the walk's start: the first
+    // break of the step that breaks, or nothing.
     std::string Rigioca(const std::vector<Azione>& azioni) {
         const std::vector<std::string> visti = visti_;
         const std::set<int32_t> rotte = rotte_;
@@ -381,8 +381,8 @@ protected:
         rotte_.clear();
         quote_.clear();
         forms::App().DestroyForms();
-        TestDataFolder cartella;
-        demo::CreaDemo();
+        TestDataFolder cartella = Cartella(precedente_);
+        Parti(precedente_, cartella);
         core::ResetGlobals();
         files::SetWorkstation({1, 0, ""});
         core::G().NumeroHotel = demo::Hotel;

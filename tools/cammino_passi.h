@@ -24,12 +24,14 @@
 #include "core/Operatore.h"
 #include "core/dates.h"
 #include "core/globals.h"
+#include "core/righe_stagione.h"
 #include "deposits/CaparrePreno.h"
 #include "platform/forms/headless.h"
 #include "platform/text/currency.h"
 #include "platform/text/text.h"
 #include "testsupport/test_data_folder.h"
 #include "tools/cammino.h"
+#include "tools/cartelle_precedenti.h"
 #include "tools/conto_prenotazioni.h"
 #include "tools/demo_dati.h"
 #include "tools/demo_fixture.h"
@@ -44,21 +46,34 @@ using text::Currency;
 struct CasoCammino {
     bool stagionale;
     uint64_t seme;
+    // The folder the walk starts from: today's demo (""), or one an earlier
+    // version stored, by its layout (tools/cartelle_precedenti).
+    std::string precedente = {};
 };
 inline void PrintTo(const CasoCammino& c, std::ostream* os) {
     *os << (c.stagionale ? "ArranPreno2" : "ArranPreno") << ", seed " << c.seme;
+    if (!c.precedente.empty()) *os << ", from the folder " << c.precedente;
 }
 
+// Each sheet and seed from today's demo; and from every folder an earlier
+// version stored, the first seed alone unless seeds are asked for.
 inline std::vector<CasoCammino> Casi() {
     std::vector<CasoCammino> casi;
-    for (bool stagionale : {false, true})
-        for (uint64_t seme : Semi()) casi.push_back({stagionale, seme});
+    std::vector<std::string> partenze{""};
+    for (const std::string& f : cartelle_precedenti::Formati()) partenze.push_back(f);
+    const std::vector<uint64_t> semi = Semi();
+    for (const std::string& p : partenze)
+        for (bool stagionale : {false, true})
+            for (uint64_t seme : semi) {
+                if (!p.empty() && !SemiChiesti() && seme != semi.front()) continue;
+                casi.push_back({stagionale, seme, p});
+            }
     return casi;
 }
 
 class CamminoPassi : public DemoStrade, public ::testing::WithParamInterface<CasoCammino> {
 protected:
-    CamminoPassi() { Prepara(data); }
+    CamminoPassi() : DemoStrade(GetParam().precedente) { Prepara(data); }
 
     // What the walk adds to the demo as delivered: the sheet of the case,
     // an offer of every night with no minimum stay, as a hotel sells at a
@@ -125,14 +140,25 @@ protected:
     bool RegistraForse(RIVizivNDT& s) {
         ui.finestre.push_back(
             {"Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); }});
+        // The guest list after the save, where it goes through.
+        const bool ospiti = ConOspiti(core::G().NumeroPrenotazione);
+        if (ospiti) ui.finestre.push_back({"ListaClientiPreno", [](forms::Form&) {}});
         ui.ammessi.push_back({forms::StartsWith("Numero assegnato : "), forms::vbOK});
         const size_t visti = ui.visti.size();
         s.Tasto(0).click();
         ui.verifyAllExpectationsMet();
         ui.ammessi.pop_back();
+        if (ospiti) ui.finestre.pop_back();
         ui.finestre.pop_back();
         return std::any_of(ui.visti.begin() + static_cast<long>(visti), ui.visti.end(),
                            [](const std::string& v) { return v.find("Numero assegnato") != std::string::npos; });
+    }
+    // Whether booking `n` of the season open has guests listed.
+    bool ConOspiti(int32_t n) {
+        const std::string file = core::FileRighePrenotazione("ListaClienti_Prenotazione");
+        return n > 0 && db::FileExists(file) &&
+               data.count(file, "ListaClienti_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
+                          {core::G().NumeroHotel, n}) > 0;
     }
     const char* Scheda() const { return GetParam().stagionale ? "ArranPreno2" : "ArranPreno"; }
 
@@ -142,13 +168,24 @@ protected:
     void Carica(RIVizivNDT& s, int32_t n) {
         conto_prenotazioni::TrovataPerNumero(ui, s, n);
         ui.verifyAllExpectationsMet();
+        // Rows stored before the booking's mark that neither it nor another
+        // season's booking of the number can take (an earlier version's
+        // folder) are named at the load: the clerk reads it and goes on.
+        const std::string avviso = core::AvvisoRigheIndistinte(core::G().NumeroHotel, n);
+        if (!avviso.empty()) ui.ammessi.push_back({avviso, forms::vbOK});
         // The list names every hotel's bookings: this workstation's hotel's.
         for (int i = 0; i < s.List1(0).ListCount(); ++i)
             if (text::Trim(text::Mid(s.List1(0).List(i), 22, 6)) == std::to_string(n) &&
                 s.List1(0).ItemData(i) == core::G().NumeroHotel) {
-                s.List1(0).select(i);
+                try {
+                    s.List1(0).select(i);
+                } catch (...) {
+                    if (!avviso.empty()) ui.ammessi.pop_back();
+                    throw;
+                }
                 break;
             }
+        if (!avviso.empty()) ui.ammessi.pop_back();
         if (core::G().NumeroPrenotazione != n) throw Fermata("\"&Trova\" does not load booking " + std::to_string(n));
     }
     bool ScegliCamera(RIVizivNDT& s, const std::string& camera) {
@@ -184,6 +221,9 @@ protected:
 
     void Registra(RIVizivNDT& s, int32_t n) {
         ui.expectDialog("Operatore", [](forms::Form& f) { static_cast<core::Operatore&>(f).Text1->type("anna\r"); });
+        // A booking with guests listed (an earlier version's folder has one)
+        // shows its guest list after the save.
+        if (ConOspiti(n)) ui.expectDialog("ListaClientiPreno", [](forms::Form& f) { f.close(); });
         ui.expectMsgBox("Numero assegnato : " + std::to_string(n), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         s.Tasto(0).click();
         ui.verifyAllExpectationsMet();

@@ -47,6 +47,7 @@
 #include "tools/copia_archivi_comandi.h"
 #include "tools/copia_archivi_interno.h"
 #include "tools/copia_archivi_lati.h"
+#include "tools/cartelle_precedenti.h"
 
 RIVIZIV_SERVER_TESTS("*CartellaPrecedente*");
 
@@ -56,60 +57,9 @@ namespace fs = std::filesystem;
 using booking_screen::RIVizivNDT;
 
 constexpr int16_t Hotel = 1;
-constexpr const char* Dati = "cartella.ini";
-constexpr std::string_view Dump = ".sql";
-
-std::string Leggi(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The layouts kept, by their folder's name.
-std::vector<std::string> Formati() {
-    std::vector<std::string> out;
-    for (const auto& d : fs::directory_iterator(CARTELLE_PRECEDENTI))
-        if (d.is_directory()) out.push_back(d.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-// The moment the folder was made: the program's "now" while it is opened.
-files::DateTime Creata(const fs::path& cartella) {
-    std::istringstream in(Leggi(cartella / Dati));
-    std::string riga;
-    files::DateTime t;
-    while (std::getline(in, riga)) {
-        if (!riga.starts_with("creata=") || riga.size() < 20) continue;
-        t.year = std::stoi(riga.substr(7, 4));
-        t.month = std::stoi(riga.substr(11, 2));
-        t.day = std::stoi(riga.substr(13, 2));
-        t.hour = std::stoi(riga.substr(16, 2));
-        t.minute = std::stoi(riga.substr(18, 2));
-    }
-    return t;
-}
-
-// The stored folder put into `basi` (its database files, made from their
-// dumps) and `altri` (its other files, as they are).
-void Carica(const fs::path& da, const fs::path& basi, const fs::path& altri) {
-    for (const auto& f : fs::directory_iterator(da)) {
-        const std::string nome = f.path().filename().string();
-        if (nome == Dati) continue;
-        if (!nome.ends_with(Dump)) {
-            fs::copy(f.path(), altri / nome, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-            continue;
-        }
-        sqlite3* d = nullptr;
-        const fs::path file = basi / nome.substr(0, nome.size() - Dump.size());
-        ASSERT_EQ(sqlite3_open(file.c_str(), &d), SQLITE_OK);
-        db::detail::RegisterFunctions(d);  // the collation of its text columns
-        char* errore = nullptr;
-        const int rc = sqlite3_exec(d, Leggi(f.path()).c_str(), nullptr, nullptr, &errore);
-        EXPECT_EQ(rc, SQLITE_OK) << nome << ": " << (errore ? errore : "");
-        sqlite3_free(errore);
-        sqlite3_close(d);
-    }
-}
+using cartelle_precedenti::Carica;
+using cartelle_precedenti::Creata;
+using cartelle_precedenti::Formati;
 
 // The rows of every table of every file, counted.
 std::map<std::string, long long> Conta(copia_archivi::Archivi& a, const std::vector<std::string>& file) {
@@ -138,38 +88,6 @@ void Esegui(PGconn* c, const std::string& sql, const std::vector<std::string>& v
     const ExecStatusType s = PQresultStatus(r);
     EXPECT_TRUE(s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK) << sql << ": " << PQresultErrorMessage(r);
     PQclear(r);
-}
-
-// The folder's files put on the server under `prefisso` as the copy tool
-// of the version that stored them put them: each table made as that
-// version declared it (the layout its SQLite file keeps), its rows with
-// their identities, and the file's mark of declarations older than today's.
-void SulServerComeAllora(PGconn* c, const std::string& prefisso, const fs::path& vecchia) {
-    copia_archivi::CartellaSqlite da(vecchia);
-    copia_archivi::ServerArchivi a(c, prefisso);
-    for (const std::string& f : da.File()) {
-        const std::string schema = db::pg::NomeSchema(prefisso, f);
-        Esegui(c, "CREATE SCHEMA \"" + schema + "\"");
-        Esegui(c, "INSERT INTO jet.files (schema, name, stamp) VALUES ($1, $2, 0)", {schema, text::ToUtf8(f)});
-        for (const copia_archivi::Tabella& t : da.Tabelle(f)) {
-            db::Table d{f, t.nome, {}, {}, {}};
-            for (const copia_archivi::Colonna& k : t.colonne) d.fields.push_back(db::FieldDecl{k.nome, k.tipo});
-            d.key.fields = t.chiave;
-            db::pg::CreaTabella(c, schema, d);
-        }
-        for (const copia_archivi::Tabella& t : da.Tabelle(f)) {
-            const auto fatte = a.Tabelle(f);
-            const copia_archivi::Tabella* dove = copia_archivi::TrovaTabella(fatte, t.nome);
-            ASSERT_NE(dove, nullptr) << t.nome;
-            std::vector<std::string> colonne;
-            for (const copia_archivi::Colonna& k : t.colonne) colonne.push_back(k.nome);
-            auto scrittore = a.Scrivi(f, *dove, colonne);
-            auto lettore = da.Leggi(f, t);
-            copia_archivi::Riga r;
-            while (lettore->Prossima(r)) scrittore->Aggiungi(r);
-            scrittore->Fine();
-        }
-    }
 }
 
 // The day `giorni` days after a stored day (YYYYMMDD).
@@ -203,7 +121,7 @@ protected:
         const bool server = !TestServerBackend().empty();
         if (PerLaCopia() && !server) GTEST_SKIP() << "the copy tool brings a folder to a server: run on the test server";
         strada_ = !server ? Strada::File : PerLaCopia() ? Strada::Copia : Strada::Server;
-        origine_ = fs::path(CARTELLE_PRECEDENTI) / GetParam();
+        origine_ = cartelle_precedenti::Cartella(GetParam());
         creata_ = Creata(origine_);
         files::SetFixedNow(creata_);
         data_.emplace(TestDataFolder::Vuota{});
@@ -219,7 +137,7 @@ protected:
         }
         if (strada_ == Strada::Server) {
             PGconn* c = Connetti();
-            SulServerComeAllora(c, data_->serverPrefix(), vecchia_);
+            cartelle_precedenti::SulServerComeAllora(c, data_->serverPrefix(), vecchia_);
             PQfinish(c);
         } else if (strada_ == Strada::Copia) {
             std::ostringstream out, err;

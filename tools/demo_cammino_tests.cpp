@@ -49,8 +49,15 @@
 // its number. The walk is drawn from a fixed seed, so a break is replayed
 // by the seed and the actions it prints.
 //
+// The walk starts from today's demo, and from each folder an earlier version
+// stored (tools/cartelle_precedenti, opened by this version on the files and
+// on the server as that version's copy tool left it, with the program's
+// "now" the moment the folder was made): every check holds there too, the
+// rows stored before the booking's mark counted as the program places them.
+//
 // The actions and their drawing are in tools/cammino.h. The test command
-// runs a few short walks; a longer one:
+// runs a few short walks (from an earlier version's folder, the first seed
+// on each sheet); a longer one:
 //   RIVIZIV_CAMMINO_SEMI=1-20 RIVIZIV_CAMMINO_PASSI=200 demo_tests --gtest_filter='Cammino*'
 // (seeds as "N", "A-B" or "A,B,C"; actions per seed). A break is told with
 // the walk up to it and the actions on the broken booking that break it
@@ -70,10 +77,11 @@
 #include "tools/cammino_fixture.h"
 #include "testsupport/server_tests.h"
 
-// The walk's offers, its side windows after another workstation moved or deleted the booking, its
+// The walk from each earlier version's folder (whose server road is its own), the walk's offers,
+// its side windows after another workstation moved or deleted the booking, its
 // extras after the price lists changed and its builds over lines the clerk set, with the data
 // folders on the test server too.
-RIVIZIV_SERVER_TESTS("Cammino/CamminoTracciato.RoomsAndRows*:Cammino/CamminoTracciato.OffersPicked*:"
+RIVIZIV_SERVER_TESTS("Cammino/Cammino.*_Precedente_*:Cammino/CamminoTracciato.RoomsAndRows*:Cammino/CamminoTracciato.OffersPicked*:"
                      "Cammino/CamminoTracciato.ASideWindowOpened*:"
                      "Cammino/CamminoTracciato.AnExtraAfterTheListsChanged*:"
                      "Cammino/CamminoTracciato.ABuildOverLinesTheClerkSetOtherwise*");
@@ -122,18 +130,21 @@ TEST_P(Cammino, EveryActionLeavesTheAccountWholeAndEveryBookingFound) {
             const auto prima =
                 std::find_if(rotte.begin(), rotte.end(), [n](const Rottura& r) { return r.prenotazione == n; });
             for (const Azione& b : Riduci(fatte, *prima)) minima += "\n  " + Descrivi(b);
+            const std::string partenza = caso.precedente.empty() ? "" : "_Precedente_" + caso.precedente;
             ADD_FAILURE() << "sheet " << Scheda() << ", seed " << caso.seme << ", step " << passo << " of " << passi
+                          << (caso.precedente.empty() ? "" : ", from the earlier version's folder " + caso.precedente)
                           << ":" << sue << "\nthe walk (RIVIZIV_CAMMINO_SEMI=" << caso.seme
-                          << " RIVIZIV_CAMMINO_PASSI=" << passo << " --gtest_filter='Cammino/*/" << Scheda()
-                          << "_*'):" << Elenco(fatte, n)
-                          << "\nthe same break from a fresh demo folder by:" << minima;
+                          << " RIVIZIV_CAMMINO_PASSI=" << passo << " --gtest_filter='Cammino/*/" << Scheda() << partenza
+                          << "_Seme*'):" << Elenco(fatte, n)
+                          << "\nthe same break from a fresh folder of the walk's start by:" << minima;
             rotte_.insert(n);
             std::erase(lavoro, n);
         }
         // The replays closed the screen: the walk opens it again.
         s = &ui.start<RIVizivNDT>();
     }
-    std::printf("[ cammino  ] sheet %s, seed %llu: %d actions, %zu bookings broken\n", Scheda(),
+    std::printf("[ cammino  ] sheet %s%s%s, seed %llu: %d actions, %zu bookings broken\n", Scheda(),
+                caso.precedente.empty() ? "" : ", from ", caso.precedente.c_str(),
                 static_cast<unsigned long long>(caso.seme), passo - 1, rotte_.size());
 }
 
@@ -734,7 +745,8 @@ INSTANTIATE_TEST_SUITE_P(Cammino, CamminoTracciato,
 
 INSTANTIATE_TEST_SUITE_P(Cammino, Cammino, ::testing::ValuesIn(Casi()),
                          [](const ::testing::TestParamInfo<CasoCammino>& i) {
-                             return std::string(i.param.stagionale ? "ArranPreno2" : "ArranPreno") + "_Seme" +
+                             return std::string(i.param.stagionale ? "ArranPreno2" : "ArranPreno") +
+                                    (i.param.precedente.empty() ? "" : "_Precedente_" + i.param.precedente) + "_Seme" +
                                     std::to_string(i.param.seme);
                          });
 

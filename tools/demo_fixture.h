@@ -2,6 +2,8 @@
 // The demo data folder as delivered, made afresh for each test, with the
 // clerk's steps the road tests share.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +40,7 @@
 #include "testsupport/pdf_letto.h"
 #include "testsupport/processes.h"
 #include "testsupport/test_data_folder.h"
+#include "tools/cartelle_precedenti.h"
 #include "tools/conto_prenotazioni.h"
 #include "tools/conto_tabelle.h"
 #include "tools/demo_dati.h"
@@ -82,10 +87,13 @@ inline std::vector<std::string> Dettaglio(forms::HeadlessDriver& ui, const std::
 
 class DemoStrade : public ::testing::Test {
 protected:
-    DemoStrade() {
+    DemoStrade() : DemoStrade(std::string()) {}
+    // Started from `precedente` instead of today's demo: a folder an earlier
+    // version stored (a layout kept under tools/cartelle_precedenti).
+    explicit DemoStrade(const std::string& precedente) : data(Cartella(precedente)), precedente_(precedente) {
         // No print queue of this machine gets into the folder: the PDF row alone.
         pagine::FissaStampanti(std::vector<std::string>{});
-        riepilogo = demo::CreaDemo();
+        riepilogo = Parti(precedente_, data);
         core::ResetGlobals();
         files::SetWorkstation({1, 0, ""});
         core::G().NumeroHotel = demo::Hotel;
@@ -93,6 +101,57 @@ protected:
     ~DemoStrade() override {
         pagine::FissaStampanti(std::nullopt);
         core::ResetGlobals();
+        if (!precedente_.empty()) files::SetFixedNow(std::nullopt);
+    }
+
+    // The folder a test starts from: today's holds the program's files as
+    // its first run leaves them; an earlier version's is put in an empty one.
+    static TestDataFolder Cartella(const std::string& precedente) {
+        if (precedente.empty()) return TestDataFolder();
+        return TestDataFolder(TestDataFolder::Vuota{});
+    }
+    // The current folder `cartella` filled: today's demo, or the folder of
+    // layout `precedente` as that version stored it (on the server, its
+    // tables as that version's copy tool made them), opened by this version
+    // with its "now" the moment the folder was made; its bookings summed up
+    // from its tables.
+    static demo::Riepilogo Parti(const std::string& precedente, TestDataFolder& cartella) {
+        if (precedente.empty()) return demo::CreaDemo();
+        const std::filesystem::path origine = cartelle_precedenti::Cartella(precedente);
+        files::SetFixedNow(cartelle_precedenti::Creata(origine));
+        if (cartella.serverPrefix().empty()) {
+            cartelle_precedenti::Carica(origine, cartella.path(), cartella.path());
+        } else {
+            std::string modello = (std::filesystem::temp_directory_path() / "cartella-precedente-XXXXXX").string();
+            if (!mkdtemp(modello.data())) throw std::runtime_error("cannot create a temporary folder");
+            const std::filesystem::path basi = modello;
+            std::unique_ptr<PGconn, decltype(&PQfinish)> c(PQconnectdb(TestServerBackend().c_str()), &PQfinish);
+            PQsetNoticeProcessor(c.get(), [](void*, const char*) {}, nullptr);
+            try {
+                cartelle_precedenti::Carica(origine, basi, cartella.path());
+                cartelle_precedenti::SulServerComeAllora(c.get(), cartella.serverPrefix(), basi);
+            } catch (...) {
+                std::error_code ec;
+                std::filesystem::remove_all(basi, ec);
+                throw;
+            }
+            std::error_code ec;
+            std::filesystem::remove_all(basi, ec);
+        }
+        db::CloseAll();
+        demo::Riepilogo r;
+        r.primoArrivo = "99999999";
+        r.ultimaPartenza = "00000000";
+        r.prenotazioni = static_cast<int>(
+            cartella.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ?", {demo::Hotel}));
+        for (auto& c : cartella.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroHotel = ?", {demo::Hotel})) {
+            const std::string dal = text::Trim(c["DataArrivo"].AsString()), al = text::Trim(c["DataPartenza"].AsString());
+            if (dal.empty()) continue;
+            r.primoArrivo = std::min(r.primoArrivo, dal);
+            r.ultimaPartenza = std::max(r.ultimaPartenza, al);
+        }
+        db::CloseAll();
+        return r;
     }
 
     // A double free over the nights from `dal` up to `al`, other than `tranne`.
@@ -412,6 +471,8 @@ protected:
     TestDataFolder data;
     forms::HeadlessDriver ui;
     demo::Riepilogo riepilogo;
+    // The earlier version's layout the folder was started from ("": today's demo).
+    const std::string precedente_;
 };
 
 }  // namespace demo_prova
