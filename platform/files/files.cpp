@@ -200,8 +200,11 @@ public:
         if (old) entries.reserve(old->entries.size());
         size_t same = 0;  // leading entries read as the kept listing has them
         const bool read = ForEachEntry(folder, [&](std::string_view entry, unsigned char type) {
-            if (old && same == entries.size() && same < old->entries.size() && old->entries[same].second == type &&
-                old->entries[same].first == entry) {
+            // An entry this process made itself is kept with its type unknown
+            // (DT_UNKNOWN): the folder now tells it.
+            if (old && same == entries.size() && same < old->entries.size() && old->entries[same].first == entry &&
+                (old->entries[same].second == type || old->entries[same].second == DT_UNKNOWN)) {
+                old->entries[same].second = type;
                 ++same;
                 entries.emplace_back();  // a place only: the kept entry stands for it
                 return;
@@ -257,8 +260,12 @@ public:
         const bool temp = entry.starts_with('~') && entry.ends_with(".tmp");
         const std::string folded = Folded(NameFromDisk(entry));
         l.matches.clear();
-        std::erase_if(l.entries, [&](const auto& e) { return e.first == entry; });
-        if (present) l.entries.emplace_back(entry, DT_UNKNOWN);
+        // A file made again over one of its name (written whole, then
+        // renamed) keeps its place, as the folder keeps it.
+        const auto kept = std::find_if(l.entries.begin(), l.entries.end(), [&](const auto& e) { return e.first == entry; });
+        if (present && kept != l.entries.end()) kept->second = DT_UNKNOWN;
+        else if (present) l.entries.emplace_back(entry, DT_UNKNOWN);
+        else if (kept != l.entries.end()) l.entries.erase(kept);
         if (present) {
             auto [at, added] = l.byName.try_emplace(folded, entry);
             if (!added && at->second != entry) {
@@ -615,8 +622,10 @@ std::vector<std::string> List(std::string_view pattern) {
     }
     std::vector<std::string> names;
     bool statted = false;  // some match is a plain file only as stat saw it now
+    std::string converted;
     const auto each = [&](std::string_view entry, unsigned char type) {
-        std::string name = NameFromDisk(entry);
+        std::string_view name = entry;  // most names are plain ASCII: matched as read
+        if (!Ascii(entry)) name = converted = text::FromUtf8(entry);
         if (!text::MatchesPattern(name, filePattern)) return;
         if (type != DT_REG) {  // a link, or a file system that does not say: as stat sees it
             struct stat st{};
@@ -624,7 +633,7 @@ std::vector<std::string> List(std::string_view pattern) {
             statted = true;
             if (::stat((folder / entry).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
         }
-        names.push_back(std::move(name));
+        names.emplace_back(name);
     };
     const auto sort = [&] {
         std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {

@@ -191,6 +191,10 @@ TEST_F(DataFolder, ListMatchesPatternsIgnoringCaseAndSortsThem) {
         {"Modelli/*", {"A.doc", "b.DOC"}},
         {"*2023*", {"2023Scheda_Prenotazione.mdb"}},
         {"*.fil", {}},
+        {"*SCHEDA_PRENOTAZIONE.MDB", {"2023Scheda_Prenotazione.mdb"}},
+        {"*T0", {"T0"}},  // the whole name
+        {"*À.TXT", {"città.txt"}},
+        {"*Parametri.txt.bak", {}},  // longer than any name
         {"Manca\\*", {}},
         {"Parametri.txt", {"Parametri.txt"}},
     };
