@@ -104,6 +104,9 @@ struct Listing {
     bool quiet = false;       // taken when the folder's last change was safely past
     bool twoSpellings = false;  // some name is there under two spellings (a case-sensitive disk)
     long long action = 0;     // the action it serves whatever the folder's stamp, 0 none
+    // What List found for a pattern in these entries, while they stay as
+    // they are; only answers that needed no stat (every match a plain file).
+    std::vector<std::pair<std::string, std::vector<std::string>>> matches;
 };
 
 // ---- The action under way ----------------------------------------------------------
@@ -168,7 +171,7 @@ public:
     // one taken for it; else one the folder is unchanged since; else a new
     // one when it can be kept (always, within an action); else nullptr: the
     // folder changed too recently, and the caller reads it for itself.
-    const Listing* Of(const fs::path& folder, const struct stat& st) {
+    Listing* Of(const fs::path& folder, const struct stat& st) {
         const long long action = CurrentAction();
         const auto key = std::make_pair(st.st_dev, st.st_ino);
         auto it = kept_.find(key);
@@ -179,19 +182,55 @@ public:
                 l.action = action;
                 return &l;
             }
-            kept_.erase(it);
         }
         struct timespec now{};
         ::clock_gettime(CLOCK_REALTIME, &now);  // before reading: a change after this may be missing
         const auto age = Since(now, st.st_mtim);
         const bool quiet = age.count() >= 0 && age >= Window(folder, st.st_dev);
-        if (!quiet && action == 0) return nullptr;
+        if (!quiet && action == 0) {
+            if (it != kept_.end()) kept_.erase(it);
+            return nullptr;
+        }
+        // The folder is read once. When it holds what a kept listing holds,
+        // entry by entry (as after a save whose own files made the folder's
+        // stamp recent), that listing is kept with what was worked out from
+        // it; otherwise a new one is made from what was read.
+        Listing* old = it != kept_.end() ? &it->second : nullptr;
+        std::vector<std::pair<std::string, unsigned char>> entries;
+        if (old) entries.reserve(old->entries.size());
+        size_t same = 0;  // leading entries read as the kept listing has them
+        const bool read = ForEachEntry(folder, [&](std::string_view entry, unsigned char type) {
+            // An entry this process made itself is kept with its type unknown
+            // (DT_UNKNOWN): the folder now tells it.
+            if (old && same == entries.size() && same < old->entries.size() && old->entries[same].first == entry &&
+                (old->entries[same].second == type || old->entries[same].second == DT_UNKNOWN)) {
+                old->entries[same].second = type;
+                ++same;
+                entries.emplace_back();  // a place only: the kept entry stands for it
+                return;
+            }
+            if (old && same == entries.size())
+                for (size_t i = 0; i < same; ++i) entries[i] = old->entries[i];
+            entries.emplace_back(entry, type);
+        });
+        if (!read) {
+            if (old) kept_.erase(it);
+            return nullptr;
+        }
+        if (old && same == entries.size() && same == old->entries.size()) {
+            old->folder = st;
+            old->quiet = quiet;
+            old->action = action;
+            return old;
+        }
+        if (old && same == entries.size())  // the kept entries, and fewer than it holds
+            for (size_t i = 0; i < same; ++i) entries[i] = old->entries[i];
+        if (old) kept_.erase(it);
         Listing l;
         l.folder = st;
         l.quiet = quiet;
         l.action = action;
-        const bool read = ForEachEntry(folder, [&](std::string_view entry, unsigned char type) {
-            l.entries.emplace_back(entry, type);
+        for (const auto& [entry, type] : entries) {
             if (entry.starts_with('~') && entry.ends_with(".tmp")) l.temps.emplace_back(entry);
             auto [at, added] = l.byName.try_emplace(Folded(NameFromDisk(entry)), entry);
             // Several spellings on a case-sensitive disk: the lowest, so the
@@ -200,8 +239,8 @@ public:
                 l.twoSpellings = true;
                 if (entry < at->second) at->second = entry;
             }
-        });
-        if (!read) return nullptr;
+        }
+        l.entries = std::move(entries);
         if (kept_.size() >= 64) kept_.clear();
         return &kept_.emplace(key, std::move(l)).first->second;
     }
@@ -220,8 +259,13 @@ public:
         }
         const bool temp = entry.starts_with('~') && entry.ends_with(".tmp");
         const std::string folded = Folded(NameFromDisk(entry));
-        std::erase_if(l.entries, [&](const auto& e) { return e.first == entry; });
-        if (present) l.entries.emplace_back(entry, DT_UNKNOWN);
+        l.matches.clear();
+        // A file made again over one of its name (written whole, then
+        // renamed) keeps its place, as the folder keeps it.
+        const auto kept = std::find_if(l.entries.begin(), l.entries.end(), [&](const auto& e) { return e.first == entry; });
+        if (present && kept != l.entries.end()) kept->second = DT_UNKNOWN;
+        else if (present) l.entries.emplace_back(entry, DT_UNKNOWN);
+        else if (kept != l.entries.end()) l.entries.erase(kept);
         if (present) {
             auto [at, added] = l.byName.try_emplace(folded, entry);
             if (!added && at->second != entry) {
@@ -577,33 +621,43 @@ std::vector<std::string> List(std::string_view pattern) {
         folder = *resolved;
     }
     std::vector<std::string> names;
+    bool statted = false;  // some match is a plain file only as stat saw it now
+    std::string converted;
     const auto each = [&](std::string_view entry, unsigned char type) {
-        std::string name = NameFromDisk(entry);
+        std::string_view name = entry;  // most names are plain ASCII: matched as read
+        if (!Ascii(entry)) name = converted = text::FromUtf8(entry);
         if (!text::MatchesPattern(name, filePattern)) return;
         if (type != DT_REG) {  // a link, or a file system that does not say: as stat sees it
             struct stat st{};
             if (type != DT_LNK && type != DT_UNKNOWN) return;
+            statted = true;
             if (::stat((folder / entry).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
         }
-        names.push_back(std::move(name));
+        names.emplace_back(name);
+    };
+    const auto sort = [&] {
+        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+            const int c = text::CompareNoCase(a, b);
+            return c != 0 ? c < 0 : a < b;
+        });
     };
     // Within an action, from the folder's listing of the action.
-    bool listed = false;
     if (CurrentAction() != 0) {
         struct stat st{};
         if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             std::lock_guard lock(Kept().mutex);
-            if (const Listing* l = Kept().Of(folder, st)) {
+            if (Listing* l = Kept().Of(folder, st)) {
+                for (const auto& [p, found] : l->matches)
+                    if (p == filePattern) return found;
                 for (const auto& [entry, type] : l->entries) each(entry, type);
-                listed = true;
+                sort();
+                if (!statted) l->matches.emplace_back(std::string(filePattern), names);
+                return names;
             }
         }
     }
-    if (!listed) ForEachEntry(folder, each);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const int c = text::CompareNoCase(a, b);
-        return c != 0 ? c < 0 : a < b;
-    });
+    ForEachEntry(folder, each);
+    sort();
     return names;
 }
 

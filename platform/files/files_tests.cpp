@@ -191,6 +191,10 @@ TEST_F(DataFolder, ListMatchesPatternsIgnoringCaseAndSortsThem) {
         {"Modelli/*", {"A.doc", "b.DOC"}},
         {"*2023*", {"2023Scheda_Prenotazione.mdb"}},
         {"*.fil", {}},
+        {"*SCHEDA_PRENOTAZIONE.MDB", {"2023Scheda_Prenotazione.mdb"}},
+        {"*T0", {"T0"}},  // the whole name
+        {"*À.TXT", {"città.txt"}},
+        {"*Parametri.txt.bak", {}},  // longer than any name
         {"Manca\\*", {}},
         {"Parametri.txt", {"Parametri.txt"}},
     };
@@ -426,6 +430,75 @@ TEST_F(DataFolder, AnActionListsAFolderOnceAndKeepsItsListingUpToDateWithItsOwnW
     Azione dopo;
     EXPECT_EQ(Resolve("altrui.txt"), fs::path("Altrui.txt"));
     EXPECT_FALSE(Exists("nuovo.txt"));
+}
+
+// A save writes its own files, so the folder's stamp stays recent and each
+// action after a box reads the folder again. What it reads is what the
+// folder holds now, though the listing and the lists worked out from it are
+// kept while the entries stay the same: another workstation's rename within
+// the same tick, and a link whose target changed kind, are seen by the next
+// action, by a look-up and by a list alike.
+TEST_F(DataFolder, EachActionReadsARecentlyChangedFolderAgainAndListsWhatItHoldsNow) {
+    Put("Uno.mdb", "1");
+    Put("Due.mdb", "2");
+    Put("sub/Bersaglio", "3");
+    fs::create_symlink("sub/Bersaglio", "Collegato.mdb");
+    const auto renamedInSameTick = [](const char* from, const char* to) {
+        const struct timespec stamp = FolderStamp();
+        ASSERT_EQ(InChild([&] {
+                      std::error_code ec;
+                      fs::rename(from, to, ec);
+                      RestoreStamp(stamp);
+                      return ec ? 1 : 0;
+                  }),
+                  0);
+    };
+    const std::vector<std::string> tutti{"Collegato.mdb", "Due.mdb", "Uno.mdb"};
+    StampFolder(0);
+    {
+        Azione azione;
+        EXPECT_EQ(List("*.mdb"), tutti);
+        EXPECT_FALSE(Exists("tre.mdb"));
+    }
+    for (int volta = 0; volta < 2; ++volta) {  // the same folder: every action reads it, and finds the same
+        StampFolder(0);
+        Azione azione;
+        const long long prima = FolderReads();
+        EXPECT_EQ(List("*.mdb"), tutti);
+        EXPECT_EQ(List("*.MDB"), tutti);
+        EXPECT_EQ(Resolve("uno.MDB"), fs::path("Uno.mdb"));
+        EXPECT_EQ(FolderReads() - prima, 1);
+    }
+    StampFolder(0);
+    renamedInSameTick("Due.mdb", "Tre.MDB");
+    {
+        Azione azione;
+        EXPECT_EQ(List("*.mdb"), (std::vector<std::string>{"Collegato.mdb", "Tre.MDB", "Uno.mdb"}));
+        EXPECT_EQ(Resolve("tre.mdb"), fs::path("Tre.MDB"));
+        EXPECT_FALSE(Exists("due.mdb"));
+    }
+    StampFolder(0);
+    const struct timespec stamp = FolderStamp();
+    ASSERT_EQ(InChild([&] {
+                  const bool ok = fs::remove("Uno.mdb");
+                  RestoreStamp(stamp);
+                  return ok ? 0 : 1;
+              }),
+              0);
+    {
+        Azione azione;
+        EXPECT_EQ(List("*.mdb"), (std::vector<std::string>{"Collegato.mdb", "Tre.MDB"}));
+        EXPECT_FALSE(Exists("uno.mdb"));
+    }
+    // The link's entry is unchanged, and the folder too; what it leads to is not a file any more.
+    ASSERT_EQ(InChild([] {
+                  fs::remove("sub/Bersaglio");
+                  return fs::create_directory("sub/Bersaglio") ? 0 : 1;
+              }),
+              0);
+    StampFolder(0);
+    Azione azione;
+    EXPECT_EQ(List("*.mdb"), (std::vector<std::string>{"Tre.MDB"}));
 }
 
 // The current folder, which the data layer keys its files by, is asked once

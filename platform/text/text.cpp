@@ -309,6 +309,15 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
+    // "*.mdb", "*SCHEDA_PRENOTAZIONE.MDB": the end of the name, compared once.
+    if (pattern.size() > 1 && pattern[0] == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos) {
+        const std::string_view fine = pattern.substr(1);
+        if (name.size() < fine.size()) return false;
+        const std::string_view coda = name.substr(name.size() - fine.size());
+        for (size_t i = 0; i < fine.size(); ++i)
+            if (FoldCase(static_cast<unsigned char>(fine[i])) != FoldCase(static_cast<unsigned char>(coda[i]))) return false;
+        return true;
+    }
     // Greedy walk with one back-track point: linear in practice, no recursion.
     size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {
