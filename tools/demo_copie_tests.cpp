@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "availability/DettaglioDispo.h"
@@ -27,6 +28,7 @@
 #include "core/righe_prenotazione.h"
 #include "core/rimozione.h"
 #include "guests/PPPasti.h"
+#include "platform/db/custodia.h"
 #include "platform/db/pg_blocchi.h"
 #include "platform/db/schema.h"
 #include "platform/db/pg_errori.h"
@@ -229,6 +231,32 @@ protected:
         }
         ui.verifyAllExpectationsMet();
     }
+
+    // The writes under the working number that the slot's check let
+    // through while a road ran with the slot taken: none may pass, whatever
+    // the road and whichever table it reaches first.
+    class Vigilanza {
+    public:
+        Vigilanza() {
+            db::OsservaCustodia([this](const std::string& tabella, bool rifiutata) {
+                if (vigila_ && !rifiutata) passate_.push_back(tabella);
+            });
+        }
+        ~Vigilanza() { db::OsservaCustodia({}); }
+        Vigilanza(const Vigilanza&) = delete;
+        Vigilanza& operator=(const Vigilanza&) = delete;
+        void Strada(const std::function<void()>& strada) {
+            vigila_ = true;
+            strada();
+            vigila_ = false;
+        }
+        // Every write that passed the check since the last call.
+        std::vector<std::string> Passate() { return std::exchange(passate_, {}); }
+
+    private:
+        std::vector<std::string> passate_;
+        bool vigila_ = false;
+    };
 
 private:
     int dopo_ = 40;
@@ -912,6 +940,7 @@ TEST_F(DemoCopie, ARunThatOpensTheScreenAgainHoldsOneSlotAndTheOneItGaveBackIsFr
 // the save does: its table, every other table of a booking's rows, the room
 // board and the counters as they were.
 TEST_F(DemoCopie, EveryWindowOfACopyWhoseSlotAnotherRunTookWritesNothingUnderItsNumber) {
+    Vigilanza vigilanza;
     using forms::Form;
     const int32_t lavoro = core::NumeroDiLavoro(1, 0);
     const std::string persa = "La copia n. 1 del programma della postazione n. 1 ha perso il suo posto: ";
@@ -1041,14 +1070,17 @@ TEST_F(DemoCopie, EveryWindowOfACopyWhoseSlotAnotherRunTookWritesNothingUnderIts
                  {{"NumeroHotel", demo::Hotel}, {"Preventivo", lavoro}, {"NumeroPrenotazione", 0}, {"CodiceCliente", 0},
                   {"CodiceVoce", 1}, {"Descrizione", "DELL'ALTRA"}, {"Quantita", 3.0}, {"Pacchetto", 1}});
         const std::string prima = Contenuto(f.file, f.tabella, f.campo, lavoro), primaDi = Stato(lavoro);
-        f.scrivi(s);
+        vigilanza.Strada([&] { f.scrivi(s); });
         ui.verifyAllExpectationsMet();
         EXPECT_EQ(Contenuto(f.file, f.tabella, f.campo, lavoro), prima);
         EXPECT_EQ(Stato(lavoro), primaDi);
-        ui.expectMsgBox(forms::StartsWith(persa), "Esci", forms::vbOK, forms::vbCritical);
-        s.Tasto(4).click();  // "&Esci"
+        vigilanza.Strada([&] {
+            ui.expectMsgBox(forms::StartsWith(persa), "Esci", forms::vbOK, forms::vbCritical);
+            s.Tasto(4).click();  // "&Esci"
+        });
         ui.verifyAllExpectationsMet();
         EXPECT_TRUE(s.WasUnloaded());
+        EXPECT_EQ(vigilanza.Passate(), std::vector<std::string>{}) << "written past the slot's check";
     }
 }
 
@@ -1060,6 +1092,7 @@ TEST_F(DemoCopie, EveryWindowOfACopyWhoseSlotAnotherRunTookWritesNothingUnderIts
 // and leave every row under the number, field by field, and the room board
 // and the counters as they were: no road writes anything before the refusal.
 TEST_F(DemoCopie, EveryRoadOfTheCardOfACopyWhoseSlotAnotherRunTookWritesNothing) {
+    Vigilanza vigilanza;
     using forms::Form;
     const int32_t lavoro = core::NumeroDiLavoro(1, 0);
     const std::string persa = "La copia n. 1 del programma della postazione n. 1 ha perso il suo posto: ";
@@ -1201,13 +1234,16 @@ TEST_F(DemoCopie, EveryRoadOfTheCardOfACopyWhoseSlotAnotherRunTookWritesNothing)
         ++altra.start;
         data.writeText(core::NomeFileCopia(1, 0), {std::to_string(altra.pid) + " " + std::to_string(altra.start)});
         const std::string primaDi = Stato(lavoro);
-        strada.scrivi(s);
+        vigilanza.Strada([&] { strada.scrivi(s); });
         ui.verifyAllExpectationsMet();
         EXPECT_EQ(Stato(lavoro), primaDi);
-        ui.expectMsgBox(forms::StartsWith(persa), "Esci", forms::vbOK, forms::vbCritical);
-        s.Tasto(4).click();  // "&Esci"
+        vigilanza.Strada([&] {
+            ui.expectMsgBox(forms::StartsWith(persa), "Esci", forms::vbOK, forms::vbCritical);
+            s.Tasto(4).click();  // "&Esci"
+        });
         ui.verifyAllExpectationsMet();
         EXPECT_TRUE(s.WasUnloaded());
+        EXPECT_EQ(vigilanza.Passate(), std::vector<std::string>{}) << "written past the slot's check";
         // What the other run left under the number goes before the next road.
         data.writeText(core::NomeFileCopia(1, 0), {});
         for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)

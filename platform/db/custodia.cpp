@@ -19,6 +19,11 @@ std::optional<Custodia>& Attuale() {
     return c;
 }
 
+std::function<void(const std::string&, bool)>& Osservatore() {
+    static std::function<void(const std::string&, bool)> o;
+    return o;
+}
+
 }  // namespace
 
 void Custodisci(std::vector<ColonnaCustodita> colonne, long long numero, std::function<void()> controlla) {
@@ -26,6 +31,10 @@ void Custodisci(std::vector<ColonnaCustodita> colonne, long long numero, std::fu
 }
 
 void NonCustodire() { Attuale().reset(); }
+
+void OsservaCustodia(std::function<void(const std::string& tabella, bool rifiutata)> visto) {
+    Osservatore() = std::move(visto);
+}
 
 namespace detail {
 
@@ -42,12 +51,18 @@ bool ValoreCustodito(const Value& v) {
     return c && v.IsNumber() && v.AsDouble() == static_cast<double>(c->numero);
 }
 
-void ControllaCustodia() {
+void ControllaCustodia(const std::string& tabella) {
     // Copied: the check may guard something else before it returns.
     const auto& c = Attuale();
     if (!c || !c->controlla) return;
     const std::function<void()> controlla = c->controlla;
-    controlla();
+    try {
+        controlla();
+    } catch (...) {
+        if (const auto visto = Osservatore()) visto(tabella, true);
+        throw;
+    }
+    if (const auto visto = Osservatore()) visto(tabella, false);
 }
 
 }  // namespace detail

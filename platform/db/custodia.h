@@ -33,14 +33,20 @@ void Custodisci(std::vector<ColonnaCustodita> colonne, long long numero, std::fu
 // Nothing guarded any more.
 void NonCustodire();
 
+// For the tests that hold every road writing under the number to the check:
+// `visto` runs, on the calling thread, after the holder's check of each write
+// that touches the guarded rows, with the write's table (as the layer names
+// it) and whether the check refused it. An empty function ends it.
+void OsservaCustodia(std::function<void(const std::string& tabella, bool rifiutata)> visto);
+
 namespace detail {
 // The column of `tabella` that is guarded, nullptr when none is (or nothing
 // is guarded now).
 const std::string* ColonnaCustoditaDi(std::string_view tabella);
 // Whether `v` is the number guarded now.
 bool ValoreCustodito(const Value& v);
-// The holder's check: throws to refuse the write.
-void ControllaCustodia();
+// The holder's check of a write to `tabella`: throws to refuse it.
+void ControllaCustodia(const std::string& tabella);
 }  // namespace detail
 
 }  // namespace db

@@ -268,7 +268,7 @@ void CustodiaScrittura(const detail::Translation& tr, const Params& params) {
         const auto stored = std::find_if(tr.stored.begin(), tr.stored.end(), [&](const auto& s) { return s.param == n; });
         ++n;
         if (stored != tr.stored.end() && !text::EqualsNoCase(stored->field, *colonna)) continue;
-        if (detail::ValoreCustodito(v)) return detail::ControllaCustodia();
+        if (detail::ValoreCustodito(v)) return detail::ControllaCustodia(tr.table->name);
     }
 }
 

@@ -56,7 +56,7 @@ Value AddToFirst(Connection& c, std::string_view table, std::string_view field, 
     if (detail::ColonnaCustoditaDi(t.name))
         for (const Value& v : params)
             if (detail::ValoreCustodito(v)) {
-                detail::ControllaCustodia();
+                detail::ControllaCustodia(t.name);
                 break;
             }
     c.EnsureAttached(tr.schemas);

@@ -89,7 +89,7 @@ void Recordset::Impl::Custodia(const std::vector<Value>* prima, const std::vecto
         }
         if (nuovi) tocca = tocca || detail::ValoreCustodito((*nuovi)[k]);
     }
-    if (tocca) detail::ControllaCustodia();
+    if (tocca) detail::ControllaCustodia(src->table->name);
 }
 
 void Recordset::AddNew() {
