@@ -81,7 +81,16 @@ TEST(Custodia, EveryWriteTouchingTheGuardedRowsIsToldWithItsTableAndTheCheckAnsw
          }},
         {"an amount added to a row under the number", true,
          [](db::Database& d) { db::AddToField(d, "Righe", "Quantita", 2, "NumeroPrenotazione = ?", {kGuardato}); }},
-        // The honest writes beside them: another booking's rows.
+        {"rows moved onto the number by text", true,
+         [](db::Database& d) {
+             d.Execute("UPDATE Righe SET NumeroPrenotazione = ? WHERE NumeroPrenotazione = ?", {kGuardato, kAltro});
+         }},
+        {"rows picked by the number whatever another column is set to", true,
+         [](db::Database& d) {
+             d.Execute("UPDATE Righe SET Quantita = ? WHERE NumeroPrenotazione = ?", {kGuardato, kGuardato});
+         }},
+        // The honest writes beside them: another booking's rows, the
+        // number among them only as a value another column is set to.
         {"another booking's row edited", false,
          [](db::Database& d) {
              db::Recordset rs = d.OpenRecordset("SELECT * FROM Righe WHERE NumeroPrenotazione = ?", {kAltro});
@@ -91,6 +100,15 @@ TEST(Custodia, EveryWriteTouchingTheGuardedRowsIsToldWithItsTableAndTheCheckAnsw
          }},
         {"another booking's rows changed by text", false,
          [](db::Database& d) { d.Execute("UPDATE Righe SET Quantita = ? WHERE NumeroPrenotazione = ?", {7, kAltro}); }},
+        {"another booking's rows given the number in another column", false,
+         [](db::Database& d) {
+             d.Execute("UPDATE Righe SET Quantita = ? WHERE NumeroPrenotazione = ?", {kGuardato, kAltro});
+         }},
+        {"another booking's rows given the number in parentheses, beside another value", false,
+         [](db::Database& d) {
+             d.Execute("UPDATE Righe SET NumeroHotel = ?, Quantita = (?) WHERE NumeroPrenotazione = ?",
+                       {2, kGuardato, kAltro});
+         }},
     };
     for (const bool r : {false, true}) {
         rifiuta = r;

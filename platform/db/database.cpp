@@ -292,7 +292,7 @@ void Lega(Cursor& st, const detail::Translation& tr, const Params& params) {
     int n = 1;
     for (const Value& v : params) {
         const auto stored = std::find_if(tr.stored.begin(), tr.stored.end(), [&](const auto& s) { return s.param == n; });
-        if (stored != tr.stored.end()) st.BindStored(n, detail::ConvertForField(v, stored->type, stored->field), stored->type);
+        if (tr.bindStored && stored != tr.stored.end()) st.BindStored(n, detail::ConvertForField(v, stored->type, stored->field), stored->type);
         else st.Bind(n, v);
         ++n;
     }

@@ -282,14 +282,17 @@ struct Translation {
     std::vector<bool> desc;
     std::vector<std::string> currencyOutputs;  // output columns holding ten-thousandths
     // Parameters (from 1, this text's own numbering) that are a SET value
-    // alone, for an engine that does not convert what is written into a
-    // field itself: bound as ConvertForField(value, type, field) stored.
+    // alone, with the field they are written into: on every engine, a value
+    // written and no row picked.
     struct Stored {
         int param;
         FieldType type;
         std::string field;
     };
     std::vector<Stored> stored;
+    // For an engine that does not convert what is written into a field
+    // itself: each of `stored` bound as ConvertForField(value, type, field).
+    bool bindStored = false;
 };
 
 // Error 3061 unless a text with `expected` parameters was given `given` values.

@@ -82,6 +82,15 @@ private:
         return 1;
     }
     bool IsBoundary(size_t i) const;
+    // Whether the SET value starting at i is a parameter alone (within parentheses or not).
+    bool ParamAloneAt(size_t i) const {
+        size_t open = 0;
+        while (Is(i, Tk::Op, "(")) ++open, ++i;
+        if (!Is(i, Tk::Param)) return false;
+        for (++i; open > 0; --open, ++i)
+            if (!Is(i, Tk::Op, ")")) return false;
+        return i >= toks_.size() || Is(i, Tk::Op, ",") || Is(i, Tk::Word, "WHERE");
+    }
 
     void Tokenize();
     void RewriteConcat();
@@ -516,6 +525,9 @@ Translation Translator::Run() {
                 Emit("jet_set(");
                 set = Set::Value;
                 last = i + 1;
+                // Recorded as the server's translation records it; jet_set
+                // converts the value here, so it is bound as given.
+                if (ParamAloneAt(i + 2)) tr_.stored.push_back({params + 1, target.type, target.name});
                 break;
             }
             if (Is(i + 1, Tk::Op, ".") && Is(i + 2, Tk::Op, "*")) {
@@ -568,6 +580,7 @@ Translation Translate(Connection& c, std::string_view jet, int firstParam, const
         // jet_set converts it on SQLite.
         for (const AssegnazionePg& a : pg.assegnazioni)
             if (a.parametro > 0) tr.stored.push_back({a.parametro - firstParam, a.campo.type, a.campo.name});
+        tr.bindStored = true;
         return tr;
     }
     return Translator(c, jet, firstParam, context, expression).Run();
