@@ -108,13 +108,9 @@ bool RIVizivNDT::CasellaNumericaAccettata(int Index) {
     // The "+" that opened the persons by age is the key's, not the count's:
     // it goes as on leaving the box.
     if (Index == 20) TogliPiu(campo);
-    if (Index == 8 || Index == 9) {
-        // Hours of the day only, refused as a date is: the box is emptied.
-        if (core::OraValida(campo.Text())) return true;
-        forms::MsgBox(core::MessaggioOra, forms::vbExclamation, "Ora errata");
-        campo.SetText("");
-    } else if (const auto rifiuto = core::RifiutoDichiarato(campo)) {
-        forms::MsgBox(*rifiuto, forms::vbExclamation, "Prenotazioni");
+    if (const auto rifiuto = core::RifiutoDichiarato(campo)) {
+        // The hours keep the title they have always been refused under.
+        forms::MsgBox(*rifiuto, forms::vbExclamation, Index == 8 || Index == 9 ? "Ora errata" : "Prenotazioni");
     } else {
         return true;
     }

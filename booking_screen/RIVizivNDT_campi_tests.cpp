@@ -458,8 +458,9 @@ TEST_F(CampiPrenotazione, AnArrivalHourFileThatIsNoHourIsLeftOutAndTheBookingSav
 }
 
 // "Ora Arrivo" and "Time Limit" take an hour of the day: anything else is
-// refused as a date is, at Enter and, typed without Enter, at the save,
-// which then stores nothing.
+// refused in the window's own words, kept as typed for the clerk to mend, at
+// Enter and, typed without Enter, at the save, which then stores nothing; the
+// save stores the hour the check read.
 TEST_F(CampiPrenotazione, HoursAreHoursOfTheDay) {
     RIVizivNDT& s = Start();
     struct Caso {
@@ -473,6 +474,7 @@ TEST_F(CampiPrenotazione, HoursAreHoursOfTheDay) {
         {9, "18", true},  {9, "0", true},
         // Read as typed, never cleaned into an hour first.
         {8, "1e9", false}, {8, "2O", false}, {9, "0.125", false}, {9, "1.8", false},
+        {8, "20,5", false}, {8, "2 1", false}, {9, "1.000", false}, {9, "08", true},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::to_string(c.campo) + " " + c.scritto);
@@ -485,7 +487,7 @@ TEST_F(CampiPrenotazione, HoursAreHoursOfTheDay) {
         if (c.accettata)
             EXPECT_EQ(Fuoco(s), &s.Text1(c.campo == 8 ? 9 : 27));
         else {
-            EXPECT_EQ(s.Text1(c.campo).Text(), "");
+            EXPECT_EQ(s.Text1(c.campo).Text(), c.scritto);
             EXPECT_EQ(Fuoco(s), &s.Text1(c.campo));
         }
     }
@@ -516,14 +518,14 @@ TEST_F(CampiPrenotazione, HoursAreHoursOfTheDay) {
         EXPECT_EQ(Fuoco(s), &s.Text1(campo));
         EXPECT_EQ(data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = 1"), 0);
     }
-    s.Text1(9).SetText("18");
+    s.Text1(9).SetText("08");
     ui.expectMsgBox("Numero assegnato : 42", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
     s.Tasto(0).click();
     ui.verifyAllExpectationsMet();
     auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = 42");
     ASSERT_EQ(testata.size(), 1u);
     EXPECT_EQ(testata[0]["OraArrivo"].AsLong(), 20);
-    EXPECT_EQ(testata[0]["TimeLimit"].AsLong(), 18);
+    EXPECT_EQ(testata[0]["TimeLimit"].AsLong(), 8);
 }
 
 // Every box of the card for a count or an amount reads the text as typed,

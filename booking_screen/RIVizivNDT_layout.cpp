@@ -233,6 +233,9 @@ void RIVizivNDT::CreaControlli() {
     core::DichiaraValore(Text1(28), camere::LimitiPacchetto);
     core::DichiaraValore(Text1(29), preventivo);
     core::DichiaraValore(Text1(31), camere::LimitiNotti);
+    // Hours of the day, refused in the window's own words.
+    core::DichiaraIntero(Text1(8), "Ora Arrivo", 0, 23, core::MessaggioOra);
+    core::DichiaraIntero(Text1(9), "Time Limit", 0, 23, core::MessaggioOra);
 }
 
 }  // namespace booking_screen

@@ -18,9 +18,22 @@
 #include "core/rimozione.h"
 #include "core/copia_programma.h"
 #include "core/esito_scrittura.h"
+#include "core/valori_digitati.h"
 #include "platform/db/collegamento.h"
 
 namespace booking_screen {
+
+namespace {
+
+// An hour as its box's check read it ("08" is 8); a blank box as it was
+// always stored.
+std::string OraLetta(const forms::Control& casella) {
+    const std::optional<long long> ora = core::InteroLetto(casella);
+    if (!ora || text::Trim(casella.Text()).empty()) return FormattaCampo(casella.Text(), 1);
+    return std::to_string(*ora);
+}
+
+}  // namespace
 
 std::optional<TestataPrima> LeggiTestataPrima(int16_t hotel, int32_t n, std::string* versione) {
     std::vector<db::DaAprire> letture{
@@ -362,8 +375,8 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     t["Listino"] = FormattaCampo(Text1(6).Text(), 0);
     t["Trattamento"] = FormattaCampo(Text1(5).Text(), 0);
     t["NumeroPersone"] = FormattaCampo(Text1(4).Text(), 1);
-    t["OraArrivo"] = FormattaCampo(Text1(8).Text(), 1);
-    t["TimeLimit"] = FormattaCampo(Text1(9).Text(), 1);
+    t["OraArrivo"] = OraLetta(Text1(8));
+    t["TimeLimit"] = OraLetta(Text1(9));
     t["CodiceAllotment"] = g.CodiceAllotment;
     g.TipoPrenotazioneCorrente = text::Left(Combo1->Text(), 1);
     t["TipoPrenotazione"] = g.TipoPrenotazioneCorrente;

@@ -3,6 +3,7 @@
 // may pass, and the allotment's holder of a booking "Da Allotment".
 #include "booking_screen/RIVizivNDT_registra.h"
 #include "booking_screen/camere_stessa_chiave.h"
+#include "core/valori_digitati.h"
 
 namespace booking_screen {
 
@@ -58,14 +59,12 @@ RIVizivNDT::EsitoControllo RIVizivNDT::CtrlPreno() {
         if (VuotoTrim(Text1(34).Text()))
             return ferma(Text1(34), "La Tipologia Cliente è obbligatoria!", "Codice Mancante");
     }
-    // Typed without Enter, the persons, the price and the quote's number are
-    // checked as Enter checks them.
-    for (int casella : {4, 7, 29})
+    // Typed without Enter, the persons, the price, the quote's number and the
+    // hours are checked as Enter checks them.
+    for (int casella : {4, 7, 29, 8, 9})
         if (!CasellaNumericaAccettata(casella)) return EsitoControllo::Rifiutata;
-    for (int ora : {8, 9})
-        if (!core::OraValida(Text1(ora).Text())) return ferma(Text1(ora), core::MessaggioOra, "Ora errata");
     if (opzioni.find('_') != std::string::npos) {
-        if (text::Val(Text1(8).Text()) == 0) return ferma(Text1(8), "L'ora di arrivo è obbligatoria!", "Dati Mancanti");
+        if (core::InteroLetto(Text1(8)).value_or(0) == 0) return ferma(Text1(8), "L'ora di arrivo è obbligatoria!", "Dati Mancanti");
         if (VuotoTrim(Text1(5).Text())) return ferma(Text1(5), "L'arrangiamento è obbligatorio!", "Dati Mancanti");
     }
     if (opzioni.find("__") != std::string::npos) {

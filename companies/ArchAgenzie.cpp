@@ -367,7 +367,7 @@ void ArchAgenzie::Text1_KeyPress(int Index, int& KeyAscii) {
 }
 
 bool ArchAgenzie::NumeriValidi(int solo) {
-    return customers::scheda::NumeriValidi(Text1, {}, TitoloArchivio, solo);
+    return customers::scheda::NumeriValidi(Text1, TitoloArchivio, solo);
 }
 
 void ArchAgenzie::Invio(int Index) {

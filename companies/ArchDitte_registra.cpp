@@ -156,7 +156,7 @@ bool ArchDitte::CodiceManuale() {
 }
 
 bool ArchDitte::NumeriValidi(int solo) {
-    return customers::scheda::NumeriValidi(Text1, {}, TitoloDitte, solo);
+    return customers::scheda::NumeriValidi(Text1, TitoloDitte, solo);
 }
 
 // The code of a new company: the hotel-1 counter drawn in one statement, so

@@ -446,8 +446,8 @@ const char* TitoloRegistro(const std::string& registro) {
 // digit typed, a text column keeps the text), a card's code a whole number
 // from 0. Anything else is refused naming the box and what it takes, the box
 // keeps what was typed, and nothing is written nor drawn. The figures are
-// the boxes each card's layout declares; the codes of other registers' cards
-// are checked apart.
+// the boxes each card's layout declares, the codes of other registers' cards
+// among them.
 TEST_F(SchedaNuova, EveryNumericBoxOfEveryCardStoresTheNumberItShowsOrRefusesIt) {
     enum class Tipo { Decimale, Testo, Codice };
     struct Casella {
@@ -457,12 +457,20 @@ TEST_F(SchedaNuova, EveryNumericBoxOfEveryCardStoresTheNumberItShowsOrRefusesIt)
         std::string colonna;
         Tipo tipo;
     };
-    std::vector<Casella> caselle{{"clienti", 27, "Ditta", "DittaAbituale", Tipo::Codice},
-                                 {"clienti", 36, "Agenzia", "AgenziaAbituale", Tipo::Codice}};
+    // Where a card stores the code a box declares whole: the declaration
+    // names no column.
+    const std::map<std::string, std::string> colonneCodici{{"Ditta", "DittaAbituale"}, {"Agenzia", "AgenziaAbituale"}};
+    std::vector<Casella> caselle;
     for (const Registro& r : Registri()) {
         customers::FinestraScheda& f = r.apri(ui);
         for (forms::Control* c : core::CaselleDichiarate(f)) {
             const core::CasellaDichiarata d = *core::Dichiarazione(*c);
+            if (d.intero) {
+                ASSERT_TRUE(colonneCodici.count(d.nome)) << d.nome;
+                EXPECT_EQ(d.minimo, 0);
+                caselle.push_back({r.nome, c->Index(), d.nome, colonneCodici.at(d.nome), Tipo::Codice});
+                continue;
+            }
             const db::Kind k = core::TipoColonna(d.file, d.tabella, d.colonna).kind;
             ASSERT_TRUE(k == db::Kind::Double || k == db::Kind::Text) << d.colonna;
             caselle.push_back({r.nome, c->Index(), d.nome, d.colonna, k == db::Kind::Double ? Tipo::Decimale : Tipo::Testo});
@@ -485,7 +493,8 @@ TEST_F(SchedaNuova, EveryNumericBoxOfEveryCardStoresTheNumberItShowsOrRefusesIt)
             std::string rifiuto;
             const std::string inizio = std::string("Il Campo '") + c.nome + "' ";
             if (c.tipo == Tipo::Codice) {
-                if (valore != "12") rifiuto = inizio + "non contiene un codice valido!";
+                // A point between groups of three is thousands here too.
+                if (valore != "12" && valore != "1.000") rifiuto = inizio + "non contiene un codice valido!";
             } else if (valore == "abc") {
                 rifiuto = inizio + "non contiene un numero valido!";
             } else if (valore == "7.5" || valore == "1.5,0") {  // a point only between groups of three digits
@@ -515,7 +524,7 @@ TEST_F(SchedaNuova, EveryNumericBoxOfEveryCardStoresTheNumberItShowsOrRefusesIt)
                     break;
                 }
                 case Tipo::Testo: EXPECT_EQ(v.AsString(), valore); break;
-                case Tipo::Codice: EXPECT_EQ(v.AsLong(), 12); break;
+                case Tipo::Codice: EXPECT_EQ(v.AsLong(), valore == "1.000" ? 1000 : 12); break;
                 }
                 continue;
             }

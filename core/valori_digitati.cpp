@@ -302,8 +302,10 @@ std::string Unisci(std::initializer_list<std::string_view> campi) {
 
 }  // namespace
 
-void DichiaraIntero(forms::Control& casella, std::string_view nome, long long minimo, long long massimo) {
-    casella.SetTag(Unisci({Marca, nome, "I", std::to_string(minimo), std::to_string(massimo)}));
+void DichiaraIntero(forms::Control& casella, std::string_view nome, long long minimo, long long massimo,
+                    std::string_view messaggio) {
+    const std::string da = std::to_string(minimo), a = std::to_string(massimo);
+    casella.SetTag(messaggio.empty() ? Unisci({Marca, nome, "I", da, a}) : Unisci({Marca, nome, "I", da, a, messaggio}));
 }
 
 void DichiaraColonna(forms::Control& casella, std::string_view nome, std::string_view file, std::string_view tabella,
@@ -337,10 +339,11 @@ std::optional<CasellaDichiarata> Dichiarazione(const forms::Control& casella) {
                                 std::stoi(c[5])};
         return d;
     }
-    if (c[2] == "I" && c.size() == 5) {
+    if (c[2] == "I" && (c.size() == 5 || c.size() == 6)) {
         d.intero = true;
         d.minimo = std::stoll(c[3]);
         d.massimo = std::stoll(c[4]);
+        if (c.size() == 6) d.messaggio = c[5];
     } else if ((c[2] == "C" && (c.size() == 6 || c.size() == 7)) || (c[2] == "Q" && c.size() == 6)) {
         d.quantita = c[2] == "Q";
         d.file = c[3];
@@ -388,6 +391,7 @@ std::optional<std::string> RifiutoDichiarato(const forms::Control& casella) {
         : NumeroRifiutato(testo, d->colonna.empty() ? db::FieldType{db::Kind::Currency}
                                                     : TipoColonna(d->file, d->tabella, d->colonna));
     if (!motivo) return std::nullopt;
+    if (!d->messaggio.empty()) return d->messaggio;
     return "Il Campo '" + d->nome + "' " + *motivo + "!";
 }
 

@@ -100,7 +100,10 @@ bool CasellaIntera(forms::Control& casella, std::string_view nome, long long min
 // refusal can never take two readings of one text.
 
 // A code or a count: a whole number from `minimo` to `massimo`, a blank box 0.
-void DichiaraIntero(forms::Control& casella, std::string_view nome, long long minimo, long long massimo);
+// `messaggio`, when given, is the window's own words for a text the check
+// refuses, said in place of "Il Campo '<nome>' ...!".
+void DichiaraIntero(forms::Control& casella, std::string_view nome, long long minimo, long long massimo,
+                    std::string_view messaggio = {});
 // A number stored into a declared column, taken as NumeroRifiutato takes it.
 // `unita` is a sign the box may hold after the number, as its unit ("%"),
 // set aside before the number is read.
@@ -129,6 +132,7 @@ struct CasellaDichiarata {
     std::string file, tabella, colonna;  // otherwise, the column it is stored into (none: an amount)
     bool quantita = false;               // a point may be the decimal sign (DichiaraQuantita)
     std::string unita;                   // a unit the box may hold after the number
+    std::string messaggio;               // a whole number's refusal in its window's own words
 };
 std::optional<CasellaDichiarata> Dichiarazione(const forms::Control& casella);
 // The boxes a window's layout declared, in the order they were made.

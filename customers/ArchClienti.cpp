@@ -18,6 +18,7 @@
 #include "core/codici_registro.h"
 #include "core/colonne.h"
 #include "core/disponi_colonne.h"
+#include "core/valori_digitati.h"
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/modifica.h"
@@ -360,8 +361,7 @@ void ArchClienti::Registra() {
 }
 
 bool ArchClienti::NumeriValidi(int solo) {
-    static const std::vector<scheda::CampoNumerico> codici{{27, "Ditta"}, {36, "Agenzia"}};
-    return scheda::NumeriValidi(Text1, codici, TitoloAbituali, solo);
+    return scheda::NumeriValidi(Text1, TitoloAbituali, solo);
 }
 
 // The code of a new card: the hotel-1 counter drawn in one statement, so that
@@ -397,8 +397,9 @@ void ArchClienti::ScriviRiga(db::Recordset& rs) {
     rs["DataUltimoArrivo"] = DataRegistro(testo(28));
     rs["DataInserimento"] = DataRegistro(testo(29));
     rs["DataMailing"] = DataRegistro(testo(35));
-    scheda::ScriviCampo(rs["DittaAbituale"], testo(27));
-    scheda::ScriviCampo(rs["AgenziaAbituale"], testo(36));
+    // The codes as their check read them ("1.000" is company 1000).
+    rs["DittaAbituale"] = static_cast<int32_t>(core::InteroLetto(Text1(27)).value_or(0));
+    rs["AgenziaAbituale"] = static_cast<int32_t>(core::InteroLetto(Text1(36)).value_or(0));
     rs["Commento"] = testo(30);
     rs["TipoFatturazione"] = testo(31);
     rs["TipoPagamento"] = testo(32);

@@ -3,6 +3,8 @@
 // last rows; the command column and the document picture at the right; the
 // customer list with its heading under everything. Each field's label has
 // the field's own index in Label1.
+#include <cstdint>
+
 #include "core/valori_digitati.h"
 #include "customers/ArchClienti.h"
 #include "platform/forms/layout.h"
@@ -65,6 +67,9 @@ void ArchClienti::Disegna() {
     for (int i = 0; i <= 37; ++i) Text1(i).SetMaxLength(maxLen[i]);
     core::DichiaraColonna(Text1(19), "Tariffa", FileClienti, "ClientiAbituali", "Prezzo");
     core::DichiaraColonna(Text1(20), "Sconto", FileClienti, "ClientiAbituali", "Sconto");
+    // The whole code of a company's and an agency's card; blank or 0 names none.
+    core::DichiaraIntero(Text1(27), "Ditta", 0, INT32_MAX, "Il Campo 'Ditta' non contiene un codice valido!");
+    core::DichiaraIntero(Text1(36), "Agenzia", 0, INT32_MAX, "Il Campo 'Agenzia' non contiene un codice valido!");
     Text1(0).SetEnabled(false);
 
     // The command column, and the document picture beside it.

@@ -93,6 +93,11 @@ NoteAbituali::NoteAbituali() : Form("NoteAbituali") {
     Combo1.Click = [this](int) { Combo1_Click(); };
     List1.Click = [this](int) { List1_Click(); };
     Tasto.Click = [this](int i) { Tasto_Click(i); };
+    Combo1.KeyPress = [this](int, int& k) {
+        if (k != forms::vbKeyReturn) return;
+        k = 0;
+        core::CasellaDichiarataAccettata(*Combo1, Titolo);
+    };
     Text1.KeyPress = [this](int, int& k) { Testo_KeyPress(1, k); };
     Text2.KeyPress = [this](int, int& k) { Testo_KeyPress(2, k); };
     Text3.KeyPress = [this](int, int& k) { Testo_KeyPress(3, k); };
@@ -154,9 +159,9 @@ void NoteAbituali::CaricaNumeri() {
     primaNuova_ = Combo1->ListCount();
 }
 
-// A number beyond a Long is no note's: 0, which no note has.
+// The number as the box's check read it; 0, which no note has, for a text it refuses.
 int32_t NoteAbituali::NumeroScelto() const {
-    return static_cast<int32_t>(core::InteroDigitato(Combo1->Text(), -2147483647, 2147483647).value_or(0));
+    return static_cast<int32_t>(core::InteroLetto(*Combo1).value_or(0));
 }
 
 void NoteAbituali::Combo1_Click() {
@@ -286,6 +291,7 @@ bool NoteAbituali::CambiaNote(const std::function<void(db::Recordset&)>& cambia,
 }
 
 void NoteAbituali::Cancella() {
+    if (!core::CasellaDichiarataAccettata(*Combo1, Titolo)) return;
     const int32_t n = NumeroScelto();
     // The special notes are not deleted from here: the register is not even opened for them.
     const bool cancellata = CambiaNote(

@@ -2,6 +2,7 @@
 // text) over the list of the owner's notes, then the e-mail and preferences
 // notes, all in one frame; the command row at the bottom.
 #include "core/campi.h"
+#include "core/valori_digitati.h"
 #include "customers/NoteAbituali.h"
 #include "platform/forms/dialogo.h"
 #include "platform/forms/layout.h"
@@ -22,6 +23,9 @@ void NoteAbituali::Disegna() {
         .place(Chk, 0, 300);
     nota.next().label(Label1, 2, "Nota", 500).field(Text1, 0, 9900);
     Combo1->SetStyle(0).SetBackColor(bianco);
+    // A note's own number: below the preferences (9998) and the e-mail (9999),
+    // which have boxes of their own.
+    core::DichiaraIntero(Combo1(0), "N.", 1, 9997, "Numero nota non valido!");
     Text1->SetMaxLength(80).SetBackColor(bianco);
 
     const forms::Font mono{"Courier New", 8.25};

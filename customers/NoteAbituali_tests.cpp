@@ -273,6 +273,45 @@ TEST_F(Note, ANumberTypedOutOfRangeNeverOverwritesTheSpecialNotes) {
     EXPECT_EQ(Stored(0), "<none>");
 }
 
+// The number box is read by its one check, at Enter, at the save and at the
+// deletion alike: a mistyped number is refused with the dialog's own words and
+// touches no note; one the check takes is the note the save writes.
+TEST_F(Note, ATypedNumberIsTheNoteItsCheckReads) {
+    Nota(2, "seconda");
+    Nota(20, "ventesima");
+    Nota(21, "ventunesima");
+    Apri([this](NoteAbituali& d) {
+        for (const char* numero : {"2O", "20,5", "2 1", "1e2", "0.125", "-5", "9998"}) {
+            SCOPED_TRACE(numero);
+            d.Combo1->SetText(numero);
+            ui.expectMsgBox("Numero nota non valido!", "Gestione annotazioni", forms::vbOK, forms::vbExclamation);
+            d.Combo1->pressEnter();
+            ui.verifyAllExpectationsMet();
+            EXPECT_EQ(d.ActiveControl(), &d.Combo1(0));
+            EXPECT_EQ(d.Combo1->Text(), numero);
+            d.Text1->SetText("sovrascritta");
+            ui.expectMsgBox("Numero nota non valido!", "Gestione annotazioni", forms::vbOK, forms::vbExclamation);
+            d.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            d.Combo1->SetText(numero);
+            ui.expectMsgBox("Numero nota non valido!", "Gestione annotazioni", forms::vbOK, forms::vbExclamation);
+            d.Tasto(2).click();
+            ui.verifyAllExpectationsMet();
+        }
+        // A point between groups of three is thousands: note 1000, not note 1.
+        d.Combo1->SetText("1.000");
+        d.Combo1->pressEnter();
+        d.Text1->SetText("millesima");
+        d.Tasto(0).click();
+    });
+    EXPECT_EQ(Stored(2), "seconda|0");
+    EXPECT_EQ(Stored(20), "ventesima|0");
+    EXPECT_EQ(Stored(21), "ventunesima|0");
+    EXPECT_EQ(Stored(1000), "millesima|0");
+    EXPECT_EQ(Stored(1), "<none>");
+    EXPECT_EQ(data.count("Note_Abituali.mdb", "Note_Abituali"), 4);
+}
+
 TEST_F(Note, DeleteRemovesTheChosenNoteWithoutAsking) {
     Nota(1, "prima");
     Nota(3, "terza");

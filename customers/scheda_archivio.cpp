@@ -316,22 +316,10 @@ void ScriviCampo(db::Field campo, const std::string& testo) {
     }
 }
 
-bool NumeriValidi(forms::ControlArray& campi, const std::vector<CampoNumerico>& codici, const char* titolo,
-                  int solo) {
+bool NumeriValidi(forms::ControlArray& campi, const char* titolo, int solo) {
     for (forms::Control* c : campi.Controls()) {
         if (solo >= 0 && c->Index() != solo) continue;
         if (core::Dichiarazione(*c) && !core::CasellaDichiarataAccettata(*c, titolo)) return false;
-    }
-    for (const CampoNumerico& c : codici) {
-        if (solo >= 0 && c.indice != solo) continue;
-        const std::string t = text::Trim(campi(c.indice).Text());
-        const bool valido = t.empty() || (t.size() <= 10 && t.find_first_not_of("0123456789") == std::string::npos &&
-                                          std::stoll(t) <= 2147483647LL);
-        if (valido) continue;
-        forms::MsgBox(std::string("Il Campo '") + c.nome + "' non contiene un codice valido!", forms::vbExclamation,
-                      titolo);
-        campi(c.indice).SetFocus();
-        return false;
     }
     return true;
 }

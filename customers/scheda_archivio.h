@@ -206,22 +206,14 @@ std::optional<double> NumeroCasella(std::string_view testo);
 // its numeric boxes first (NumeriValidi).
 void ScriviCampo(db::Field campo, const std::string& testo);
 
-// A box of the card that holds the whole code of another register's card
-// (a company, an agency), as the message names it.
-struct CampoNumerico {
-    int indice;
-    const char* nome;
-};
 // Whether every box of the card that its layout declares as taking a number
-// (a rate, a discount, a commission: core::DichiaraColonna) is taken by its
-// one check, and every box of `codici` holds a whole code a Long holds
-// (blank or 0 naming no card). Called before the save cleans any box:
+// (a rate, a discount, a commission, another register's code) is taken by
+// its one check. Called before the save cleans any box:
 // otherwise the user is told which box under `titolo`, the cursor goes to
 // that box and false comes back: nothing is written, and no code is drawn.
 // With `solo`, only that box is checked when it is one of them (Enter in
 // a box checks it as the save will).
-bool NumeriValidi(forms::ControlArray& campi, const std::vector<CampoNumerico>& codici, const char* titolo,
-                  int solo = -1);
+bool NumeriValidi(forms::ControlArray& campi, const char* titolo, int solo = -1);
 // A declared box written into its numeric column as the number its check
 // read, never read again another way; a text column takes the box's text.
 void ScriviNumero(db::Field campo, const forms::Control& casella);

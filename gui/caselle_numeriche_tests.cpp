@@ -134,12 +134,19 @@ TEST(CaselleNumeriche, EveryDeclaredBoxIsReadOnceByItsCheck) {
 }
 
 // The guard of the test above: a box its layout does not declare is reached by
-// no check of the family, so every text box of every window, typed a letter
-// where a digit belongs and confirmed with Enter, must not be refused as a box
-// that holds no number: a window that reads a number from a box declares it.
+// no check of the family, so every text box and every box of a combo that
+// takes typing, in every window, typed a letter where a digit belongs and
+// confirmed with Enter, must not be refused as a box that holds no number or
+// code, in the family's words or a window's own: a window that reads a number
+// from a box declares it.
 TEST(CaselleNumeriche, EveryBoxRefusedAsNoNumberIsDeclared) {
-    const char* const motivi[] = {"non contiene un numero valido", "accetta solo numeri", "decimali",
-                                  ": il valore deve essere un numero fra"};
+    const char* const motivi[] = {"non contiene un numero valido",
+                                  "accetta solo numeri",
+                                  "decimali",
+                                  ": il valore deve essere un numero fra",
+                                  "non contiene un codice valido",
+                                  "Numero nota non valido",
+                                  core::MessaggioOra};
     std::set<std::string> trovate;
     int provate = 0;
     for (const finestre::Window& w : finestre::All()) {
@@ -151,7 +158,8 @@ TEST(CaselleNumeriche, EveryBoxRefusedAsNoNumberIsDeclared) {
             Annotatore ui;
             forms::Form& f = w.prepare();
             for (forms::Control* c : f.Controls())
-                if (c->kind() == forms::Kind::TextBox && !core::Dichiarazione(*c))
+                if ((c->kind() == forms::Kind::TextBox || (c->kind() == forms::Kind::ComboBox && c->Style() == 0)) &&
+                    !core::Dichiarazione(*c))
                     caselle.emplace_back(c->Name(), c->Index());
         }
         for (const auto& [nome, indice] : caselle) {
