@@ -506,6 +506,19 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     }
     const Impronte impronte = ImpronteDi(c.get(), s.impostazione.prefisso, file);  // what the copy holds
     Passo("copiato");
+    c.Esegui("COMMIT");
+    // Recorded before any file takes its place: a stop after the last one
+    // leaves a folder the server knows it copied, so a later replacement of
+    // the server from it is let through as after a copy run to its end. A
+    // stop before leaves a record no file carries, which nothing reads.
+    // Without the record a later replacement of these files is refused: the
+    // safe side, for a user who may only read the server.
+    try {
+        AnnotaImpronte(c.get(), impronte, numero);
+    } catch (const db::Error& e) {
+        Riga1252(err, "Il server non ha annotato il contenuto copiato (" + e.Description() +
+                          "): una sostituzione dei suoi archivi dalla cartella sarà rifiutata.");
+    }
 
     // The new files take the old ones' places one by one, each by a rename:
     // a stop half-way leaves the mark, which the program's start and the next
@@ -531,15 +544,7 @@ int DaServer(const Opzioni& o, std::ostream& out, std::ostream& err) {
     tenuti.clear();
     std::filesystem::remove(percorsoSegno, ec);
     std::filesystem::remove_all(nuova, ec);
-    c.Esegui("COMMIT");
-    // Without the record a later replacement of these files is refused: the
-    // safe side, for a user who may only read the server.
-    try {
-        AnnotaImpronte(c.get(), impronte, numero);
-    } catch (const db::Error& e) {
-        Riga1252(err, "Il server non ha annotato il contenuto copiato (" + e.Description() +
-                          "): una sostituzione dei suoi archivi dalla cartella sarà rifiutata.");
-    }
+    Passo("concluso");
     Riga1252(out, "Copiati dal server " + Riepilogo(n) + "; confronto senza differenze.");
     // The folder's other database files were not the copy's: said now, so
     // that a comparison naming them later is no surprise.
