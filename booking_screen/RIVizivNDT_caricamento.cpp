@@ -14,6 +14,7 @@
 #include "core/canali.h"
 #include "core/dates.h"
 #include "core/caricamento.h"
+#include "core/copia_programma.h"
 #include "core/globals.h"
 #include "core/modifica.h"
 #include "core/modalita.h"
@@ -463,6 +464,10 @@ void RIVizivNDT::AzzeraPrenotazione(bool residuoTolto) {
 void RIVizivNDT::LasciaSchedaNonRegistrata(const char* titolo) {
     try {
         core::CancellaResiduoPreno(occupancy::NumeroProvvisorio());
+    } catch (const core::PostazionePersa& e) {
+        // The rows under the number are another run's now: not this card's
+        // to drop. Said as the save says it, whatever the card just did.
+        forms::MsgBox(e.Description(), forms::vbCritical, titolo);
     } catch (const db::Error& e) {
         if (db::CollegamentoPerso(e)) throw;
         forms::MsgBox("Impossibile eliminare i dati della prenotazione non registrata:\r\n" + e.Description(),
