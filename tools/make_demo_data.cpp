@@ -4,8 +4,10 @@
 // programs that keep rooms, arrangements and operators are not installed:
 // the hotel's name, operators and privacy password, asked here, over the
 // demo's rooms and lists, without the demo's registers or bookings.
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "customers/privacy.h"
 #include "platform/db/db.h"
@@ -63,18 +66,69 @@ void Nascondi(bool si) {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &t);
 }
 
+// A lock held on a folder through an open descriptor of it: the system lets
+// it go when the holder ends, however it ends (a kill included).
+class Presa {
+public:
+    Presa() = default;
+    // Held when it converts to true; a Presa not taken when another holds it
+    // and `bloccante` is false.
+    static Presa Prendi(const std::filesystem::path& cartella, bool bloccante) {
+        Presa p;
+        p.fd_ = ::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (p.fd_ < 0) return p;
+        if (::flock(p.fd_, LOCK_EX | (bloccante ? 0 : LOCK_NB)) != 0) p.Lascia();
+        return p;
+    }
+    Presa(Presa&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    Presa& operator=(Presa&& o) noexcept {
+        if (this != &o) {
+            Lascia();
+            fd_ = o.fd_;
+            o.fd_ = -1;
+        }
+        return *this;
+    }
+    Presa(const Presa&) = delete;
+    Presa& operator=(const Presa&) = delete;
+    ~Presa() { Lascia(); }
+    explicit operator bool() const { return fd_ >= 0; }
+    void Lascia() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
 // The folder is made under a hidden name beside the one asked for and
 // renamed into place only whole: a failure on the way (an answer the
 // registers cannot keep, a full disk) removes it and leaves nothing, so the
-// same command can simply be run again.
+// same command can simply be run again. A run killed on the way cannot
+// remove its own: its maker holds a lock on it for as long as it lives, and
+// the next run for the same folder removes every such folder nobody holds.
+// Both steps are taken under a lock on the parent folder, so a folder just
+// made is never taken for one left behind.
 class CartellaInCostruzione {
 public:
     explicit CartellaInCostruzione(const std::filesystem::path& finale) : finale_(finale) {
         const std::filesystem::path genitore = finale.parent_path();
         std::filesystem::create_directories(genitore);
-        std::string modello = (genitore / ("." + finale.filename().string() + ".in-costruzione-XXXXXX")).string();
+        const std::string prefisso = "." + finale.filename().string() + ".in-costruzione-";
+        const Presa delGenitore = Presa::Prendi(genitore, true);
+        if (!delGenitore) throw std::runtime_error("impossibile creare la cartella accanto a " + finale.string());
+        RimuoviAbbandonate(genitore, prefisso);
+        std::string modello = (genitore / (prefisso + "XXXXXX")).string();
         if (!::mkdtemp(modello.data())) throw std::runtime_error("impossibile creare la cartella accanto a " + finale.string());
         temporanea_ = modello;
+        presa_ = Presa::Prendi(temporanea_, false);
+        if (!presa_) {
+            std::error_code ec;
+            std::filesystem::remove(temporanea_, ec);
+            temporanea_.clear();
+            throw std::runtime_error("impossibile creare la cartella accanto a " + finale.string());
+        }
         // As a folder made directly would be: mkdtemp keeps it to its owner.
         const mode_t maschera = ::umask(0);
         ::umask(maschera);
@@ -100,10 +154,28 @@ public:
             throw std::runtime_error("la cartella " + finale_.string() + " è stata creata nel frattempo");
         std::filesystem::rename(temporanea_, finale_);
         temporanea_.clear();
+        presa_.Lascia();
     }
 
 private:
+    // The folders a killed run left half made for this same folder: removed
+    // whole, each while its lock is held, so that a run still making one is
+    // never touched.
+    static void RimuoviAbbandonate(const std::filesystem::path& genitore, const std::string& prefisso) {
+        std::error_code ec;
+        std::vector<std::filesystem::path> lasciate;
+        for (const auto& e : std::filesystem::directory_iterator(genitore, ec)) {
+            const std::string nome = e.path().filename().string();
+            if (nome.size() == prefisso.size() + 6 && nome.compare(0, prefisso.size(), prefisso) == 0 &&
+                e.is_directory(ec) && !e.is_symlink(ec))
+                lasciate.push_back(e.path());
+        }
+        for (const auto& p : lasciate)
+            if (const Presa presa = Presa::Prendi(p, false)) std::filesystem::remove_all(p, ec);
+    }
+
     std::filesystem::path finale_, temporanea_;
+    Presa presa_;
 };
 }  // namespace
 
