@@ -1270,7 +1270,11 @@ TEST_F(DemoCopie, EveryRoadWritingUnderTheWorkingNumberWritesNothingOnceAnotherR
     }
     // Every table the slot's check guards, read as the check reads them, met
     // by a road here: a table declared with no road writing it under the
-    // number would be guarded without a road to show it refused.
+    // number would be guarded without a road to show it refused. The first
+    // save (the guest list's road) moves the card's rows and clears what the
+    // card left under the number in every table of a booking's rows, as
+    // declared; a side file never made is not opened by it, so such a table
+    // needs a window of its own here.
     std::string dette;
     for (const auto& [nome, tabelle] : scritte) {
         dette += std::string("  ") + nome + ":";
