@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -232,29 +233,31 @@ protected:
         ui.verifyAllExpectationsMet();
     }
 
-    // The writes under the working number that the slot's check let
-    // through while a road ran with the slot taken: none may pass, whatever
-    // the road and whichever table it reaches first.
+    // The writes under the working number the slot's check judged while a
+    // road ran, by table: those it let through and those it refused.
     class Vigilanza {
     public:
+        struct Viste {
+            std::set<std::string> passate, rifiutate;
+        };
         Vigilanza() {
             db::OsservaCustodia([this](const std::string& tabella, bool rifiutata) {
-                if (vigila_ && !rifiutata) passate_.push_back(tabella);
+                if (vigila_) (rifiutata ? viste_.rifiutate : viste_.passate).insert(tabella);
             });
         }
         ~Vigilanza() { db::OsservaCustodia({}); }
         Vigilanza(const Vigilanza&) = delete;
         Vigilanza& operator=(const Vigilanza&) = delete;
-        void Strada(const std::function<void()>& strada) {
+        Viste Strada(const std::function<void()>& strada) {
+            viste_ = {};
             vigila_ = true;
             strada();
             vigila_ = false;
+            return std::exchange(viste_, {});
         }
-        // Every write that passed the check since the last call.
-        std::vector<std::string> Passate() { return std::exchange(passate_, {}); }
 
     private:
-        std::vector<std::string> passate_;
+        Viste viste_;
         bool vigila_ = false;
     };
 
@@ -934,173 +937,33 @@ TEST_F(DemoCopie, ARunThatOpensTheScreenAgainHoldsOneSlotAndTheOneItGaveBackIsFr
     for (pid_t p : copie) EXPECT_TRUE(Finita(p));
 }
 
-// A copy whose slot another run took meanwhile (it named itself the slot's
-// holder, and has ended since: the lock is this copy's again) writes nothing
-// under the working number from any window that writes there, and says so as
-// the save does: its table, every other table of a booking's rows, the room
-// board and the counters as they were.
-TEST_F(DemoCopie, EveryWindowOfACopyWhoseSlotAnotherRunTookWritesNothingUnderItsNumber) {
+// Every road that writes under the working number, the card's windows and
+// the card's own roads, driven twice by one harness: once holding the slot,
+// where the slot's check tells which tables of a booking's rows the road
+// writes under the number; once after another run took the slot meanwhile
+// (it named itself the slot's holder, and has ended since: the lock is this
+// copy's again, the rows under the number that run's), where the road
+// refuses as the save does, with the save's words, and leaves every row
+// under the number, field by field, and the room board and the counters as
+// they were: no write got past the check. Then every table the check guards,
+// as declared, has a road here that writes it under the number, so that
+// each is seen refused on a road as a clerk drives it.
+TEST_F(DemoCopie, EveryRoadWritingUnderTheWorkingNumberWritesNothingOnceAnotherRunTookTheSlot) {
     Vigilanza vigilanza;
     using forms::Form;
     const int32_t lavoro = core::NumeroDiLavoro(1, 0);
     const std::string persa = "La copia n. 1 del programma della postazione n. 1 ha perso il suo posto: ";
-    const auto rifiutata = [&](const char* titolo, const std::function<void()>& scrivi) {
-        ui.expectMsgBox(forms::StartsWith(persa), titolo, forms::vbOK, forms::vbCritical);
+    // The pass being driven: with the slot taken each road's write is
+    // refused with the save's box; held, it is made without one.
+    bool presa = false;
+    const auto rifiutata = [&](const std::string& titolo, const std::function<void()>& scrivi) {
+        if (presa) ui.expectMsgBox(forms::StartsWith(persa), titolo, forms::vbOK, forms::vbCritical);
         scrivi();
         ui.verifyAllExpectationsMet();
     };
-    const sys_days arrivo = Bassa(40, 10);
-    const struct Finestra {
-        const char* nome;
-        const char* file;
-        const char* tabella;
-        const char* campo;
-        std::function<void(RIVizivNDT&)> scrivi;
-        bool stagionale = false;  // the seasonal sheet in place of the plain one
-    } finestre[] = {
-        {"the meal plan (F1 in \"Ora Arrivo\")", "PPasti.mdb", "PPasti", "NumeroPrenotazione",
-         [&](RIVizivNDT& s) {
-             ui.expectDialog("PPPasti", [&](Form& f) {
-                 auto& p = static_cast<guests::PPPasti&>(f);
-                 Invio(p.Text1(0), demo::Ggmmaaaa(arrivo));
-                 Invio(p.Text1(1), demo::Ggmmaaaa(arrivo + days{2}));
-                 ASSERT_GT(p.List1->ListCount(), 0);
-                 rifiutata("Piano Pasti", [&] { p.T(0).click(); });
-                 p.T(2).click();
-             });
-             s.Text1(8).focus();
-             s.Text1(8).pressKey(forms::vbKeyF1);
-         }},
-        {"the split of persons by age (\"+\" in \"Pers\")", "ARGB_Prenotazione.mdb", "ARGB_Prenotazione",
-         "NumeroPrenotazione",
-         [&](RIVizivNDT& s) {
-             s.Text1(18).SetText("");
-             s.Text1(19).SetText("DBL");
-             s.Text1(20).focus();
-             s.Text1(20).SetText("2");
-             s.Text1(20).SetSelStart(1);
-             ui.expectDialog("ARBG", [&](Form& f) {
-                 f["Text1"](0).focus();
-                 f["Text1"](0).SetText("");
-                 f["Text1"](0).type("1\r");
-                 rifiutata("Persone per Eta", [&] { f["T"](0).click(); });
-             });
-             s.Text1(20).type("+");
-         }},
-        {"a dated note", "Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett", "NumeroPrenotazione",
-         [&](RIVizivNDT& s) {
-             s.Text1(41).SetText("CULLA");
-             rifiutata("Note", [&] { s.Tasto(16).click(); });
-         }},
-        {"the arrangement sheet (F1 in \"Arrang.\")", "Arrangiamento.mdb", "Arrangiamento", "CodiceCliente",
-         [&](RIVizivNDT& s) {
-             ui.expectDialog("ArranPreno", [&](Form& f) {
-                 rifiutata("Arrangiamento", [&] {
-                     f["Text1"](2).focus();
-                     f["Text1"](2).pressEnter();
-                 });
-                 f["Tasto"](2).click();
-             });
-             Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
-             Invio(s.Text1(31), "3");
-             Invio(s.Text1(17), "1");
-             Invio(s.Text1(18), "");
-             Invio(s.Text1(19), "DBL");
-             Invio(s.Text1(20), "2");
-             s.Text1(21).focus();
-             s.Text1(21).SetText("BB");
-             s.Text1(21).pressKey(forms::vbKeyF1);
-         }},
-        {"the seasonal arrangement sheet (F1 in \"Arrang.\")", "Arrangiamento.mdb", "Arrangiamento", "CodiceCliente",
-         [&](RIVizivNDT& s) {
-             ui.expectDialog("ArranPreno2", [&](Form& f) {
-                 if (text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
-                 rifiutata("Arrangiamento", [&] {
-                     f["Text1"](2).focus();
-                     f["Text1"](2).pressEnter();
-                 });
-                 f["Tasto"](2).click();
-             });
-             Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
-             Invio(s.Text1(31), "3");
-             Invio(s.Text1(17), "1");
-             Invio(s.Text1(18), "");
-             Invio(s.Text1(19), "DBL");
-             Invio(s.Text1(20), "2");
-             s.Text1(21).focus();
-             s.Text1(21).SetText("BB");
-             s.Text1(21).pressKey(forms::vbKeyF1);
-         },
-         true},
-        {"a new quote's composition (its arrangement typed in the quote window)", "ArrangiamentoPersonale.mdb",
-         "ArrangiamentoPersonale", "Preventivo",
-         [&](RIVizivNDT& s) {
-             const std::string dal = demo::Ggmmaaaa(arrivo), al = demo::Ggmmaaaa(arrivo + days{3});
-             ui.expectDialog("Disponibilita", [&](Form& chart) {
-                 Operatore();
-                 ui.expectDialog("Preventivi", [&](Form& f) {
-                     auto& q = static_cast<quotes::Preventivi&>(f);
-                     rifiutata("Preventivo", [&] {
-                         q.Text1(0).type(dal.substr(0, 2) + dal.substr(3, 2) + dal.substr(8, 2) + "\r" + al.substr(0, 2) +
-                                         al.substr(3, 2) + al.substr(8, 2) + "\r\r2\rDBL\r\rSTD\r\rBB\r");
-                     });
-                     EXPECT_EQ(q.List1(1).ListCount(), 0) << "nothing priced from another copy's composition";
-                     q.Tasto(3).click();
-                 });
-                 chart["Tasto"](4).click();  // "Preventivo"
-                 if (chart.IsLoaded()) chart["Tasto"](2).click();
-             });
-             s.Tasto(13).click();  // "&Dispon."
-         }},
-    };
-    for (const Finestra& f : finestre) {
-        SCOPED_TRACE(f.nome);
-        if (f.stagionale) data.writeParametri({{12, "S"}});
-        RIVizivNDT& s = CopiaAvviata();
-        ui.verifyAllExpectationsMet();
-        ASSERT_EQ(core::NumeroDiLavoro(), lavoro);
-        Invio(s.Text1(0), "COPIA SENZA POSTO");
-        // The run that took the slot meanwhile: this process's pid, of a
-        // start long gone.
-        process::Task altra = process::ThisProcess();
-        ++altra.start;
-        data.writeText(core::NomeFileCopia(1, 0), {std::to_string(altra.pid) + " " + std::to_string(altra.start)});
-        // And drew up a quote under the number: its composition is its own.
-        data.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
-                 {{"NumeroHotel", demo::Hotel}, {"Preventivo", lavoro}, {"NumeroPrenotazione", 0}, {"CodiceCliente", 0},
-                  {"CodiceVoce", 1}, {"Descrizione", "DELL'ALTRA"}, {"Quantita", 3.0}, {"Pacchetto", 1}});
-        const std::string prima = Contenuto(f.file, f.tabella, f.campo, lavoro), primaDi = Stato(lavoro);
-        vigilanza.Strada([&] { f.scrivi(s); });
-        ui.verifyAllExpectationsMet();
-        EXPECT_EQ(Contenuto(f.file, f.tabella, f.campo, lavoro), prima);
-        EXPECT_EQ(Stato(lavoro), primaDi);
-        vigilanza.Strada([&] {
-            ui.expectMsgBox(forms::StartsWith(persa), "Esci", forms::vbOK, forms::vbCritical);
-            s.Tasto(4).click();  // "&Esci"
-        });
-        ui.verifyAllExpectationsMet();
-        EXPECT_TRUE(s.WasUnloaded());
-        EXPECT_EQ(vigilanza.Passate(), std::vector<std::string>{}) << "written past the slot's check";
-    }
-}
-
-// The card's own roads of a copy whose slot another run took meanwhile (the
-// rows under the number are that run's now): the room change, a line
-// dropped for another, a held line's stay moved, a line by type given a room,
-// a line by type joined to the line of its key, the automatic room choice
-// and the guest list each refuse as the save does, with the save's words,
-// and leave every row under the number, field by field, and the room board
-// and the counters as they were: no road writes anything before the refusal.
-TEST_F(DemoCopie, EveryRoadOfTheCardOfACopyWhoseSlotAnotherRunTookWritesNothing) {
-    Vigilanza vigilanza;
-    using forms::Form;
-    const int32_t lavoro = core::NumeroDiLavoro(1, 0);
-    const std::string persa = "La copia n. 1 del programma della postazione n. 1 ha perso il suo posto: ";
-    const sys_days arrivo = Bassa(40, 10);
-    const std::string prima = DoppiaLibera(arrivo, arrivo + days{3});
-    const std::string seconda = DoppiaLibera(arrivo, arrivo + days{3}, {prima});
-    ASSERT_FALSE(prima.empty());
-    ASSERT_FALSE(seconda.empty());
+    // Each pass's stay and rooms, free on the board as the pass starts.
+    sys_days arrivo = Bassa(40, 10);
+    std::string prima, seconda;
     // A line of `camera` (blank: by type) for 3 nights, confirmed.
     const auto linea = [&](RIVizivNDT& s, const std::string& camera, sys_days dal = {}) {
         if (dal == sys_days{}) dal = arrivo;
@@ -1115,68 +978,158 @@ TEST_F(DemoCopie, EveryRoadOfTheCardOfACopyWhoseSlotAnotherRunTookWritesNothing)
         s.Tasto(10).click();  // "Co&nferma camere"
         ui.verifyAllExpectationsMet();
     };
+    // The charge line typed on the card's sheet, F1 in "Arrang.".
+    const auto foglio = [&](RIVizivNDT& s) {
+        Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
+        Invio(s.Text1(31), "3");
+        Invio(s.Text1(17), "1");
+        Invio(s.Text1(18), "");
+        Invio(s.Text1(19), "DBL");
+        Invio(s.Text1(20), "2");
+        s.Text1(21).focus();
+        s.Text1(21).SetText("BB");
+        s.Text1(21).pressKey(forms::vbKeyF1);
+    };
     const auto titolo = [](RIVizivNDT& s) { return text::Trim(s.Caption()); };
     const struct Strada {
         const char* nome;
-        std::function<void(RIVizivNDT&)> prepara;  // with the slot held
-        std::function<void(RIVizivNDT&)> scrivi;   // with the slot taken: the box expected inside
+        std::function<void(RIVizivNDT&)> scrivi;   // the road: its write through `rifiutata`
+        std::function<void(RIVizivNDT&)> prepara = {};  // with the slot held, before the rows under the number are laid
+        bool stagionale = false;                   // the seasonal sheet in place of the plain one
+        // The window's own rows kept under the number by another field than
+        // the booking's (a quote's composition, by its quote).
+        const char* file = nullptr;
+        const char* tabella = nullptr;
+        const char* campo = nullptr;
     } strade[] = {
-        {"a room change (\"Cam&bio\")", [&](RIVizivNDT& s) { linea(s, prima); },
+        // The card's windows.
+        {"the meal plan (F1 in \"Ora Arrivo\")",
+         [&](RIVizivNDT& s) {
+             ui.expectDialog("PPPasti", [&](Form& f) {
+                 auto& p = static_cast<guests::PPPasti&>(f);
+                 Invio(p.Text1(0), demo::Ggmmaaaa(arrivo));
+                 Invio(p.Text1(1), demo::Ggmmaaaa(arrivo + days{2}));
+                 ASSERT_GT(p.List1->ListCount(), 0);
+                 rifiutata("Piano Pasti", [&] { p.T(0).click(); });
+                 if (p.IsLoaded()) p.T(2).click();
+             });
+             s.Text1(8).focus();
+             s.Text1(8).pressKey(forms::vbKeyF1);
+         }},
+        {"the split of persons by age (\"+\" in \"Pers\")",
+         [&](RIVizivNDT& s) {
+             s.Text1(18).SetText("");
+             s.Text1(19).SetText("DBL");
+             s.Text1(20).focus();
+             s.Text1(20).SetText("2");
+             s.Text1(20).SetSelStart(1);
+             ui.expectDialog("ARBG", [&](Form& f) {
+                 f["Text1"](0).focus();
+                 f["Text1"](0).SetText("");
+                 f["Text1"](0).type("1\r");
+                 rifiutata("Persone per Eta", [&] { f["T"](0).click(); });
+             });
+             s.Text1(20).type("+");
+         }},
+        {"a dated note",
+         [&](RIVizivNDT& s) {
+             s.Text1(41).SetText("CULLA");
+             rifiutata("Note", [&] { s.Tasto(16).click(); });
+         }},
+        {"the arrangement sheet (F1 in \"Arrang.\")",
+         [&](RIVizivNDT& s) {
+             ui.expectDialog("ArranPreno", [&](Form& f) {
+                 rifiutata("Arrangiamento", [&] {
+                     f["Text1"](2).focus();
+                     f["Text1"](2).pressEnter();
+                 });
+                 if (f.IsLoaded()) f["Tasto"](2).click();
+             });
+             foglio(s);
+         }},
+        {"a new quote's composition (its arrangement typed in the quote window)",
+         [&](RIVizivNDT& s) {
+             const std::string dal = demo::Ggmmaaaa(arrivo), al = demo::Ggmmaaaa(arrivo + days{3});
+             ui.expectDialog("Disponibilita", [&](Form& chart) {
+                 Operatore();
+                 ui.expectDialog("Preventivi", [&](Form& f) {
+                     auto& q = static_cast<quotes::Preventivi&>(f);
+                     if (!presa) {
+                         ui.expectMsgBox("Vuoi inserire un nuovo preventivo?", "Preventivo", forms::vbYes,
+                                         forms::vbQuestion | forms::vbDefaultButton2);
+                         ui.expectDialog("ArranPersonale", [](Form& c) { c["Tasto"](2).click(); });
+                     }
+                     rifiutata("Preventivo", [&] {
+                         q.Text1(0).type(dal.substr(0, 2) + dal.substr(3, 2) + dal.substr(8, 2) + "\r" + al.substr(0, 2) +
+                                         al.substr(3, 2) + al.substr(8, 2) + "\r\r2\rDBL\r\rSTD\r\rBB\r");
+                     });
+                     if (presa) {
+                         EXPECT_EQ(q.List1(1).ListCount(), 0) << "nothing priced from another copy's composition";
+                     }
+                     q.Tasto(3).click();
+                 });
+                 chart["Tasto"](4).click();  // "Preventivo"
+                 if (chart.IsLoaded()) chart["Tasto"](2).click();
+             });
+             s.Tasto(13).click();  // "&Dispon."
+         },
+         {}, false, "ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale", "Preventivo"},
+        // The card's own roads.
+        {"a room change (\"Cam&bio\")",
          [&](RIVizivNDT& s) {
              ui.expectDialog("CambioCamera", [&](Form& f) {
                  f["Text1"](0).SetText(demo::Ggmmaaaa(arrivo + days{1}));
                  f["Text1"](1).SetText(prima);
                  f["Text1"](2).SetText(seconda);
-                 ui.expectMsgBox(forms::StartsWith(persa), "Cambio Camera", forms::vbOK, forms::vbCritical);
-                 f["T"](0).click();  // "&Registra"
-                 ui.verifyAllExpectationsMet();
-                 f["T"](2).click();
+                 rifiutata("Cambio Camera", [&] { f["T"](0).click(); });  // "&Registra"
+                 if (f.IsLoaded()) f["T"](2).click();
              });
              s.Tasto(14).click();
-         }},
-        {"a held line dropped for another line",
-         [&](RIVizivNDT& s) {
-             linea(s, prima);
-             linea(s, seconda);
          },
+         [&](RIVizivNDT& s) { linea(s, prima); }},
+        {"a held line dropped for another line",
          [&](RIVizivNDT& s) {
              ScegliPeriodo(s, prima, demo::Aaaammgg(arrivo));
              ui.expectMsgBox("Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?",
                              "Selezione camere", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
-             ui.expectMsgBox(forms::StartsWith(persa), titolo(s), forms::vbOK, forms::vbCritical);
-             for (int i = 0; i < s.List1(2).ListCount(); ++i)
-                 if (RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera == seconda) {
-                     s.List1(2).select(i);
-                     break;
-                 }
+             rifiutata(titolo(s), [&] {
+                 for (int i = 0; i < s.List1(2).ListCount(); ++i)
+                     if (RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera == seconda) {
+                         s.List1(2).select(i);
+                         break;
+                     }
+             });
+         },
+         [&](RIVizivNDT& s) {
+             linea(s, prima);
+             linea(s, seconda);
          }},
-        {"a held line's stay moved and confirmed", [&](RIVizivNDT& s) { linea(s, prima); },
+        {"a held line's stay moved and confirmed",
          [&](RIVizivNDT& s) {
              ScegliPeriodo(s, prima, demo::Aaaammgg(arrivo));
              Invio(s.Text1(15), demo::Ggmmaaaa(arrivo + days{1}));
-             ui.expectMsgBox(forms::StartsWith(persa), titolo(s), forms::vbOK, forms::vbCritical);
-             s.Tasto(10).click();
-         }},
-        {"a line by type given a room", [&](RIVizivNDT& s) { linea(s, ""); },
+             rifiutata(titolo(s), [&] { s.Tasto(10).click(); });
+         },
+         [&](RIVizivNDT& s) { linea(s, prima); }},
+        {"a line by type given a room",
          [&](RIVizivNDT& s) {
              ScegliPeriodo(s, "", demo::Aaaammgg(arrivo), "DBL");
              Invio(s.Text1(18), prima);
-             ui.expectMsgBox(forms::StartsWith(persa), titolo(s), forms::vbOK, forms::vbCritical);
-             s.Tasto(10).click();
-         }},
-        {"a line by type joined to the line of its key",
-         [&](RIVizivNDT& s) {
-             linea(s, "");
-             linea(s, "", arrivo + days{3});
+             rifiutata(titolo(s), [&] { s.Tasto(10).click(); });
          },
+         [&](RIVizivNDT& s) { linea(s, ""); }},
+        {"a line by type joined to the line of its key",
          [&](RIVizivNDT& s) {
              ScegliPeriodo(s, "", demo::Aaaammgg(arrivo + days{3}), "DBL");
              Invio(s.Text1(15), demo::Ggmmaaaa(arrivo));
              Invio(s.Text1(31), "3");
-             ui.expectMsgBox(forms::StartsWith(persa), titolo(s), forms::vbOK, forms::vbCritical);
-             s.Tasto(10).click();
+             rifiutata(titolo(s), [&] { s.Tasto(10).click(); });
+         },
+         [&](RIVizivNDT& s) {
+             linea(s, "");
+             linea(s, "", arrivo + days{3});
          }},
-        {"the automatic room choice", [&](RIVizivNDT& s) { linea(s, ""); },
+        {"the automatic room choice",
          [&](RIVizivNDT& s) {
              for (int i = 0; i < s.List1(2).ListCount(); ++i)
                  if (RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera.empty()) {
@@ -1184,74 +1137,162 @@ TEST_F(DemoCopie, EveryRoadOfTheCardOfACopyWhoseSlotAnotherRunTookWritesNothing)
                                      forms::vbQuestion | forms::vbDefaultButton2);
                      ui.expectMsgBox("Mantenere arrangiamento assegnato?", "Assegnazione Numeri Camere", forms::vbYes,
                                      forms::vbQuestion);
-                     ui.expectMsgBox(forms::StartsWith(persa), titolo(s), forms::vbOK, forms::vbCritical);
-                     s.List1(2).select(i);
+                     rifiutata(titolo(s), [&] { s.List1(2).select(i); });
                      break;
                  }
-         }},
+         },
+         [&](RIVizivNDT& s) { linea(s, ""); }},
         // A card not yet saved is saved before its guest list opens: the
         // save's own refusal, and no window.
-        {"the guest list (\"&Altro...\")", [&](RIVizivNDT& s) { linea(s, prima); },
+        {"the guest list (\"&Altro...\")",
          [&](RIVizivNDT& s) {
-             ui.expectMsgBox(forms::StartsWith(persa), "Registra Prenotazione", forms::vbOK, forms::vbCritical);
-             s.Tasto(8).click();
-         }},
+             if (!presa) {
+                 Invio(s.Text1(4), "2");
+                 Invio(s.Text1(27), demo::Calendario);
+                 Operatore();
+                 // The plan laid under the number holds the arrival alone.
+                 ui.expectMsgBox(forms::StartsWith("Il piano pasti non ha i nuovi giorni del soggiorno: "),
+                                 "Piano Pasti", forms::vbOK, forms::vbExclamation);
+                 ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK,
+                                 forms::SenzaIcona);
+                 ui.expectDialog("AltreInfoPreno", [](Form& f) { f.Unload(); });
+             }
+             rifiutata("Registra Prenotazione", [&] { s.Tasto(8).click(); });
+         },
+         [&](RIVizivNDT& s) { linea(s, prima); }},
+        // Last: the seasonal sheet stays chosen for the passes after it.
+        {"the seasonal arrangement sheet (F1 in \"Arrang.\")",
+         [&](RIVizivNDT& s) {
+             ui.expectDialog("ArranPreno2", [&](Form& f) {
+                 if (text::Trim(f["Text1"](1).Text()).empty()) f["Text1"](1).SetText("BASSA");
+                 rifiutata("Arrangiamento", [&] {
+                     f["Text1"](2).focus();
+                     f["Text1"](2).pressEnter();
+                 });
+                 if (f.IsLoaded()) f["Tasto"](2).click();
+             });
+             foglio(s);
+         },
+         {}, true},
     };
+    // Per road, the tables of a booking's rows its write reached under the
+    // number with the slot held.
+    std::vector<std::pair<std::string, std::set<std::string>>> scritte;
+    char sigla = 'A';
     for (const Strada& strada : strade) {
         SCOPED_TRACE(strada.nome);
-        RIVizivNDT& s = CopiaAvviata();
-        ui.verifyAllExpectationsMet();
-        ASSERT_EQ(core::NumeroDiLavoro(), lavoro);
-        Invio(s.Text1(0), "COPIA SENZA POSTO");
-        Invio(s.Text1(4), "4");
-        strada.prepara(s);
-        // The run that took the slot meanwhile (this process's pid, of a
-        // start long gone) and wrote its own card's rows under the number,
-        // on the keys of this card's lines: a charge line and a guest of each
-        // line, a room change off each room, and its meal plan's day.
-        for (int i = 0; i < s.List1(2).ListCount(); ++i) {
-            const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
-            const std::string dal = core::DataArchivio(r.Arrivo);
-            data.add("Arrangiamento.mdb", "Arrangiamento",
-                     {{"NumeroHotel", demo::Hotel}, {"CodiceCliente", lavoro},
-                      {"NumeroCamera", charges::CameraRighe(r.NumeroCamera, r.TipoCamera, r.Righe)},
-                      {"Descrizione", "DELL'ALTRA"}, {"VoceAddebito", 1}, {"Quantità", 2.0}, {"DataInizio", dal},
-                      {"DataFine", core::DataArchivio(r.Partenza)}});
-            data.add("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
-                     {{"NumeroHotel", demo::Hotel}, {"NumeroPrenotazione", lavoro}, {"NumeroCliente", i + 1},
-                      {"NomeCliente", "DELL'ALTRA"}, {"TipoCamera", r.TipoCamera}, {"NumeroCamera", r.NumeroCamera}});
-            if (!r.NumeroCamera.empty())
-                data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
-                         {{"NumeroHotel", demo::Hotel}, {"NumeroPrenotazione", lavoro}, {"CodiceCliente", 0},
-                          {"DataCambio", demo::Aaaammgg(arrivo + days{2})}, {"NumeroCameraP", r.NumeroCamera},
-                          {"NumeroCameraD", "999"}, {"Registrazione", ""}});
+        ++sigla;
+        if (strada.stagionale) data.writeParametri({{12, "S"}});
+        for (const bool passo : {false, true}) {
+            SCOPED_TRACE(passo ? "with the slot taken" : "with the slot held");
+            presa = passo;
+            arrivo = Bassa(40, 10);
+            prima = DoppiaLibera(arrivo, arrivo + days{3});
+            seconda = DoppiaLibera(arrivo, arrivo + days{3}, {prima});
+            ASSERT_FALSE(prima.empty());
+            ASSERT_FALSE(seconda.empty());
+            RIVizivNDT& s = CopiaAvviata();
+            ui.verifyAllExpectationsMet();
+            ASSERT_EQ(core::NumeroDiLavoro(), lavoro);
+            // A name of its own: a pass that saves leaves its booking stored.
+            Invio(s.Text1(0), std::string(presa ? "COPIA SENZA POSTO " : "COPIA COL POSTO ") + sigla);
+            Invio(s.Text1(4), "4");
+            if (strada.prepara) strada.prepara(s);
+            // The rows under the number (this copy's, or the other run's
+            // once it took the slot), on the keys of this card's lines: a
+            // charge line and a guest of each line, a room change off each
+            // room, its meal plan's day, and a quote's composition drawn up
+            // under the number.
+            for (int i = 0; i < s.List1(2).ListCount(); ++i) {
+                const RigaCameraPreno r = RigaCameraPreno::Parse(s.List1(2).List(i));
+                const std::string dal = core::DataArchivio(r.Arrivo);
+                data.add("Arrangiamento.mdb", "Arrangiamento",
+                         {{"NumeroHotel", demo::Hotel}, {"CodiceCliente", lavoro},
+                          {"NumeroCamera", charges::CameraRighe(r.NumeroCamera, r.TipoCamera, r.Righe)},
+                          {"Descrizione", "DELL'ALTRA"}, {"VoceAddebito", 1}, {"Quantità", 2.0}, {"DataInizio", dal},
+                          {"DataFine", core::DataArchivio(r.Partenza)}});
+                data.add("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione",
+                         {{"NumeroHotel", demo::Hotel}, {"NumeroPrenotazione", lavoro}, {"NumeroCliente", i + 1},
+                          {"NomeCliente", "DELL'ALTRA"}, {"TipoCamera", r.TipoCamera}, {"NumeroCamera", r.NumeroCamera}});
+                if (!r.NumeroCamera.empty())
+                    data.add("Cambio_Prenotazione.mdb", "Cambio_Prenotazione",
+                             {{"NumeroHotel", demo::Hotel}, {"NumeroPrenotazione", lavoro}, {"CodiceCliente", 0},
+                              {"DataCambio", demo::Aaaammgg(arrivo + days{2})}, {"NumeroCameraP", r.NumeroCamera},
+                              {"NumeroCameraD", "999"}, {"Registrazione", ""}});
+            }
+            data.add("PPasti.mdb", "PPasti",
+                     {{"NumeroHotel", demo::Hotel}, {"Tipo", "P"}, {"NumeroPrenotazione", lavoro}, {"CodiceCliente", 0},
+                      {"DataRif", demo::Aaaammgg(arrivo)}, {"Colazione", 2.0}});
+            data.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
+                     {{"NumeroHotel", demo::Hotel}, {"Preventivo", lavoro}, {"NumeroPrenotazione", 0},
+                      {"CodiceCliente", 0}, {"CodiceVoce", 1}, {"Descrizione", "DELL'ALTRA"}, {"Quantita", 3.0},
+                      {"Pacchetto", 1}});
+            if (presa) {
+                // The run that took the slot meanwhile: this process's pid,
+                // of a start long gone.
+                process::Task altra = process::ThisProcess();
+                ++altra.start;
+                data.writeText(core::NomeFileCopia(1, 0), {std::to_string(altra.pid) + " " + std::to_string(altra.start)});
+            }
+            const auto propria = [&] {
+                return strada.file ? Contenuto(strada.file, strada.tabella, strada.campo, lavoro) : std::string();
+            };
+            const std::string primaDi = Stato(lavoro), suaPrima = propria();
+            const Vigilanza::Viste viste = vigilanza.Strada([&] { strada.scrivi(s); });
+            ui.verifyAllExpectationsMet();
+            if (presa) {
+                EXPECT_EQ(Stato(lavoro), primaDi);
+                EXPECT_EQ(propria(), suaPrima);
+                EXPECT_EQ(viste.passate, std::set<std::string>{}) << "written past the slot's check";
+                const Vigilanza::Viste uscita = vigilanza.Strada([&] {
+                    ui.expectMsgBox(forms::StartsWith(persa), "Esci", forms::vbOK, forms::vbCritical);
+                    s.Tasto(4).click();  // "&Esci"
+                });
+                EXPECT_EQ(uscita.passate, std::set<std::string>{}) << "written past the slot's check";
+            } else {
+                EXPECT_EQ(viste.rifiutate, std::set<std::string>{});
+                scritte.emplace_back(strada.nome, viste.passate);
+                s.Tasto(4).click();  // "&Esci"
+            }
+            ui.verifyAllExpectationsMet();
+            EXPECT_TRUE(s.WasUnloaded());
+            // What was left under the number goes before the next pass.
+            data.writeText(core::NomeFileCopia(1, 0), {});
+            for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+                if (db::FileExists(t.file))
+                    db::OpenDatabase(t.file).Execute(std::string("DELETE FROM ") + t.tabella +
+                                                         " WHERE NumeroHotel = ? AND " + t.campoNumero + " = ?",
+                                                     {demo::Hotel, lavoro});
+            db::OpenDatabase("ArrangiamentoPersonale.mdb")
+                .Execute("DELETE FROM ArrangiamentoPersonale WHERE NumeroHotel = ? AND Preventivo = ?",
+                         {demo::Hotel, lavoro});
         }
-        data.add("PPasti.mdb", "PPasti",
-                 {{"NumeroHotel", demo::Hotel}, {"Tipo", "P"}, {"NumeroPrenotazione", lavoro}, {"CodiceCliente", 0},
-                  {"DataRif", demo::Aaaammgg(arrivo)}, {"Colazione", 2.0}});
-        ASSERT_NE(Righe(lavoro), "");
-        process::Task altra = process::ThisProcess();
-        ++altra.start;
-        data.writeText(core::NomeFileCopia(1, 0), {std::to_string(altra.pid) + " " + std::to_string(altra.start)});
-        const std::string primaDi = Stato(lavoro);
-        vigilanza.Strada([&] { strada.scrivi(s); });
-        ui.verifyAllExpectationsMet();
-        EXPECT_EQ(Stato(lavoro), primaDi);
-        vigilanza.Strada([&] {
-            ui.expectMsgBox(forms::StartsWith(persa), "Esci", forms::vbOK, forms::vbCritical);
-            s.Tasto(4).click();  // "&Esci"
-        });
-        ui.verifyAllExpectationsMet();
-        EXPECT_TRUE(s.WasUnloaded());
-        EXPECT_EQ(vigilanza.Passate(), std::vector<std::string>{}) << "written past the slot's check";
-        // What the other run left under the number goes before the next road.
-        data.writeText(core::NomeFileCopia(1, 0), {});
-        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
-            if (db::FileExists(t.file))
-                db::OpenDatabase(t.file).Execute(std::string("DELETE FROM ") + t.tabella + " WHERE NumeroHotel = ? AND " +
-                                                     t.campoNumero + " = ?",
-                                                 {demo::Hotel, lavoro});
     }
+    // Every table the slot's check guards, read as the check reads them, met
+    // by a road here: a table declared with no road writing it under the
+    // number would be guarded without a road to show it refused. The first
+    // save (the guest list's road) moves the card's rows and clears what the
+    // card left under the number in every table of a booking's rows, as
+    // declared; a side file never made is not opened by it, so such a table
+    // needs a window of its own here.
+    std::string dette;
+    for (const auto& [nome, tabelle] : scritte) {
+        dette += std::string("  ") + nome + ":";
+        for (const std::string& t : tabelle) dette += " " + t;
+        dette += "\n";
+    }
+    const auto scrittaDa = [&](const char* tabella) {
+        for (const auto& [nome, tabelle] : scritte)
+            for (const std::string& t : tabelle)
+                if (text::EqualsNoCase(t, tabella)) return true;
+        return false;
+    };
+    for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+        EXPECT_TRUE(scrittaDa(t.tabella)) << t.tabella << ": no road writes it under the working number; the roads wrote\n"
+                                          << dette;
+    for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga)
+        EXPECT_TRUE(scrittaDa(t.tabella)) << t.tabella << ": no road writes it under the working number; the roads wrote\n"
+                                          << dette;
 }
 
 }  // namespace
