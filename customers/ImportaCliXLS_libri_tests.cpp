@@ -334,3 +334,51 @@ TEST_F(LibriScritti, ANameColumnOfFormulasAndTwoFontsIsImportedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The customers on the workbook's second sheet, "Clienti", after a sheet
+// of notes: the sheet chosen by name is imported, in every layout of both
+// formats, whatever the notes hold; notes holding a cell no sheet can show
+// (a day before the calendar, shown as "####") are no reason to refuse
+// the customers, and the sheet of notes itself, chosen, is refused naming
+// its sheet and its cell.
+TEST_F(LibriScritti, TheCustomersOnASheetAfterTheFirstAreImported) {
+    using testsupport::CellaProva;
+    const struct {
+        const char* nome;
+        std::vector<std::vector<CellaProva>> note;
+    } casi[] = {
+        {"honest notes", {{"Elenco di giugno"}, {CellaProva::Data(45445)}}},
+        {"notes with a day before the calendar", {{"Elenco di giugno"}, {CellaProva::ConFormato(-1, "dd/mm/yyyy")}}},
+    };
+    for (const testsupport::ScrittoreLibro& s : testsupport::Scrittori())
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(s.nome) + ": " + c.nome);
+            db::OpenDatabase("ClientiAbituali.mdb").Execute("DELETE FROM ClientiAbituali");
+            s.scrivi(files::PathFor(s.file),
+                     {{"Note", c.note},
+                      {"Clienti", {{"ROSSI MARIO", "mario@x.it"}, {CellaProva::Formula("VERDI ANNA"), "anna@x.it"}}}});
+            Importa(s.file, [&] { Acquisite(2); });
+            std::vector<std::string> nomi;
+            for (const auto& r : Clienti()) nomi.push_back(r.at("CognomeNome").AsString() + " " + r.at("Email").AsString());
+            EXPECT_EQ(nomi, (std::vector<std::string>{"ROSSI MARIO mario@x.it", "VERDI ANNA anna@x.it"}));
+            if (&c == casi) continue;
+            // The notes themselves, chosen: refused naming their sheet and cell, nothing written.
+            db::OpenDatabase("ClientiAbituali.mdb").Execute("DELETE FROM ClientiAbituali");
+            const std::string percorso = files::PathFor(s.file).string();
+            Impostazioni(percorso, "Note", {"CognomeNome,A", "Email,B"});
+            Apri([&](ImportaCliXLS& w) {
+                EXPECT_EQ(Voci(*w.Combo1), (std::vector<std::string>{"Note", "Clienti"}));
+                ui.expectMsgBox("Impossibile leggere il foglio Note del file " + percorso +
+                                    "! La cella A2 ha il giorno -1, fuori dal calendario che il foglio sa mostrare: il "
+                                    "file è danneggiato. Nessuna scheda importata.",
+                                TitoloImportazione, forms::vbOK, forms::vbExclamation);
+                w.T(1).click();
+                w.T(2).click();
+            });
+            EXPECT_TRUE(Clienti().empty());
+        }
+}
+
+}  // namespace

@@ -602,6 +602,12 @@ void ListaClientiPreno::Importa() {
     // cannot be read leaves the list as it was.
     std::string motivo;
     std::unique_ptr<LibroExcel> libro = ApriLibro(percorso, &motivo);
+    // The group's list is the workbook's first sheet: what keeps it from
+    // being read is said as the workbook's.
+    if (libro && !libro->ScegliFoglio(1)) {
+        motivo = libro->MotivoFoglio();
+        libro.reset();
+    }
     if (!libro) {
         forms::MsgBox("Impossibile leggere il file " + percorso.string() + "!" + (motivo.empty() ? "" : CRLF + motivo),
                       forms::vbExclamation, Titolo);

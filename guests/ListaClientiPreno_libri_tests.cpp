@@ -19,7 +19,8 @@ using namespace lista_clienti_prova;
 
 RIVIZIV_SERVER_TESTS("ImportaLibroGruppo.AWorkbookWithoutReferences*:ImportaLibroGruppo.AWorkbookWithNoGuest*:"
                      "ImportaLibroGruppo.ANameColumnOfFormulas*:"
-                     "ImportaLibroGruppo.BirthDates*:ImportaLibroGruppo.ACellThatCannotBeRead*");
+                     "ImportaLibroGruppo.BirthDates*:ImportaLibroGruppo.ACellThatCannotBeRead*:"
+                     "ImportaLibroGruppo.TheFirstSheet*");
 
 namespace {
 
@@ -399,6 +400,48 @@ TEST_F(ImportaLibroGruppo, ANameColumnOfFormulasAndTwoFontsIsImportedWhole) {
         for (const auto& r : Ospiti()) nomi.push_back(r.at("NomeCliente").AsString());
         EXPECT_EQ(nomi, (std::vector<std::string>{"ROSSI MARIO", "VERDI ANNA", "BIANCHI LUCA", "184"}));
         EXPECT_EQ(w.List1->ListCount(), 4);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The group's list is the workbook's first sheet, in every layout of both
+// formats: a sheet of notes after it holding a cell no sheet can show (a
+// day before the calendar) keeps nothing from being imported; the same
+// notes as the first sheet refuse the workbook naming their cell, the list
+// left as it was.
+TEST_F(ImportaLibroGruppo, TheFirstSheetIsTheListWhateverTheOthersHold) {
+    using testsupport::CellaProva;
+    const std::vector<std::vector<CellaProva>> gruppo{
+        {"", "Camera", "Nome"}, {"", "101", "rossi mario"}, {"", "101", CellaProva::Formula("VERDI ANNA")}};
+    const std::vector<std::vector<CellaProva>> note{{"Elenco di giugno"}, {CellaProva::ConFormato(-1, "dd/mm/yyyy")}};
+    const auto nomi = [&] {
+        std::vector<std::string> n;
+        for (const auto& r : Ospiti()) n.push_back(r.at("NomeCliente").AsString());
+        return n;
+    };
+    ListaClientiPreno& w = ui.start<ListaClientiPreno>();
+    for (const testsupport::ScrittoreLibro& s : testsupport::Scrittori()) {
+        SCOPED_TRACE(s.nome);
+        const std::string nome = std::string("Gruppo") + (std::string(s.file).ends_with(".xlsx") ? ".xlsx" : ".xls");
+        s.scrivi(files::PathFor("gruppi\\" + nome), {{"Gruppo", gruppo}, {"Note", note}});
+        ui.expectDialog("SelGrpExcel", Scegli(nome));
+        w.Tasto(5).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(nomi(), (std::vector<std::string>{"ROSSI MARIO", "VERDI ANNA"}));
+
+        s.scrivi(files::PathFor("gruppi\\" + nome), {{"Note", note}, {"Gruppo", gruppo}});
+        ui.expectDialog("SelGrpExcel", Scegli(nome));
+        ui.expectMsgBox("Impossibile leggere il file " + files::PathFor("gruppi\\" + nome).string() + "!" + CRLF +
+                            "La cella A2 ha il giorno -1, fuori dal calendario che il foglio sa mostrare: il file è "
+                            "danneggiato.",
+                        "Rooming list", forms::vbOK, forms::vbExclamation);
+        w.Tasto(5).click();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(nomi(), (std::vector<std::string>{"ROSSI MARIO", "VERDI ANNA"}));
+        EXPECT_EQ(w.List1->ListCount(), 2);
     }
 }
 

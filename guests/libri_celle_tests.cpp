@@ -57,10 +57,15 @@ const std::vector<Caso>& Casi() {
         {"colours, negative", CellaProva::ConFormato(-5, "[Red]0;[Magenta]-0"), "-5"},
         {"milliseconds in quotes", CellaProva::ConFormato(184, "0\" ms\""), "184"},
         {"an escaped letter", CellaProva::ConFormato(184, "0\\h"), "184"},
+        {"days in quotes, a colour in the other section", CellaProva::ConFormato(184, "0\" gg\";[Red]-0\" dd\""), "184"},
         // Days and hours as the sheet shows them.
         {"a day", Data(29294, "dd/mm/yyyy"), "14/03/1980"},
         {"a day with its hour", Data(29294.75, "dd/mm/yyyy hh:mm"), "14/03/1980"},
         {"a month and year", Data(29294, "mmm-yy"), "14/03/1980"},
+        {"a day with quoted text, a colour in the other section",
+         Data(45445, "[Blue]\"Arrivo \"dd/mm/yyyy;[Red]\"prima del 1900\""), "02/06/2024"},
+        {"a day in a language's format", Data(45445, "[$-410]dddd d mmmm yyyy"), "02/06/2024"},
+        {"an hour, a colour in the other section", Data(0.75, "hh:mm;[Red]\"negativa\""), "18:00"},
         {"day 0", Data(0, "dd/mm/yyyy"), "00/01/1900"},
         {"day 59", Data(59, "dd/mm/yyyy"), "28/02/1900"},
         {"day 60, shown 29/02/1900", Data(60, "dd/mm/yyyy"), "29/02/1900"},
@@ -230,6 +235,174 @@ TEST(CelleLibri, AnOldWorkbooksDamageIsRefusedNamingTheCell) {
         EXPECT_EQ(libro->Cella("B", 2), "VERDI ANNA");
         EXPECT_EQ(libro->Cella("B", 3), lungo);
         EXPECT_EQ(libro->Cella("A", 3), "BIANCHI LUCA");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using testsupport::libri_detail::Biff;
+using testsupport::libri_detail::Flusso;
+using testsupport::libri_detail::RecordBiff;
+using testsupport::libri_detail::Records;
+using testsupport::libri_detail::U16;
+using testsupport::libri_detail::U32;
+using namespace std::string_literals;
+
+// A text's length and flags, as a BIFF8 text begins.
+std::string Testa(uint16_t caratteri, uint8_t opzioni) {
+    std::string d;
+    U16(d, caratteri), d += char(opzioni);
+    return d;
+}
+// Characters of two bytes each, from the program's own text.
+std::string Larghi(const std::string& testo) {
+    std::string d;
+    for (uint16_t x : testsupport::libri_detail::Utf16(testo)) U16(d, x);
+    return d;
+}
+// Characters of one byte each (the first 256 of Unicode), from the
+// program's own text.
+std::string Stretti(const std::string& testo) {
+    std::string d;
+    for (uint16_t x : testsupport::libri_detail::Utf16(testo)) d += char(x);
+    return d;
+}
+
+// The stream with the records of kind `tipo` (and the CONTINUE records
+// right after the first of them) replaced by `nuovi`, in its place.
+std::string Sostituito(const std::string& b, uint16_t tipo, const std::vector<RecordBiff>& nuovi) {
+    std::vector<RecordBiff> r = Records(b);
+    auto it = std::find_if(r.begin(), r.end(), [&](const RecordBiff& x) { return x.tipo == tipo; });
+    auto fine = it + 1;
+    while (fine != r.end() && fine->tipo == 0x003C) ++fine;
+    it = r.erase(it, fine);
+    r.insert(it, nuovi.begin(), nuovi.end());
+    return Flusso(r);
+}
+
+// The stream with `nuovo` inserted before the first record of kind `tipo`.
+std::string Inserito(const std::string& b, uint16_t tipo, RecordBiff nuovo) {
+    std::vector<RecordBiff> r = Records(b);
+    r.insert(std::find_if(r.begin(), r.end(), [&](const RecordBiff& x) { return x.tipo == tipo; }), std::move(nuovo));
+    return Flusso(r);
+}
+
+// The texts a spreadsheet writes as it lays them out, one record beside the
+// next: a formula's text after the records of a formula shared by several
+// cells; shared strings and a formula's text running on into CONTINUE
+// records, the characters switching between one byte and two there, or
+// the run of fonts and the phonetic reading after them cut there; an older
+// workbook's texts in its own code page, or with none said. Each is read
+// whole in the cells it belongs to; the same string table with the record
+// that carries it on lost is refused.
+TEST(CelleLibri, TextsRunningOnAcrossRecordsAreReadWhole) {
+    TestDataFolder data;
+    const std::string danno = ": il file è danneggiato.";
+    const std::string accenti = "NICOLÒ € CAFÉ";  // 13 characters, € none of the first 256
+    const std::vector<FoglioProva> fogli{
+        {"Ospiti",
+         {{"ROSSI MARIO"}, {CellaProva::Formula("VERDI ANNA")}, {"BIANCHI LUCA"}, {accenti}}}};
+    const std::string biff8 = Biff(fogli), condivise = Biff(fogli, false, false, true), biff5 = Biff(fogli, false, true);
+    // A formula shared by several cells, and one entered over an array.
+    const RecordBiff condivisa{0x04BC, std::string(6, '\0') + '\0' + '\x02' + std::string(5, '\0')};
+    const RecordBiff matrice{0x0221, std::string(14, '\0')};
+    // The string table's count, then ROSSI MARIO and BIANCHI LUCA as the
+    // spreadsheet writes texts of the first 256 characters.
+    std::string tabella;
+    U32(tabella, 3), U32(tabella, 3);
+    tabella += Testa(11, 0) + "ROSSI MARIO";
+    const std::string bianchi = Testa(12, 0) + "BIANCHI LUCA";
+    // A text in two fonts with its phonetic reading: two runs, ten bytes.
+    std::string ricca = Testa(12, 0x0C);
+    U16(ricca, 2), U32(ricca, 10), ricca += "BIANCHI LUCA";
+    std::string runs;
+    U16(runs, 0), U16(runs, 0), U16(runs, 6), U16(runs, 1);
+    const std::string fonetica = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A";
+    const std::string intero = Testa(13, 1) + Larghi(accenti);
+    struct Caso {
+        const char* nome;
+        std::string flusso;
+        std::string a2, a4;  // the cells expected; a2 "" when the case is refused
+        std::string motivo = {};
+    };
+    const Caso casi[] = {
+        {"BIFF8", biff8, "VERDI ANNA", accenti},
+        {"BIFF8, a formula's text after a shared formula", Inserito(biff8, 0x0207, condivisa), "VERDI ANNA", accenti},
+        {"BIFF8, a formula's text after an array", Inserito(biff8, 0x0207, matrice), "VERDI ANNA", accenti},
+        {"BIFF5, a formula's text after a shared formula", Inserito(biff5, 0x0207, condivisa), "VERDI ANNA", accenti},
+        {"BIFF5, a formula's text after an array", Inserito(biff5, 0x0207, matrice), "VERDI ANNA", accenti},
+        {"BIFF8, a formula's text running on, one byte then two",
+         Sostituito(biff8, 0x0207, {{0x0207, Testa(13, 0) + Stretti("NICOLÒ ")}, {0x003C, "\x01" + Larghi("€ CAFÉ")}}),
+         accenti, accenti},
+        {"BIFF8, a formula's text running on, two bytes then one",
+         Sostituito(biff8, 0x0207,
+                    {{0x0207, Testa(13, 1) + Larghi("NICOLÒ € ")}, {0x003C, std::string(1, '\0') + Stretti("CAFÉ")}}),
+         accenti, accenti},
+        {"shared strings", condivise, "VERDI ANNA", accenti},
+        {"shared strings running on, one byte then two",
+         Sostituito(condivise, 0x00FC,
+                    {{0x00FC, tabella + bianchi + Testa(13, 0) + Stretti("NICOLÒ ")},
+                     {0x003C, "\x01" + Larghi("€ CAFÉ")}}),
+         "VERDI ANNA", accenti},
+        {"shared strings running on, two bytes then one",
+         Sostituito(condivise, 0x00FC,
+                    {{0x00FC, tabella + bianchi + Testa(13, 1) + Larghi("NICOLÒ € ")},
+                     {0x003C, std::string(1, '\0') + Stretti("CAFÉ")}}),
+         "VERDI ANNA", accenti},
+        {"shared strings running on right after a text's flags",
+         Sostituito(condivise, 0x00FC, {{0x00FC, tabella + bianchi + Testa(13, 1)}, {0x003C, "\x01" + Larghi(accenti)}}),
+         "VERDI ANNA", accenti},
+        {"shared strings, a text's runs cut by the next record",
+         Sostituito(condivise, 0x00FC,
+                    {{0x00FC, tabella + ricca + runs.substr(0, 3)}, {0x003C, runs.substr(3) + fonetica + intero}}),
+         "VERDI ANNA", accenti},
+        {"shared strings, a text's phonetic reading cut by the next record",
+         Sostituito(condivise, 0x00FC,
+                    {{0x00FC, tabella + ricca + runs + fonetica.substr(0, 4)},
+                     {0x003C, fonetica.substr(4)}, {0x003C, intero}}),
+         "VERDI ANNA", accenti},
+        {"shared strings whose continuing record is lost",
+         Sostituito(condivise, 0x00FC, {{0x00FC, tabella + bianchi + Testa(13, 0) + Stretti("NICOLÒ ")}}), "", "",
+         "Le stringhe condivise della cartella di lavoro sono troncate" + danno},
+        {"BIFF5 in its code page 1252", biff5, "VERDI ANNA", accenti},
+        {"BIFF5 saying no code page",
+         [&] {
+             std::vector<RecordBiff> r = Records(biff5);
+             r.erase(std::find_if(r.begin(), r.end(), [](const RecordBiff& x) { return x.tipo == 0x0042; }));
+             return Flusso(r);
+         }(),
+         "VERDI ANNA", accenti},
+        {"BIFF5 in the code page 850",
+         [&] {
+             std::vector<RecordBiff> r = Records(biff5);
+             for (RecordBiff& x : r) {
+                 if (x.tipo == 0x0042) x.dati = "\x52\x03";  // 850
+                 // "NICOLÒ CAFÉ" in 850: Ò is 0xE3, É 0x90.
+                 if (x.tipo == 0x0204 && x.dati[0] == 3) x.dati = x.dati.substr(0, 6) + "\x0B\x00NICOL\xE3 CAF\x90"s;
+             }
+             return Flusso(r);
+         }(),
+         "VERDI ANNA", "NICOLÒ CAFÉ"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto p = files::PathFor("testi.xls");
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << testsupport::libri_detail::Ole2(c.flusso);
+        std::string motivo; std::filesystem::copy_file(p, std::string("/tmp/w98c_t") + std::to_string(&c - casi) + ".xls", std::filesystem::copy_options::overwrite_existing);
+        auto libro = guests::ApriLibro(p, &motivo);
+        EXPECT_EQ(motivo, c.motivo);
+        if (c.a2.empty()) {
+            EXPECT_FALSE(libro);
+            continue;
+        }
+        ASSERT_TRUE(libro);
+        EXPECT_EQ(libro->Cella("A", 1), "ROSSI MARIO");
+        EXPECT_EQ(libro->Cella("A", 2), c.a2);
+        EXPECT_EQ(libro->Cella("A", 3), "BIANCHI LUCA");
+        EXPECT_EQ(libro->Cella("A", 4), c.a4);
+        EXPECT_EQ(libro->UltimaRiga(), 4);
     }
 }
 

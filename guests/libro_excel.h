@@ -20,9 +20,11 @@ class LibroExcel {
 public:
     virtual ~LibroExcel() = default;
     // The text of a cell of the current worksheet (the first one until
-    // ScegliFoglio), as the spreadsheet shows it (numbers without ".0", dates
-    // DD/MM/YYYY, without the hour a date cell may hold); "" for an empty
-    // cell. Letters Windows-1252 lacks come as their nearest ones.
+    // ScegliFoglio; none, every cell "", when the first cannot be read, whose
+    // reason MotivoFoglio then gives), as the spreadsheet shows it (numbers
+    // without ".0", dates DD/MM/YYYY, without the hour a date cell may hold);
+    // "" for an empty cell. Letters Windows-1252 lacks come as their nearest
+    // ones.
     virtual std::string Cella(std::string_view colonna, int riga) = 0;
     // The worksheets' names in tab order; chart sheets are not counted, so a
     // name's position is the position ScegliFoglio takes.
@@ -68,9 +70,12 @@ using ApriLibroExcel = std::function<std::unique_ptr<LibroExcel>(const std::file
 ApriLibroExcel ImpostaLettoreExcel(ApriLibroExcel apri);
 // The workbook as read by a process of its own whose memory and time are
 // capped (libro_separato.cpp); what it handed back is held here, each text
-// once, until the result is dropped. nullptr when the workbook cannot be
-// opened or its reading went past a cap; `motivo`, when given, then holds
-// why in a sentence for the user. A stand-in reader gives no reason.
+// once, until the result is dropped. A sheet's damage refuses that sheet,
+// not the workbook: a road that reads the first sheet chooses it and says
+// why it cannot. nullptr when the workbook cannot be opened, none of its
+// sheets can be read (the first one's reason given) or its reading went past
+// a cap; `motivo`, when given, then holds why in a sentence for the user. A
+// stand-in reader gives no reason.
 std::unique_ptr<LibroExcel> ApriLibro(const std::filesystem::path& file, std::string* motivo = nullptr);
 
 // The readers themselves, in this very process and with no cap of their own

@@ -6,6 +6,17 @@
 
 namespace guests {
 
+bool LibroInMemoria::ApriFogli() {
+    if (ScegliFoglio(1)) return true;
+    const std::string primo = MotivoFoglio();
+    const int fogli = int(Fogli().size());
+    bool letto = false;
+    for (int i = 2; i <= fogli && !letto; ++i) letto = ScegliFoglio(i);
+    Corrente({});
+    NotaMotivoFoglio(primo);
+    return letto;
+}
+
 int LibroInMemoria::UltimaRiga() {
     return celle_.empty() ? 0 : int(std::min<uint64_t>(celle_.rbegin()->first >> 16, INT32_MAX));
 }

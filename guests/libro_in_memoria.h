@@ -40,6 +40,11 @@ protected:
     void ContaCondivise(size_t quante) { trascritte_.assign(quante, std::nullopt); }
     // The worksheet just read is the current one.
     void Corrente(CelleFoglio celle) { celle_ = std::move(celle); }
+    // The workbook as it opens: false when none of its worksheets can be
+    // read, the first one's reason kept. A sheet's damage refuses that
+    // sheet, not the workbook: the first is then current when it reads,
+    // else none, its reason kept for whoever asks for it.
+    bool ApriFogli();
 
 private:
     // A cell's text and whether it lost characters.

@@ -22,9 +22,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -162,6 +164,12 @@ public:
         return true;
     }
 
+    // The first worksheet is current, or none when it cannot be read (its
+    // reason then kept for whoever asks).
+    void Primo() {
+        if (!ScegliFoglio(1)) corrente_ = SIZE_MAX;
+    }
+
     int UltimaRiga() override {
         return corrente_ < fogli.size() ? int(std::min<uint32_t>(fogli[corrente_].ultimaRiga, INT32_MAX)) : 0;
     }
@@ -183,7 +191,7 @@ public:
     }
 
 private:
-    size_t corrente_ = 0;
+    size_t corrente_ = SIZE_MAX;
 };
 
 // Reads what the reading process wrote; false when it is not a whole,
@@ -444,8 +452,14 @@ std::unique_ptr<LibroExcel> ApriLibro(const std::filesystem::path& file, std::st
         return rifiuta("La lettura del file si è interrotta.");
     if (esito == P::Memoria) return rifiuta(memoriaSuperata);
     if (esito == P::Rifiutato) return rifiuta(perche);
-    if (libro->fogli.empty() || !libro->ScegliFoglio(1))
-        return rifiuta("Il file non contiene fogli di lavoro leggibili.");
+    // A sheet's damage refuses that sheet, not the workbook: a road reading
+    // another sheet reads it, one reading the first is told why it cannot.
+    const auto letto = std::find_if(libro->fogli.begin(), libro->fogli.end(), [](const auto& f) { return f.letto; });
+    if (letto == libro->fogli.end())
+        return rifiuta(libro->fogli.empty() || libro->fogli[0].motivo.empty()
+                           ? "Il file non contiene fogli di lavoro leggibili."
+                           : libro->fogli[0].motivo);
+    libro->Primo();
     return libro;
 }
 

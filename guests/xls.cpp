@@ -682,7 +682,7 @@ public:
         ContaCondivise(l_->condivise.size());
     }
 
-    bool Apri() { return !l_->fogli.empty() && ScegliFoglio(1); }
+    bool Apri() { return !l_->fogli.empty() && ApriFogli(); }
 
     std::vector<std::string> Fogli() override {
         std::vector<std::string> nomi;

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <tuple>
 
 #include "guests/composto.h"
@@ -572,8 +574,8 @@ TEST(LibriExcelFormati, AWholeNumberFormatReadsAsShownInAnOldWorkbookToo) {
 
 // A cell whose record the stream cuts short of what it carries, or whose
 // style or format the workbook lacks or holds cut short, refuses its sheet
-// naming the cell, as a new workbook does: the first sheet the workbook,
-// another one its choice.
+// naming the cell, as a new workbook does: the choice of that sheet, and the
+// workbook only when no other sheet of it can be read.
 TEST(LibriExcelFormati, ACellWhoseRecordStyleOrFormatIsMissingRefusesItsSheetNamingIt) {
     TestDataFolder data;
     using testsupport::libri_detail::Biff;
@@ -607,6 +609,7 @@ TEST(LibriExcelFormati, ACellWhoseRecordStyleOrFormatIsMissingRefusesItsSheetNam
         std::string flusso;
         std::string motivo;
         int foglio = 1;
+        bool unico = false;  // the workbook's only sheet
     };
     const std::vector<Caso> casi{
         {"a number whose style the workbook lacks", Biff(fogli("BIANCHI", CellaProva::ConStile(20121, 42))),
@@ -625,7 +628,7 @@ TEST(LibriExcelFormati, ACellWhoseRecordStyleOrFormatIsMissingRefusesItsSheetNam
          "La cella B1 ha il formato numerico 164, il cui record è troncato"},
         {"an old layout's format cut short of its text",
          taglia(Biff({{"Uno", {{"ROSSI", CellaProva::ConFormato(184, "00000")}}}}, false, true), 0x041E, 0, 4),
-         "La cella B1 ha il formato numerico 164, il cui record è troncato"},
+         "La cella B1 ha il formato numerico 164, il cui record è troncato", 1, true},
         {"on the second sheet, a number whose style the workbook lacks",
          Biff({onesti[0], {"Altri", {{"VERDI", CellaProva::ConStile(7, 42)}}}}),
          "La cella B1 ha lo stile \"42\", che il file non contiene (ne ha 4)", 2},
@@ -636,9 +639,21 @@ TEST(LibriExcelFormati, ACellWhoseRecordStyleOrFormatIsMissingRefusesItsSheetNam
         for (bool separato : {false, true}) {
             std::string motivo = "da sostituire";
             auto libro = separato ? guests::ApriLibro(p, &motivo) : guests::ApriLibroQui(p, &motivo);
-            if (c.foglio == 1) {
+            if (c.foglio == 1 && c.unico) {
                 EXPECT_FALSE(libro);
                 EXPECT_EQ(motivo, c.motivo + danno);
+                continue;
+            }
+            if (c.foglio == 1) {
+                // Its other sheet is read: no sheet is current until one is chosen.
+                ASSERT_TRUE(libro) << motivo;
+                EXPECT_EQ(motivo, "");
+                EXPECT_EQ(libro->Cella("A", 1), "");
+                EXPECT_EQ(libro->UltimaRiga(), 0);
+                EXPECT_FALSE(libro->ScegliFoglio(1));
+                EXPECT_EQ(libro->MotivoFoglio(), c.motivo + danno);
+                ASSERT_TRUE(libro->ScegliFoglio(2));
+                EXPECT_EQ(libro->Cella("A", 1), "VERDI");
                 continue;
             }
             ASSERT_TRUE(libro) << motivo;
@@ -754,6 +769,105 @@ TEST(LibriExcelDichiarati, AnOldWorkbookIsWeighedByItsOwnLayout) {
                 }
             EXPECT_EQ(letto->Cella(std::string(1, char('A' + righe[0].size())), 1), "");
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using testsupport::libri_detail::Biff;
+using testsupport::libri_detail::Flusso;
+using testsupport::libri_detail::Ole2;
+using testsupport::libri_detail::RecordBiff;
+using testsupport::libri_detail::Records;
+
+// A register of 50.000 customers by 20 columns as the spreadsheet lays it
+// out (whole numbers packed), some 30 MB, is read to its last row under the
+// caps of its reading. Beside it, what a few MB may make a reader spend:
+// a shared string declaring 65.535 characters, or a phonetic reading of
+// 4 GB, carried on by a million empty CONTINUE records; ten thousand sheet
+// entries pointing at one body of 50.000 cells. Each is refused with its
+// reason, the caps holding what the reading computes and hands back.
+TEST(LibriExcelGrandi, AnHonestRegisterIsReadAndAHostileStreamRefused) {
+    TestDataFolder data;
+    FoglioProva registro{"Clienti", {}};
+    registro.righe.reserve(50000);
+    for (int r = 1; r <= 50000; ++r) {
+        std::vector<CellaProva> riga;
+        for (int c = 0; c < 20; ++c)
+            riga.push_back(c % 2 ? CellaProva(r * 100 + c) : CellaProva("CLIENTE " + std::to_string(r)));
+        registro.righe.push_back(std::move(riga));
+    }
+    const auto p = files::PathFor("registro.xls");
+    // Past seven megabytes: in the compound file the program itself writes.
+    std::ofstream(p, std::ios::binary | std::ios::trunc)
+        << guests::composto::ConUnFlusso({"Workbook", Impacchettato(Biff({registro}))});
+    registro.righe.clear();
+    ASSERT_GT(std::filesystem::file_size(p), 20u << 20);
+    std::string motivo = "da sostituire";
+    auto libro = guests::ApriLibro(p, &motivo);
+    ASSERT_TRUE(libro) << motivo;
+    EXPECT_EQ(motivo, "");
+    EXPECT_EQ(libro->UltimaRiga(), 50000);
+    EXPECT_EQ(libro->Cella("A", 1), "CLIENTE 1");
+    EXPECT_EQ(libro->Cella("T", 50000), "5000019");
+    EXPECT_EQ(libro->Cella("S", 49999), "CLIENTE 49999");
+    libro.reset();
+
+    using testsupport::libri_detail::U16;
+    using testsupport::libri_detail::U32;
+    const std::string base = Biff({{"Ospiti", {{"ROSSI MARIO"}, {7}}}}, false, false, true);
+    // The stream with its string table replaced by these records.
+    const auto tabella = [&](std::vector<RecordBiff> nuovi) {
+        std::vector<RecordBiff> r = Records(base);
+        auto it = std::find_if(r.begin(), r.end(), [](const RecordBiff& x) { return x.tipo == 0x00FC; });
+        it = r.erase(it);
+        r.insert(it, nuovi.begin(), nuovi.end());
+        return Flusso(r);
+    };
+    const std::vector<RecordBiff> vuoti(1000000, RecordBiff{0x003C, ""});
+    std::string lungo;
+    U32(lungo, 1), U32(lungo, 1), U16(lungo, 65535), lungo += '\x01';
+    std::vector<RecordBiff> caratteri{{0x00FC, lungo}};
+    caratteri.insert(caratteri.end(), vuoti.begin(), vuoti.end());
+    std::string fonetica;
+    U32(fonetica, 1), U32(fonetica, 1), U16(fonetica, 11), fonetica += '\x04', U32(fonetica, 0xFFFFFFFF);
+    fonetica += "ROSSI MARIO";
+    std::vector<RecordBiff> lettura{{0x00FC, fonetica}};
+    lettura.insert(lettura.end(), vuoti.begin(), vuoti.end());
+    // Ten thousand sheet entries, one body of 50.000 cells.
+    std::vector<RecordBiff> voci = Records(Biff({{"F", std::vector<std::vector<CellaProva>>(50000, {7})}}));
+    const RecordBiff voce = *std::find_if(voci.begin(), voci.end(), [](const RecordBiff& x) { return x.tipo == 0x0085; });
+    voci.insert(std::find_if(voci.begin(), voci.end(), [](const RecordBiff& x) { return x.tipo == 0x0085; }), 9999, voce);
+    std::string unCorpo = Impacchettato(Flusso(voci));
+    {
+        // Every entry where the first points.
+        std::optional<uint32_t> corpo;
+        for (size_t at = 0; at + 4 <= unCorpo.size(); at += 4 + (uint8_t(unCorpo[at + 2]) | uint8_t(unCorpo[at + 3]) << 8)) {
+            if (unCorpo[at] != '\x85' || unCorpo[at + 1] != 0) continue;
+            if (!corpo) std::memcpy(&*(corpo = 0u), unCorpo.data() + at + 4, 4);
+            else testsupport::libri_detail::Put32(unCorpo, at + 4, *corpo);
+        }
+    }
+    const struct {
+        const char* nome;
+        std::string flusso;
+        std::string motivo;  // a pattern
+    } casi[] = {
+        {"a text longer than its records", tabella(caratteri),
+         "Le stringhe condivise della cartella di lavoro sono troncate: il file è danneggiato\\."},
+        {"a phonetic reading longer than its records", tabella(lettura),
+         "Le stringhe condivise della cartella di lavoro sono troncate: il file è danneggiato\\."},
+        {"ten thousand entries on one body", unCorpo,
+         "Il contenuto letto dal file supera i [0-9]+ MB ammessi per un file di [0-9.]+ byte\\."},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << Ole2(c.flusso);
+        ASSERT_LT(std::filesystem::file_size(p), 8u << 20);
+        EXPECT_FALSE(guests::ApriLibro(p, &motivo));
+        EXPECT_THAT(motivo, ::testing::MatchesRegex(c.motivo));
     }
 }
 

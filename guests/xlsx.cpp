@@ -378,7 +378,7 @@ public:
     bool Valido() const { return zip_.Valido(); }
 
     // False when the workbook lists no worksheet, when a part it needs is
-    // not well-formed (Errore) or when its first worksheet cannot be read.
+    // not well-formed (Errore) or when none of its worksheets can be read.
     // What a part expands to is not weighed here: what reading it costs is
     // bounded by the caps of the process that reads (libro_separato.cpp).
     bool Apri() {
@@ -409,7 +409,8 @@ public:
         formati_ = std::move(st.formati);
         stili_ = std::move(st.stili);
         if (fogli_.empty()) return errore_ = "Il file non contiene fogli di lavoro.", false;
-        return ScegliFoglio(1);
+        if (!ApriFogli()) return errore_ = MotivoFoglio(), false;
+        return true;
     }
     const std::string& Errore() const { return errore_; }
 

@@ -229,7 +229,8 @@ std::string Ripeti(const std::string& s, int volte) {
 }
 
 // Every part the reader takes, when it is not well-formed, refuses the whole
-// workbook with the parser's words and the part named: elements opened and
+// workbook with the parser's words and the part named (a worksheet refuses
+// its own choice, the workbook opening on its other sheet): elements opened and
 // never closed, closed out of order, undefined entities, bytes that are not
 // UTF-8, entities that expand without end. Each file stays within a few KB,
 // as the ones that froze the workstation; the last case holds a few MB of
@@ -284,7 +285,15 @@ TEST_F(LibroXlsx, AMalformedPartRefusesTheWorkbookWithTheParsersWords) {
         const auto p = Scrivi("guasto.xlsx", Zip(parti, true));
         ASSERT_LT(std::filesystem::file_size(p), c.massimo);
         std::string motivo;
-        EXPECT_FALSE(guests::ApriXlsx(p, &motivo));
+        auto libro = guests::ApriXlsx(p, &motivo);
+        if (std::string(c.parte).starts_with("xl/worksheets/")) {
+            // A worksheet's damage refuses that sheet: the workbook opens on its other one.
+            ASSERT_TRUE(libro) << motivo;
+            EXPECT_FALSE(libro->ScegliFoglio(1));
+            motivo = libro->MotivoFoglio();
+        } else {
+            EXPECT_FALSE(libro);
+        }
         EXPECT_EQ(motivo.rfind(std::string("La parte ") + c.parte + " del file non è XML valido: " + c.errore, 0), 0u)
             << motivo;
     }
@@ -526,7 +535,7 @@ TEST_F(LibroXlsx, ACellThatCannotBeReadRefusesTheWorkbookNamingIt) {
               "La cella D5 rimanda al testo condiviso \"2\", che il file non contiene (ne ha 2): il file è danneggiato.");
 
     // Shared strings kept at the usual path but named by no relationship are
-    // none of the workbook's: a cell showing one is refused.
+    // none of the workbook's: a cell showing one refuses its sheet.
     const std::string senza = Zip({{"xl/workbook.xml", Workbook},
                                    {"xl/_rels/workbook.xml.rels", R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet2.xml"/>)"
                                                                   R"(<Relationship Id="rId3" Target="worksheets/sheet1.xml"/></Relationships>)"},
@@ -535,8 +544,11 @@ TEST_F(LibroXlsx, ACellThatCannotBeReadRefusesTheWorkbookNamingIt) {
                                    {"xl/worksheets/sheet2.xml", Sheet2}},
                                   true);
     std::string motivo;
-    EXPECT_FALSE(guests::ApriXlsx(Scrivi("senza.xlsx", senza), &motivo));
-    EXPECT_EQ(motivo, "La cella C2 rimanda al testo condiviso \"0\", che il file non contiene (ne ha 0): il file è danneggiato.");
+    auto senzaTesti = guests::ApriXlsx(Scrivi("senza.xlsx", senza), &motivo);
+    ASSERT_TRUE(senzaTesti) << motivo;
+    EXPECT_FALSE(senzaTesti->ScegliFoglio(1));
+    EXPECT_EQ(senzaTesti->MotivoFoglio(),
+              "La cella C2 rimanda al testo condiviso \"0\", che il file non contiene (ne ha 0): il file è danneggiato.");
 }
 
 // A number is read as the spreadsheet shows it under a format of whole
@@ -787,7 +799,7 @@ TEST_F(LibroXlsx, WhatACellDoesNotCarryOrTheFormatDoesNotAllowRefusesTheWorkbook
     }
 
     // The default style needs no styles part: a workbook without one reads
-    // its cells of style 0, and refuses one of style 1.
+    // its cells of style 0, and refuses the sheet of one of style 1.
     const auto senzaStili = [&](const std::string& stile) {
         return Scrivi("senza.xlsx",
                       Zip({{"xl/workbook.xml", Workbook},
@@ -801,8 +813,10 @@ TEST_F(LibroXlsx, WhatACellDoesNotCarryOrTheFormatDoesNotAllowRefusesTheWorkbook
     auto libro = guests::ApriXlsx(senzaStili("0"), &motivo);
     ASSERT_TRUE(libro) << motivo;
     EXPECT_EQ(libro->Cella("A", 1), "184");
-    EXPECT_FALSE(guests::ApriXlsx(senzaStili("1"), &motivo));
-    EXPECT_EQ(motivo, "La cella A1 ha lo stile \"1\", che il file non contiene (ne ha 0)" + danno);
+    libro = guests::ApriXlsx(senzaStili("1"), &motivo);
+    ASSERT_TRUE(libro) << motivo;
+    EXPECT_FALSE(libro->ScegliFoglio(1));
+    EXPECT_EQ(libro->MotivoFoglio(), "La cella A1 ha lo stile \"1\", che il file non contiene (ne ha 0)" + danno);
 }
 
 }  // namespace
