@@ -121,9 +121,11 @@ TEST_P(CamminoEtaTracciato, TheWalksCheckOfTheSplitLetsARowOffTheLinesGoAndCatch
                      "NumeroPrenotazione = ? AND TipoCamera = ? AND NumeroCamera = ?",
                      {piu, demo::Hotel, 2, tipo, camera});
     };
+    // Persons enough on the line for both rows' (the loss is judged only where they fit).
+    persone(3 - righe.front().at("NumeroPersone").AsLong());
     togli(tipo, camera);
     split(tipo, camera, 1);
-    split("TPL", "999", 2);
+    split("TPL", "999", 1);
     const auto prima = ImpronteEta();
     const struct {
         const char* caso;
@@ -131,9 +133,9 @@ TEST_P(CamminoEtaTracciato, TheWalksCheckOfTheSplitLetsARowOffTheLinesGoAndCatch
         const char* atteso;  // "" for no break
     } casi[] = {
         {"nothing written", [] {}, [] {}, ""},
-        {"the row off the lines dropped by the save", [&] { togli("TPL", "999"); }, [&] { split("TPL", "999", 2); }, ""},
+        {"the row off the lines dropped by the save", [&] { togli("TPL", "999"); }, [&] { split("TPL", "999", 1); }, ""},
         {"the row off the lines dropped as the save wrote the lines",
-         [&] { togli("TPL", "999"); persone(1); }, [&] { persone(-1); split("TPL", "999", 2); }, ""},
+         [&] { togli("TPL", "999"); persone(1); }, [&] { persone(-1); split("TPL", "999", 1); }, ""},
         {"the row off the lines kept by the save that wrote the lines", [&] { persone(1); }, [&] { persone(-1); },
          "split of TPL/999 with no line on it, kept by the save that wrote the lines;"},
         {"the line's own row lost, every line kept", [&] { togli(tipo, camera); }, [&] { split(tipo, camera, 1); },
