@@ -1,9 +1,11 @@
 #include "core/soggiorni.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "platform/db/db.h"
+#include "platform/db/schema.h"
 #include "platform/text/text.h"
 
 namespace core {
@@ -31,15 +33,42 @@ std::string Testo(std::chrono::sys_days g) {
     return s;
 }
 
+const db::Table* DiSoggiorni(const std::string& file) {
+    for (const db::Table* t : db::DeclaredTables(file))
+        for (const db::Index& i : t->indexes)
+            if (i.espressione == kNottiLarghe) return t;
+    return nullptr;
+}
+
 }  // namespace
+
+std::vector<TabellaSoggiorni> TabelleSoggiorni() {
+    std::vector<TabellaSoggiorni> tabelle;
+    for (const std::string& file : db::DeclaredFiles())
+        for (const db::Table* t : db::DeclaredTables(file))
+            for (const db::Index& i : t->indexes)
+                if (i.espressione == kNottiLarghe &&
+                    std::none_of(tabelle.begin(), tabelle.end(), [&](const TabellaSoggiorni& x) {
+                        return x.file == t->file && text::EqualsNoCase(x.tabella, t->name);
+                    }))
+                    tabelle.push_back({t->file, t->name});
+    return tabelle;
+}
+
+std::string TabellaSoggiorniDi(const std::string& file) {
+    const db::Table* t = DiSoggiorni(file);
+    return t ? t->name : std::string();
+}
 
 std::optional<LimitiSoggiorno> LimitiSoggiorni(int16_t hotel, const std::string& file, const std::string& dal,
                                                const std::string& al) {
     const auto primo = Giorno(dal), ultimo = Giorno(al);
     if (!primo) return std::nullopt;
+    const std::string tabella = TabellaSoggiorniDi(file);
+    if (tabella.empty()) return std::nullopt;
     const std::string notti = kNottiLarghe;
     db::Database d = db::OpenDatabase(file);
-    db::Recordset rs = d.OpenRecordset("SELECT TOP 1 " + notti + " AS Notti FROM Camere_Prenotazione WHERE NumeroHotel = ? "
+    db::Recordset rs = d.OpenRecordset("SELECT TOP 1 " + notti + " AS Notti FROM [" + tabella + "] WHERE NumeroHotel = ? "
                                        "ORDER BY " + notti + " DESC",
                                        {hotel});
     // No row of the hotel: nothing to meet, any bound holds.

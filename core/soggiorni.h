@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace core {
 
@@ -24,12 +25,24 @@ inline constexpr const char* kNottiLarghe =
     "Val(DataPartenza) - (Val(DataPartenza) - Val(DataPartenza) Mod 10000) * 0.9628 - (Val(DataPartenza) Mod 10000 - Val(DataPartenza) Mod 100) * 0.69 - "
     "(Val(DataArrivo) - (Val(DataArrivo) - Val(DataArrivo) Mod 10000) * 0.9628 - (Val(DataArrivo) Mod 10000 - Val(DataArrivo) Mod 100) * 0.69)";
 
+// The tables of stays whose rows the bound reads: every declared table that
+// keeps the index on kNottiLarghe (its rows' NumeroHotel, DataArrivo and
+// DataPartenza), named by its file as declared. A table of stays joins the
+// bound by being declared with that index, and only so.
+struct TabellaSoggiorni {
+    std::string file, tabella;
+};
+std::vector<TabellaSoggiorni> TabelleSoggiorni();
+// The table of stays of `file` (a season's prefix allowed); "" when it holds none.
+std::string TabellaSoggiorniDi(const std::string& file);
+
 // The arrival and departure (YYYYMMDD) that bound the rows of `file` for
 // hotel `hotel` meeting the nights from `dal` to `al` (YYYYMMDD): every such
 // row arrives on or after `arrivoDal` and leaves on or before `partenzaAl`.
 // No departure bound ("") when `al` is no date (a month's "31" that the
 // month lacks). Nothing when no bound holds (a row whose dates are not dates reaches
-// indefinitely): then the read keeps its own bounds alone.
+// indefinitely), and when `file` holds no table of stays: then the read keeps
+// its own bounds alone.
 struct LimitiSoggiorno {
     std::string arrivoDal, partenzaAl;
 };

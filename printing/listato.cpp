@@ -324,7 +324,8 @@ namespace {
 // made of terms all joined by "and" is bounded: there each term must hold.
 CriteriStampa ConLimitiSoggiorni(const CriteriStampa& criteri, const std::string& file, const std::string& tabella,
                                  int16_t hotel) {
-    if (!text::EqualsNoCase(tabella, "Camere_Prenotazione")) return criteri;
+    const std::string soggiorni = core::TabellaSoggiorniDi(file);
+    if (soggiorni.empty() || !text::EqualsNoCase(tabella, soggiorni)) return criteri;
     const std::string piegato = text::LCase(criteri.Testo);
     if (piegato.find(" or ") != std::string::npos || piegato.find("not ") != std::string::npos) return criteri;
     std::optional<std::string> dal, al;

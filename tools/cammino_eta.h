@@ -97,8 +97,10 @@ protected:
         if (!fuori.empty()) intermedie_.push_back({a.n, "persons by age after the line's change:" + fuori});
     }
 
-    // Every booking's split of persons by age (persons split, rows as
-    // stored) beside its lines (how many, their persons on each key).
+    // Every booking's split of persons by age (persons split on keys its
+    // lines have, rows as stored) beside its lines (how many, their persons
+    // on each key). A row on a key no line has (an earlier version's) is
+    // no line's split: the save drops it, and it counts for no one.
     struct ImprontaEta {
         double split = 0;
         long righe = 0;
@@ -118,9 +120,10 @@ protected:
         if (!db::FileExists("ARGB_Prenotazione.mdb")) return impronte;
         for (auto& r : data.rows("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "NumeroHotel = ?", {demo::Hotel})) {
             ImprontaEta& i = impronte[static_cast<int32_t>(r["NumeroPrenotazione"].AsLong())];
-            std::string riga = chiave(r) + " ";
+            const std::string k = chiave(r);
+            std::string riga = k + " ";
             for (const char* c : {"Adulti", "Ragazzi", "Bambini", "Gratis"}) {
-                i.split += r[c].AsDouble();
+                if (i.persone.contains(k)) i.split += r[c].AsDouble();
                 riga += std::to_string(static_cast<long>(r[c].AsDouble())) + (std::string(c) == "Gratis" ? "" : "/");
             }
             i.righeEta.push_back(riga);
@@ -130,10 +133,11 @@ protected:
     }
 
     // After any action: no stored booking's split sits on a key none of its
-    // lines has or over the persons of its lines there; and a split never
-    // loses persons while the booking keeps every line it had and the
-    // persons to hold them, unless the save named it (a line moved shares
-    // its split out, and says so).
+    // lines has or over the persons of its lines there, and one the folder
+    // held so before is gone once the save wrote the booking's lines; and
+    // a split on the lines' keys never loses persons while the booking
+    // keeps every line it had and the persons to hold them, unless the save
+    // named it (a line moved shares its split out, and says so).
     std::vector<Rottura> ControllaEta(const std::map<int32_t, ImprontaEta>& prima) {
         std::vector<Rottura> rotte;
         const bool nominata = std::any_of(ui.visti.begin(), ui.visti.end(), [](const std::string& v) {
@@ -161,16 +165,22 @@ protected:
         for (const auto& [n, i] : dopo) {
             if (n <= 0) continue;  // a working number's rows are the card's under way
             const auto p = prima.find(n);
+            // Only the save writes a booking's lines in its hotel, and it
+            // aligns the split to them as it does.
+            const bool righeScritte =
+                p != prima.end() && (i.righe != p->second.righe || i.persone != p->second.persone);
             std::string fuori;
             for (const std::string& riga : i.righeEta) {
                 const std::string detto = fuoriRiga(riga, i);
+                if (detto.empty()) continue;
                 // A row the folder held off its lines before the action (an
-                // earlier version's), left as it was by it, is not the action's.
-                if (detto.empty() || (p != prima.end() &&
+                // earlier version's), left as it was by an action that wrote
+                // no line, is not the action's; the save keeps none.
+                const bool giaFuori = p != prima.end() &&
                                       std::count(p->second.righeEta.begin(), p->second.righeEta.end(), riga) > 0 &&
-                                      fuoriRiga(riga, p->second) == detto))
-                    continue;
-                fuori += detto;
+                                      fuoriRiga(riga, p->second) == detto;
+                if (giaFuori && !righeScritte) continue;
+                fuori += giaFuori ? detto.substr(0, detto.size() - 1) + ", kept by the save that wrote the lines;" : detto;
             }
             if (!fuori.empty()) rotte.push_back({n, "persons by age:" + fuori});
             if (p == prima.end() || nominata || i.split + 1e-9 >= p->second.split || i.righe < p->second.righe)

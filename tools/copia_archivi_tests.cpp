@@ -3,6 +3,9 @@
 // running it sees them (the program is started, its exit code read).
 #include "tools/copia_archivi_prova.h"
 
+#include "core/soggiorni.h"
+#include "platform/db/schema.h"
+
 namespace {
 
 // A file of these tests only: every Jet type, and a Counter that is the
@@ -644,6 +647,63 @@ TEST_F(CopiaArchivi, ChangesOfOneNumberTwoSeasonsApartGoToTheServerAndBackUnderT
                 {"NumeroCameraD", "108"}, {"Registrazione", "202301101200"}});
     EXPECT_EQ(data_->count("Cambio_Prenotazione.mdb", "Cambio_Prenotazione", "NumeroHotel = 1"), 4);
     db::CloseAll();
+    fs::current_path(data_->path());
+}
+
+// Every table of stays the bound of the room check reads (as declared), its
+// longest stay brought by the copy tool: to the server, then back into
+// another folder, each side draws its bound from it, so the reads of the
+// nights inside that stay still meet it.
+TEST_F(CopiaArchivi, TheLongestStayOfEveryTableOfStaysBoundsTheReadsOnEitherSideOfTheCopy) {
+    const std::vector<core::TabellaSoggiorni> tabelle = core::TabelleSoggiorni();
+    ASSERT_FALSE(tabelle.empty());
+    for (const core::TabellaSoggiorni& t : tabelle) {
+        // A row of its stay: the declared key's other fields given a value of their type.
+        const auto riga = [&](int32_t n, const std::string& arrivo, const std::string& partenza) {
+            std::map<std::string, db::Value> campi{{"NumeroHotel", 1}, {"NumeroPrenotazione", n},
+                                                   {"DataArrivo", arrivo}, {"DataPartenza", partenza}};
+            for (const db::Table* d : db::DeclaredTables(t.file)) {
+                if (!text::EqualsNoCase(d->name, t.tabella)) continue;
+                for (const std::string& k : d->key.fields)
+                    for (const db::FieldDecl& f : d->fields)
+                        if (text::EqualsNoCase(f.name, k) && !campi.contains(k))
+                            campi[k] = f.type.kind == db::Kind::Text ? db::Value("1") : db::Value(1);
+            }
+            db::Recordset rs = db::OpenDatabase(t.file).OpenRecordset(t.tabella);
+            rs.AddNew();
+            for (const auto& [campo, valore] : campi) rs[campo] = valore;
+            rs.Update();
+        };
+        for (int i = 0; i < 10; ++i) {  // short stays beside it
+            char arrivo[9], partenza[9];
+            std::snprintf(arrivo, sizeof arrivo, "202403%02d", 1 + i * 2);
+            std::snprintf(partenza, sizeof partenza, "202403%02d", 3 + i * 2);
+            riga(100 + i, arrivo, partenza);
+        }
+        riga(1, "20231201", "20240501");  // 152 nights
+    }
+    db::CloseAll();
+    const auto raggiunge = [&](const std::string& dove) {
+        db::CloseAll();
+        for (const core::TabellaSoggiorni& t : tabelle) {
+            SCOPED_TRACE(dove + ": " + t.tabella);
+            const auto limiti = core::LimitiSoggiorni(1, t.file, "20240212", "20240213");
+            ASSERT_TRUE(limiti.has_value());
+            EXPECT_LE(limiti->arrivoDal, "20231201");
+            EXPECT_GE(limiti->partenzaAl, "20240501");
+        }
+        db::CloseAll();
+    };
+    raggiunge("the folder");
+    const Esito verso = Esegui({"verso-server", data_->path().string()});
+    ASSERT_EQ(verso.codice, 0) << verso.out << verso.err;
+    data_->writeText(db::kFileServer, {server_, prefisso_});  // the folder now works on the copy
+    raggiunge("the server");
+    const fs::path dopo = NuovaCartella();
+    const Esito da = Esegui({"da-server", dopo.string()});
+    ASSERT_EQ(da.codice, 0) << da.out << da.err;
+    fs::current_path(dopo);
+    raggiunge("the folder copied back");
     fs::current_path(data_->path());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,69 @@ TEST_P(CamminoEtaTracciato, TheSplitOfPersonsFollowsItsLineAndACardLeftPassesNot
     annulla.tipoRiga = stanze.front().tipo;
     annulla.giorno = cammino::estrazioni::DaOggi(stanze.front().arrivo);
     Percorri(s, {annulla});
+}
+
+// The walk's own check of the split against the lines, on rows written by
+// hand beside booking 2's first line: its own split row and one on a key no
+// line has, as an earlier version could leave. The row off the lines may go
+// and may stay while no line is written; once the save wrote the lines it
+// must be gone; the line's own row lost with every line kept is a break.
+TEST_P(CamminoEtaTracciato, TheWalksCheckOfTheSplitLetsARowOffTheLinesGoAndCatchesALinesRowLost) {
+    ui.start<RIVizivNDT>();
+    const auto righe = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, 2});
+    ASSERT_FALSE(righe.empty());
+    const std::string tipo = text::Trim(righe.front().at("TipoCamera").AsString());
+    const std::string camera = text::Trim(righe.front().at("NumeroCamera").AsString());
+    const auto split = [&](const std::string& t, const std::string& c, long adulti) {
+        data.add("ARGB_Prenotazione.mdb", "ARGB_Prenotazione",
+                 {{"NumeroHotel", demo::Hotel}, {"NumeroPrenotazione", 2}, {"TipoCamera", t}, {"NumeroCamera", c},
+                  {"Adulti", adulti}, {"Ragazzi", 0}, {"Bambini", 0}, {"Gratis", 0}});
+    };
+    const auto togli = [&](const std::string& t, const std::string& c) {
+        db::OpenDatabase("ARGB_Prenotazione.mdb")
+            .Execute("DELETE FROM ARGB_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ? AND TipoCamera = ? "
+                     "AND NumeroCamera = ?",
+                     {demo::Hotel, 2, t, c});
+    };
+    // One person more or less on the line, as a save that wrote it leaves it.
+    const auto persone = [&](long piu) {
+        db::OpenDatabase("Camere_Prenotazione.mdb")
+            .Execute("UPDATE Camere_Prenotazione SET NumeroPersone = NumeroPersone + ? WHERE NumeroHotel = ? AND "
+                     "NumeroPrenotazione = ? AND TipoCamera = ? AND NumeroCamera = ?",
+                     {piu, demo::Hotel, 2, tipo, camera});
+    };
+    // Persons enough on the line for both rows' (the loss is judged only where they fit).
+    persone(3 - righe.front().at("NumeroPersone").AsLong());
+    togli(tipo, camera);
+    split(tipo, camera, 1);
+    split("TPL", "999", 1);
+    const auto prima = ImpronteEta();
+    const struct {
+        const char* caso;
+        std::function<void()> fai, disfai;
+        const char* atteso;  // "" for no break
+    } casi[] = {
+        {"nothing written", [] {}, [] {}, ""},
+        {"the row off the lines dropped by the save", [&] { togli("TPL", "999"); }, [&] { split("TPL", "999", 1); }, ""},
+        {"the row off the lines dropped as the save wrote the lines",
+         [&] { togli("TPL", "999"); persone(1); }, [&] { persone(-1); split("TPL", "999", 1); }, ""},
+        {"the row off the lines kept by the save that wrote the lines", [&] { persone(1); }, [&] { persone(-1); },
+         "split of TPL/999 with no line on it, kept by the save that wrote the lines;"},
+        {"the line's own row lost, every line kept", [&] { togli(tipo, camera); }, [&] { split(tipo, camera, 1); },
+         "the split lost 1 persons with every line kept and no word"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        c.fai();
+        std::string rotte;
+        for (const Rottura& r : ControllaEta(prima)) rotte += r.Descrivi() + "\n";
+        if (*c.atteso)
+            EXPECT_NE(rotte.find(c.atteso), std::string::npos) << rotte;
+        else
+            EXPECT_EQ(rotte, "");
+        c.disfai();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cammino, CamminoEtaTracciato,

@@ -299,6 +299,53 @@ TEST(DirittiServer, TheRightsEveryReadingPassesThroughAreAskedNamingFileAndRight
     PQfinish(c);
 }
 
+// A data session whose database was dropped WITH FORCE is ended by the
+// server while idle: the sessions this process lists as connected (what the
+// restart tests end one by one) leave it out and keep the ones still alive.
+TEST(DirittiServer, ASessionEndedWithItsDatabaseIsNotListedAsConnected) {
+    TestDataFolder data;
+    const std::string condiviso = TestServerBackend();
+    if (condiviso.empty()) GTEST_SKIP() << "a server's sessions";
+    const std::string database = "riviziv_sessione_" + std::to_string(::getpid());
+    const auto esegui = [&](const std::string& testo) {
+        PGconn* c = PQconnectdb(condiviso.c_str());
+        PGresult* r = PQexec(c, testo.c_str());
+        const bool fatto = PQresultStatus(r) == PGRES_COMMAND_OK;
+        EXPECT_TRUE(fatto) << testo << ": " << PQerrorMessage(c);
+        PQclear(r);
+        PQfinish(c);
+        return fatto;
+    };
+    const auto vivi = [&] {
+        std::set<int> pid;
+        PGconn* c = PQconnectdb(condiviso.c_str());
+        PGresult* r = PQexec(c, "SELECT pid FROM pg_catalog.pg_stat_activity");
+        for (int i = 0; i < PQntuples(r); ++i) pid.insert(std::atoi(PQgetvalue(r, i, 0)));
+        PQclear(r);
+        PQfinish(c);
+        return pid;
+    };
+    AddScheda(1, "ROSSI");  // a session on the shared database, which stays
+    const std::vector<int> condivise = db::pg::PidSessioniDati();
+    ASSERT_EQ(condivise.size(), 1u);
+    esegui("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
+    ASSERT_TRUE(esegui("CREATE DATABASE " + database + " TEMPLATE template0 ENCODING 'UTF8'"));
+    const std::string server = condiviso + " dbname=" + database;
+    CopiaSulServerDiProva(server, data.serverPrefix());
+    data.writeText(db::kFileServer, {server, data.serverPrefix()});
+    db::CloseAll();
+    AddScheda(1, "ROSSI");
+    const std::vector<int> prima = db::pg::PidSessioniDati();
+    ASSERT_EQ(prima.size(), 2u);
+    ASSERT_TRUE(esegui("DROP DATABASE " + database + " WITH (FORCE)"));
+    const std::set<int> attive = vivi();
+    const std::vector<int> dopo = db::pg::PidSessioniDati();
+    for (int pid : dopo) EXPECT_TRUE(attive.count(pid)) << "session " << pid << " listed, ended by the server";
+    EXPECT_EQ(dopo, condivise);
+    data.writeText(db::kFileServer, {condiviso, data.serverPrefix()});
+    db::CloseAll();
+}
+
 // Whether a file exists follows what other workstations make and what a
 // rolled-back transaction takes back (on SQLite a file made stays), and a
 // file deleted is gone at once.

@@ -44,10 +44,16 @@ std::vector<int> PidSessioniDati() {
     std::vector<int> pid;
     for (Sessione* s : Registro()) {
         if (!s->conn_ || PQstatus(s->conn_) != CONNECTION_OK) continue;
-        // A session the server already closed while idle says so on its socket.
+        // A session the server already ended while idle says so on its
+        // socket: first its farewell, which reads without a fault, then the
+        // end of the stream, which may come a moment later. Taking the
+        // farewell alone for a sign of life listed a session ended with its
+        // database (dropped WITH FORCE) as connected.
         pollfd p{PQsocket(s->conn_), POLLIN, 0};
-        if (::poll(&p, 1, 0) > 0 && !PQconsumeInput(s->conn_)) continue;
-        if (PQstatus(s->conn_) == CONNECTION_OK) pid.push_back(PQbackendPID(s->conn_));
+        bool finita = false;
+        for (int volta = 0, attesa = 0; volta < 8 && !finita && ::poll(&p, 1, attesa) > 0; ++volta, attesa = 200)
+            finita = !PQconsumeInput(s->conn_);
+        if (!finita && PQstatus(s->conn_) == CONNECTION_OK) pid.push_back(PQbackendPID(s->conn_));
     }
     return pid;
 }
