@@ -148,7 +148,8 @@ protected:
         return pid;
     }
     // A session of the test queued for slot `copia`'s lock, granted once
-    // the session holding it ends: returned with the lock held.
+    // the server restarts (every session of this process ended, the slot's
+    // `sessione` with them): returned with the lock held.
     PGconn* PrendiAllaFine(int copia, int sessione) {
         PGconn* altro = PQconnectdb(TestServerBackend().c_str());
         EXPECT_EQ(PQstatus(altro), CONNECTION_OK);
@@ -159,11 +160,8 @@ protected:
         EXPECT_EQ(PQsendQueryParams(altro, "SELECT pg_advisory_lock($1::int4, $2::int4)", 2, nullptr, valori, nullptr,
                                     nullptr, 0),
                   1);
-        if (sessione == 0) {
-            RiavviaServerDiProva();
-        } else {
-            EXPECT_TRUE(EndServerSession(TestServerBackend(), sessione));
-        }
+        RiavviaServerDiProva();
+        EndServerSession(TestServerBackend(), sessione);
         PGresult* r = PQgetResult(altro);
         EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQerrorMessage(altro);
         PQclear(r);
@@ -267,8 +265,9 @@ TEST_F(DemoAccantoCopie2, ARunOpeningTheScreenAfterEachOfTwoRestartsHoldsOneSlot
         SCOPED_TRACE(volta);
         const int tenuto = core::G().CopiaPostazione;
         if (server) {
-            ASSERT_NE(SessioneDelPosto(tenuto), 0);
-            altri.push_back(PrendiAllaFine(tenuto, 0));
+            const int sessione = SessioneDelPosto(tenuto);
+            ASSERT_NE(sessione, 0);
+            altri.push_back(PrendiAllaFine(tenuto, sessione));
             try {
                 data.count("PPasti.mdb", "PPasti");
             } catch (const db::Error& e) {
