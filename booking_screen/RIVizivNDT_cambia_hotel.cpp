@@ -415,11 +415,9 @@ Uscite AnnullaSpostamento(const Spostamento& fatto, int16_t sorgente, int32_t ve
 // The channel files of a stored move or of its undoing: a file that cannot
 // be written is told, the booking stays as stored.
 void ScriviCanali(const Uscite& canali) {
-    try {
-        for (const auto& uscita : canali) uscita();
-    } catch (const db::Error& e) {
+    ScriviUscite(canali, [](const db::Error& e) {
         forms::MsgBox("Errore " + Numero(e.Number()) + " - " + e.Description(), forms::vbExclamation, Titolo);
-    }
+    });
 }
 
 void ErroreSpostamento(const db::Error& e, int16_t sorgente) {

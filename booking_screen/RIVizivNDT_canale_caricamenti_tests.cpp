@@ -23,6 +23,7 @@
 RIVIZIV_SERVER_TESTS("*/CanaleCaricamenti.*");
 RIVIZIV_SERVER_TESTS("*/CanaleOccupato.*");
 RIVIZIV_SERVER_TESTS("*/CanaleUccisa.*");
+RIVIZIV_SERVER_TESTS("*/CanaleOccupatoMentre.*");
 
 namespace {
 
@@ -413,5 +414,112 @@ INSTANTIATE_TEST_SUITE_P(Taglio, CanaleUccisa,
                                            Taglio{"registrata", "AfterTheChangeBeforeTheChannel", true},
                                            Taglio{"canale-detto", "EveryLineKeptBeforeTheChannelLock", true}),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
+
+namespace {
+
+// What the workstations do while workstation 2 holds the channel files' lock
+// past the wait: booking 42 cancelled (its rows kept, or deleted for good),
+// or a room dropped from each of the two bookings, on workstations 1 and 3.
+enum class Mentre { Cancellata, Eliminata, DueTolte };
+void PrintTo(Mentre m, std::ostream* os) {
+    *os << (m == Mentre::Cancellata ? "Cancelled" : m == Mentre::Eliminata ? "DeletedForGood" : "TwoRoomsDropped");
+}
+
+// The channel's availability file switched on beside the room-change file,
+// as a channel manager has them: written first, it meets the lock first.
+class CanaleOccupatoMentre : public Canale4243, public ::testing::WithParamInterface<Mentre> {
+protected:
+    CanaleOccupatoMentre() {
+        data.writeParametri({{core::ParametroCanaleTebaide, "S"}, {core::ParametroDisponibilitaCanale, "S"}});
+        data.add("Wubook.mdb", "Rooms", {{"Sigla", "DBL"}});
+    }
+};
+
+// Every room the channel was not told of while the lock was held elsewhere
+// reaches the next channel file written, workstation 4's save of booking 43
+// as it is: each "Canc" line once, before that save's own lines, and nothing
+// left waiting. Each file that met the lock is told; the availability file's
+// failure keeps none of the others from being written.
+TEST_P(CanaleOccupatoMentre, EveryRoomNotToldIsToldOnceByTheNextChannelFile) {
+    const Mentre mentre = GetParam();
+    const std::string stanza = "01/06/2024,03/06/2024,";
+    const std::string occupato = "L'errore (75 - File dei canali occupato da un'altra postazione";
+    Pipe preso, lascia;
+    const pid_t tiene = PostazioneDiProva(2, [&] {
+        files::DataFolderLock blocco("WBValuesRooms.lck");
+        ASSERT_TRUE(blocco.TryLock(0));
+        preso.Send();
+        ASSERT_TRUE(lascia.Wait(180000));
+    });
+    ASSERT_TRUE(Attendi(preso, tiene)) << "workstation 2 did not take the lock";
+
+    std::vector<std::string> canc;
+    if (mentre == Mentre::DueTolte) {
+        canc = {stanza + "101,42,P,Canc,RIF-A1,", stanza + "202,43,P,Canc,RIF-B2,"};
+        const struct {
+            int postazione;
+            int32_t numero;
+            const char *via, *resta;
+        } tolte[] = {{1, 42, "101", "102"}, {3, 43, "202", "201"}};
+        for (const auto& t : tolte)
+            ASSERT_TRUE(Finita(Postazione(t.postazione, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+                TrovaNumero(ui, s, t.numero);
+                Togli(ui, s, t.via, t.resta);
+                // The availability of the rooms as they were and as they are,
+                // then the room changes.
+                for (int file = 0; file < 3; ++file)
+                    ui.expectMsgBox(forms::StartsWith(occupato), "Registra Prenotazione", forms::vbOK,
+                                    forms::vbExclamation);
+                Registra(ui, s, t.numero);
+                s.Tasto(4).click();
+            })));
+    } else {
+        canc = {stanza + "101,42,P,Canc,RIF-A1,", stanza + "102,42,P,Canc,RIF-A2,"};
+        ASSERT_TRUE(Finita(Postazione(1, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+            TrovaNumero(ui, s, 42);
+            const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
+            ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
+            ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "RINUNCIA DEL CLIENTE");
+            ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione",
+                            mentre == Mentre::Eliminata ? forms::vbYes : forms::vbNo, domanda);
+            for (int file = 0; file < 2; ++file)
+                ui.expectMsgBox(forms::StartsWith(occupato), "Cancella Prenotazione", forms::vbOK,
+                                forms::vbExclamation);
+            s.Tasto(1).click();  // "&Cancella"
+            ui.verifyAllExpectationsMet();
+            s.Tasto(4).click();
+        })));
+    }
+    EXPECT_TRUE(FileCanale().empty()) << "a channel file was written under another workstation's lock";
+    lascia.Send();
+    ASSERT_TRUE(Finita(tiene));
+
+    ASSERT_TRUE(Finita(Postazione(4, [&](forms::HeadlessDriver& ui, RIVizivNDT& s) {
+        TrovaNumero(ui, s, 43);
+        s.Text1(3).type("0698765");
+        Registra(ui, s, 43);
+        s.Tasto(4).click();
+    })));
+    std::vector<std::string> righe;
+    for (const auto& file : FileCanale())
+        for (const std::string& riga : file)
+            if (riga.find(",Avail,") == std::string::npos) righe.push_back(riga);
+    const std::string mod43 = stanza + "201,43,P,Mod,RIF-B1,";
+    // Workstation 3's own save of booking 43 told it too, when it dropped a room.
+    ASSERT_EQ(std::count(righe.begin(), righe.end(), mod43), mentre == Mentre::DueTolte ? 2 : 1)
+        << testing::PrintToString(righe);
+    const auto ultima = std::find(righe.rbegin(), righe.rend(), mod43).base() - 1;
+    for (const std::string& c : canc) {
+        EXPECT_EQ(std::count(righe.begin(), righe.end(), c), 1) << c << "\n" << testing::PrintToString(righe);
+        EXPECT_LT(std::find(righe.begin(), righe.end(), c), ultima) << c << "\n" << testing::PrintToString(righe);
+    }
+    EXPECT_TRUE(files::List("CanaleDaDire*.txt").empty());
+    EXPECT_TRUE(files::List("CanaleInCorso*.txt").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Mentre, CanaleOccupatoMentre,
+                         ::testing::Values(Mentre::Cancellata, Mentre::Eliminata, Mentre::DueTolte));
 
 }  // namespace

@@ -356,18 +356,16 @@ void RIVizivNDT::CancellaPrenotazione() {
         }
         // The booking is cancelled whole: a file that cannot be written now
         // is only told.
-        try {
-            if (uscite)
-                for (const auto& uscita : *uscite) uscita();
-        } catch (const db::Error& e) {
-            // The cancellation is stored: a lost connection's words do not
-            // invite to make it again.
-            const std::string descrizione =
-                db::CollegamentoPerso(e) ? db::pg::PersoSenzaRipetere(e.Description()) : e.Description();
-            forms::MsgBox("L'errore (" + std::to_string(e.Number()) + " - " + descrizione +
-                              ")\r\nsi è verificato dopo la cancellazione della prenotazione.",
-                          forms::vbExclamation, Titolo);
-        }
+        if (uscite)
+            ScriviUscite(*uscite, [](const db::Error& e) {
+                // The cancellation is stored: a lost connection's words do
+                // not invite to make it again.
+                const std::string descrizione =
+                    db::CollegamentoPerso(e) ? db::pg::PersoSenzaRipetere(e.Description()) : e.Description();
+                forms::MsgBox("L'errore (" + std::to_string(e.Number()) + " - " + descrizione +
+                                  ")\r\nsi è verificato dopo la cancellazione della prenotazione.",
+                              forms::vbExclamation, Titolo);
+            });
         AzzeraDopoCancellazione();
     }
     AvvisaTerminali();

@@ -3,10 +3,12 @@
 #include "booking_screen/canali_camere.h"
 
 #include <optional>
+#include <utility>
 
 #include "booking_screen/nel_hotel.h"
 #include "core/canali.h"
 #include "core/testo.h"
+#include "platform/db/collegamento.h"
 #include "platform/text/text.h"
 
 namespace booking_screen {
@@ -37,6 +39,18 @@ std::vector<core::CameraSnapshot> Snapshot(const std::vector<CameraCanale>& came
 }
 
 }  // namespace
+
+void ScriviUscite(const Uscite& uscite, const std::function<void(const db::Error&)>& detto) {
+    bool persa = false;
+    for (const auto& uscita : uscite) {
+        try {
+            uscita();
+        } catch (const db::Error& e) {
+            if (db::CollegamentoPerso(e) && std::exchange(persa, true)) continue;
+            detto(e);
+        }
+    }
+}
 
 std::vector<CameraCanale> CamereCanale(db::Database& d, int16_t hotel, int32_t n) {
     std::vector<CameraCanale> righe;

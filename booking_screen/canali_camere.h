@@ -28,6 +28,14 @@ struct CameraCanale {
 // once the change is done and the lock is free.
 using Uscite = std::vector<std::function<void()>>;
 
+// Runs every exit of a stored change in turn. One that fails is told with
+// `detto`, and the next is written all the same: a file one exit could not
+// write (the channel files' lock held elsewhere past the wait) keeps no
+// other program from hearing of the change, nor a room-change line from
+// being kept for the next channel file. A lost connection is told once:
+// every exit after it meets the same.
+void ScriviUscite(const Uscite& uscite, const std::function<void(const db::Error&)>& detto);
+
 // The stored room lines of booking `n` of `hotel`.
 std::vector<CameraCanale> CamereCanale(db::Database& d, int16_t hotel, int32_t n);
 
