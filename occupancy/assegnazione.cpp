@@ -68,7 +68,7 @@ int AssegnaCamere(const RichiestaAssegnazione& q, const std::function<bool(const
         db::Recordset rs = d.OpenRecordset(
             "SELECT NumeroCamera, PostiLetto FROM NumeriCamere WHERE NumeroHotel = ? AND TipoCamera = ? AND "
             "Agibile <> ? ORDER BY NumeroCamera",
-            {hotel, text::Trim(q.tipoCamera), "I"});
+            {hotel, text::Trim(q.tipoCamera), "I"}, db::Reading::Whole);
         for (; !rs.Eof(); rs.MoveNext())
             candidate.emplace_back(text::Trim(rs["NumeroCamera"].AsString()),
                                    static_cast<int>(rs["PostiLetto"].AsLong()));

@@ -210,7 +210,7 @@ struct Lettura {
     void Inagibili(Fn fn) const {
         if (!db::FileExists("Generico.mdb")) return;
         db::Database d = db::OpenDatabase("Generico.mdb");
-        db::Recordset rs = d.OpenRecordset(Testo(kInagibili, camera.has_value()), Valori({al, dal}));
+        db::Recordset rs = d.OpenRecordset(Testo(kInagibili, camera.has_value()), Valori({al, dal}), db::Reading::Whole);
         for (; !rs.Eof(); rs.MoveNext()) fn(rs["NumeroCamera"]);
     }
     template <class Fn>
@@ -218,7 +218,8 @@ struct Lettura {
         if (!db::FileExists("Scheda_Cliente.mdb")) return;
         db::Database d = db::OpenDatabase("Scheda_Cliente.mdb");
         db::Recordset rs =
-            d.OpenRecordset(Testo(kOspiti, camera.has_value(), "", " ORDER BY DataPartenza"), Valori({"S", al, dal}));
+            d.OpenRecordset(Testo(kOspiti, camera.has_value(), "", " ORDER BY DataPartenza"), Valori({"S", al, dal}),
+                            db::Reading::Whole);
         for (; !rs.Eof(); rs.MoveNext())
             fn(rs["NumeroCamera"], rs["NumeroProgressivo"].AsLong(), rs["NumeroPrenotazione"].AsLong());
     }
@@ -264,10 +265,15 @@ struct Lettura {
                                text::Replace(kCambi, "{camera}", kCambiCamera),
                                {hotel, al, *camera, *camera}});
         std::vector<db::Recordset> letti = db::OpenTogether(letture);
-        for (db::Recordset& rs = letti[0]; !rs.Eof(); rs.MoveNext())
-            righe.push_back({rs["NumeroCamera"].Get(), static_cast<int32_t>(rs["NumeroPrenotazione"].AsLong()),
-                             text::Trim(rs["TipoPrenotazione"].AsString()), rs["DataArrivo"].AsString(),
-                             rs["DataPartenza"].AsString()});
+        {
+            // Each field found by its name once, not at every row of the walk.
+            db::Recordset& rs = letti[0];
+            const db::Field camera = rs["NumeroCamera"], numero = rs["NumeroPrenotazione"],
+                            stato = rs["TipoPrenotazione"], arrivo = rs["DataArrivo"], partenza = rs["DataPartenza"];
+            for (; !rs.Eof(); rs.MoveNext())
+                righe.push_back({camera.Get(), static_cast<int32_t>(numero.AsLong()), text::Trim(stato.AsString()),
+                                 arrivo.AsString(), partenza.AsString()});
+        }
         std::vector<CambioRegistrato> cambi, incerti;
         if (cambiInsieme || (!camera && CiSonoCambi() && !righe.empty())) {
             if (!cambiInsieme) {

@@ -44,14 +44,14 @@ ParamKinds Joined(std::initializer_list<const ParamKinds*> kinds) {
 
 }  // namespace
 
-Cursor Connection::Prepare(const std::string& sql, std::initializer_list<const ParamKinds*> kinds) {
+Cursor Connection::Prepare(const std::string& sql, std::initializer_list<const ParamKinds*> kinds, bool ricorda) {
     const bool told = std::any_of(kinds.begin(), kinds.end(), [](const ParamKinds* k) { return k && !k->empty(); });
     auto it = stmts_.find(sql);
     if (it == stmts_.end()) {
         if (stmts_.size() > 2000 && held == 0) ForgetStatements();  // texts built from data can pile up
         if (sources.size() > 500) sources.clear();
         it = stmts_.emplace(sql, Compiled{Compile(sql, true, Joined(kinds)), told}).first;
-        AnnotaIstruzione(*this, sql);
+        if (ricorda) AnnotaIstruzione(*this, sql);
     } else if (told && !it->second.kinds && held == 0) {
         // Compiled from its text alone (the remembered statements): an engine
         // that types parameters when it compiles gets their kinds now.

@@ -113,7 +113,9 @@ public:
     // Cached by text. `kinds`: the parameter kinds of the translated pieces
     // the text is made of, in the order of their parameters (read when the
     // text is compiled, and once more if it was first compiled without).
-    Cursor Prepare(const std::string& sql, std::initializer_list<const ParamKinds*> kinds = {});
+    // `ricorda` false: a text that only means something in this session (a
+    // temporary table's), never remembered for the next run.
+    Cursor Prepare(const std::string& sql, std::initializer_list<const ParamKinds*> kinds = {}, bool ricorda = true);
     Cursor PrepareOnce(const std::string& sql, std::initializer_list<const ParamKinds*> kinds = {});  // for texts used once (snapshots)
     void ForgetStatementsUsing(std::string_view name);
     void ForgetStatements();

@@ -232,7 +232,9 @@ std::shared_ptr<Source> Snapshot(Connection& c, const Translation& tr, const Par
         c.Exec(d.CreateTemp(temp, create));
     }
     try {
-        Cursor ins = c.PrepareOnce("INSERT INTO " + d.TempTable(temp) + " " + tr.sql, {&tr.paramKinds});
+        // The tables are used again, so the same text comes back: compiled
+        // once, and not remembered for a next run, which has no such table.
+        Cursor ins = c.Prepare("INSERT INTO " + d.TempTable(temp) + " " + tr.sql, {&tr.paramKinds}, false);
         for (size_t i = 0; i < params.size(); ++i) ins.Bind(static_cast<int>(i + 1), params[i]);
         ins.Step();
     } catch (...) {
@@ -397,11 +399,19 @@ Recordset Database::OpenRecordset(std::string_view text, const Params& params, R
             src = it->second;
             detail::CheckParams(src->baseParams, params.size(), text);
         } else {
-            const detail::Translation tr = detail::Translate(c, text, 0, {}, false);
+            // A SELECT that is not simple is copied anew at each open, but its
+            // translation is the text's alone: kept with the connection's
+            // other translations, as an Execute's is.
+            auto kept = c.statements.find(key);
+            std::shared_ptr<detail::Translation> tradotta =
+                kept != c.statements.end() ? kept->second
+                                           : std::make_shared<detail::Translation>(detail::Translate(c, text, 0, {}, false));
+            const detail::Translation& tr = *tradotta;
             if (tr.kind != detail::Translation::Kind::Select)
                 throw Error(3075, "OpenRecordset vuole un nome di tabella o una SELECT: " + std::string(text));
             detail::CheckParams(tr.params, params.size(), text);
             if (!tr.simple) {
+                if (kept == c.statements.end()) c.statements.emplace(key, tradotta);
                 src = detail::Snapshot(c, tr, params);
                 src->schemas = tr.schemas;
             } else {

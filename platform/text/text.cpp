@@ -96,17 +96,33 @@ int FromUnicode(char32_t u) {
     return -1;
 }
 
+namespace {
+// How many leading bytes are plain ASCII, the same in 1252 and in UTF-8.
+size_t AsciiPrefix(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+}  // namespace
+
 std::string ToUtf8(std::string_view cp1252) {
+    // Most texts bound to a statement are plain ASCII: copied as they are.
+    const size_t ascii = AsciiPrefix(cp1252);
+    if (ascii == cp1252.size()) return std::string(cp1252);
     std::string out;
     out.reserve(cp1252.size() + cp1252.size() / 4);
-    for (char c : cp1252) AppendUtf8(out, ToUnicode(static_cast<unsigned char>(c)));
+    out.append(cp1252.substr(0, ascii));
+    for (char c : cp1252.substr(ascii)) AppendUtf8(out, ToUnicode(static_cast<unsigned char>(c)));
     return out;
 }
 
 std::string FromUtf8(std::string_view utf8, const std::function<void(std::string& out, char32_t u)>& altro) {
+    const size_t ascii = AsciiPrefix(utf8);
+    if (ascii == utf8.size()) return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
+    out.append(utf8.substr(0, ascii));
+    for (size_t i = ascii; i < utf8.size();) {
         char32_t u;
         const size_t len = DecodeUtf8(utf8, i, u);
         if (len == 0) {  // not UTF-8 here: the byte is a 1252 character already
