@@ -6,15 +6,32 @@
 
 #include <string>
 
+#include "quotes/Preventivi.h"
 #include "testsupport/server_tests.h"
 #include "tools/demo_fixture.h"
 
 namespace {
 
 // With the tables on the test server too.
-RIVIZIV_SERVER_TESTS("DemoStrade.TheReadmesFirstBookingByClicks*");
+RIVIZIV_SERVER_TESTS("DemoStrade.TheReadmes*");
 
 using namespace demo_prova;
+
+// The box the cursor stands in, which must be `campo`: the text typed
+// there as a clerk types it (after what the box holds), then Enter.
+void Digita(forms::Form& finestra, forms::Control& campo, const std::string& testo, forms::HeadlessDriver& ui) {
+    SCOPED_TRACE(campo.describe());
+    ASSERT_EQ(finestra.ActiveControl(), &campo) << "the cursor is in "
+                                                << (finestra.ActiveControl() ? finestra.ActiveControl()->describe() : "no box");
+    campo.type(testo);
+    campo.pressEnter();
+}
+
+// "ggmmaa", as the README lets the quote's dates be typed.
+std::string Ggmmaa(sys_days g) {
+    const std::string d = demo::Ggmmaaaa(g);
+    return d.substr(0, 2) + d.substr(3, 2) + d.substr(8, 2);
+}
 
 TEST_F(DemoStrade, TheReadmesFirstBookingByClicksBooksWhatItSays) {
     RIVizivNDT& s = ui.start<RIVizivNDT>();
@@ -74,6 +91,210 @@ TEST_F(DemoStrade, TheReadmesFirstBookingByClicksBooksWhatItSays) {
     EXPECT_EQ(testata[0]["NumeroPersone"].AsLong(), 2);
     EXPECT_EQ(text::Trim(testata[0]["Calendario"].AsString()), demo::Calendario);
     EXPECT_EQ(testata[0]["Prezzo"].AsCurrency(), text::Currency(3 * prezzoNotte));
+}
+
+// "A quote becomes a booking", from an empty card: the chart's
+// "Pre&ventivo", the stay typed box by box with Enter, the composition taken
+// as proposed, "&Prenot." and the second copy's booking screen saved; then
+// "&Prenot." on the same quote again, and each of its three answers.
+TEST_F(DemoStrade, TheReadmesQuoteRoadBooksWhatItSays) {
+    const sys_days arrivo = Bassa(40, 3);
+    const text::Currency totaleAtteso(3 * demo::PrezzoNotte("BASSA", "BB"));
+    const int32_t numero = riepilogo.prenotazioni + 2;
+    text::Currency totale{};
+    int32_t preventivo = 0;
+
+    RIVizivNDT& s = ui.start<RIVizivNDT>();
+    ui.verifyAllExpectationsMet();
+    // "&Dispon." opens the chart; its "Pre&ventivo" asks the operator's code
+    // and opens "Gestione Preventivi".
+    const auto preventivi = [&](const std::function<void(quotes::Preventivi&)>& lavoro) {
+        ui.expectDialog("Disponibilita", [&](forms::Form& grafico) {
+            Operatore();
+            ui.expectDialog("Preventivi", [&](forms::Form& f) {
+                EXPECT_EQ(f.Caption(), "Gestione Preventivi");
+                lavoro(static_cast<quotes::Preventivi&>(f));
+            });
+            grafico["Tasto"](4).click();  // "Pre&ventivo"
+            ui.verifyAllExpectationsMet();
+            // Back on the chart.
+            EXPECT_TRUE(grafico.IsLoaded());
+            if (grafico.IsLoaded()) grafico["Tasto"](2).click();
+        });
+        s.Tasto(13).click();  // "&Dispon."
+        ui.verifyAllExpectationsMet();
+    };
+    // A stored booking on the card greys "&Prenot.": "&Registra" saves it
+    // and empties the card.
+    const int32_t caricata = Numero("WEBER KLAUS");
+    ASSERT_GT(caricata, 0);
+    Trova(s, caricata);
+    preventivi([&](quotes::Preventivi& q) {
+        EXPECT_FALSE(q.Tasto(4).Enabled());
+        q.Tasto(3).click();  // "&Esci"
+    });
+    Operatore();
+    ui.expectMsgBox("Numero assegnato : " + std::to_string(caricata), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+    s.Tasto(0).click();  // "&Registra"
+    ui.verifyAllExpectationsMet();
+    EXPECT_EQ(text::Trim(s.Text1(0).Text()), "");
+    EXPECT_LT(core::G().NumeroPrenotazione, 0);
+    preventivi([&](quotes::Preventivi& q) {
+        EXPECT_TRUE(q.Tasto(4).Enabled());
+        Digita(q, q.Text1(0), Ggmmaa(arrivo), ui);               // Dalla data
+        Digita(q, q.Text1(1), Ggmmaa(arrivo + days{3}), ui);     // Alla data
+        EXPECT_EQ(text::Trim(q.Text1(2).Text()), "3");           // N.Notti filled in
+        Digita(q, q.Text1(2), "", ui);                           // Enter takes it
+        Digita(q, q.Text1(3), "2", ui);                          // N. Pax
+        Digita(q, q.Text1(4), "DBL", ui);                        // Tipo Cam.
+        Digita(q, q.Text1(5), "", ui);                           // N.Camera empty
+        Digita(q, q.Text1(6), demo::Calendario, ui);             // Calendario STD
+        Digita(q, q.Text1(7), "", ui);                           // Tariffario
+        ui.verifyAllExpectationsMet();
+        // The arrangement's Enter: the quote's first room, then the
+        // composition, which "&Esci" takes as proposed.
+        ui.expectMsgBox("Vuoi inserire un nuovo preventivo?", "Preventivo", forms::vbYes,
+                        forms::vbQuestion | forms::vbDefaultButton2);
+        ui.expectDialog("ArranPersonale", [](forms::Form& c) {
+            EXPECT_EQ(c.Caption(), "Arrangiamento");
+            c["Tasto"](2).click();  // "&Esci"
+        });
+        Digita(q, q.Text1(8), "BB", ui);                         // Arrangiam.
+        ui.verifyAllExpectationsMet();
+        // The nights and their items, the total below.
+        EXPECT_EQ(q.List1(1).ListCount(), 6);
+        totale = text::ParseItalianAmount(q.Text1(13).Text()).value_or(text::Currency{});
+        EXPECT_EQ(totale, totaleAtteso);
+        ui.expectInputBox("Inserire il nome da assegnare al preventivo", "Registra Preventivo", "verdi luca");
+        q.Tasto(4).click();  // "&Prenot."
+        ui.verifyAllExpectationsMet();
+    });
+    ASSERT_EQ(ui.started().size(), 1u);
+    {
+        auto righe = data.rows("Preventivi.mdb", "NomiPreventivi", "NumeroHotel = ? and Descrizione = ?",
+                               {demo::Hotel, "VERDI LUCA"});
+        ASSERT_EQ(righe.size(), 1u);
+        preventivo = static_cast<int32_t>(righe[0]["Progressivo"].AsLong());
+    }
+
+    // The second copy opens on the quote: its name, its room in the room boxes.
+    {
+        RIVizivNDT& b = CopiaAvviata();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(b.Text1(0).Text(), "VERDI LUCA");
+        EXPECT_EQ(b.Text1(15).Text(), demo::Ggmmaaaa(arrivo));
+        EXPECT_EQ(text::Trim(b.Text1(19).Text()), "DBL");
+        EXPECT_EQ(text::Trim(b.Text1(21).Text()), "BB");
+        b.Tasto(10).click();  // "Co&nferma camere"
+        ui.verifyAllExpectationsMet();
+        ASSERT_EQ(b.List1(2).ListCount(), 1);
+        Operatore();
+        ui.expectMsgBox("Numero assegnato : " + std::to_string(numero), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        b.Tasto(0).click();  // "&Registra"
+        ui.verifyAllExpectationsMet();
+        // It stays open, its card empty; "&Esci" closes it.
+        EXPECT_FALSE(b.WasUnloaded());
+        EXPECT_EQ(text::Trim(b.Text1(0).Text()), "");
+        b.Tasto(4).click();  // "&Esci"
+        ui.verifyAllExpectationsMet();
+    }
+    // Priced as the quote was.
+    const auto prenotata = [&](int32_t n) {
+        SCOPED_TRACE("booking " + std::to_string(n));
+        auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroPrenotazione = ?", {n});
+        ASSERT_EQ(testata.size(), 1u);
+        EXPECT_EQ(testata[0]["NomeCliente"].AsString(), "VERDI LUCA");
+        EXPECT_EQ(testata[0]["Prezzo"].AsCurrency(), totaleAtteso);
+        auto camere = data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?", {n});
+        ASSERT_EQ(camere.size(), 1u);
+        EXPECT_EQ(camere[0]["DataArrivo"].AsString(), demo::Aaaammgg(arrivo));
+        EXPECT_EQ(camere[0]["DataPartenza"].AsString(), demo::Aaaammgg(arrivo + days{3}));
+        EXPECT_EQ(text::Trim(camere[0]["TipoCamera"].AsString()), "DBL");
+        EXPECT_EQ(text::Trim(camere[0]["Trattamento"].AsString()), "BB");
+        EXPECT_EQ(camere[0]["NumeroPersone"].AsLong(), 2);
+        EXPECT_EQ(camere[0]["Totale"].AsCurrency(), totaleAtteso);
+    };
+    prenotata(numero);
+    {
+        auto righe = data.rows("Preventivi.mdb", "NomiPreventivi", "NumeroHotel = ? and Progressivo = ?",
+                               {demo::Hotel, preventivo});
+        ASSERT_EQ(righe.size(), 1u);
+        EXPECT_EQ(righe[0]["NumeroPrenotazione"].AsLong(), numero);
+    }
+
+    // "&Prenot." again on the quote, picked from the list at the lower
+    // right: its question, and each answer.
+    struct Risposta {
+        const char* nome;
+        int risposta;
+        bool avvia;
+    };
+    for (const Risposta& r : {Risposta{"Annulla", forms::vbCancel, false}, Risposta{"No", forms::vbNo, true},
+                              Risposta{"Sì", forms::vbYes, true}}) {
+        SCOPED_TRACE(r.nome);
+        forms::App().DestroyForms();
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        core::G().NumeroHotel = demo::Hotel;
+        RIVizivNDT& primo = ui.start<RIVizivNDT>();
+        ui.verifyAllExpectationsMet();
+        const size_t avviate = ui.started().size();
+        ui.expectDialog("Disponibilita", [&](forms::Form& grafico) {
+            Operatore();
+            ui.expectDialog("Preventivi", [&](forms::Form& f) {
+                auto& q = static_cast<quotes::Preventivi&>(f);
+                int riga = -1;
+                for (int i = 0; i < q.List1(2).ListCount(); ++i)
+                    if (Contiene(q.List1(2).List(i), "VERDI LUCA")) riga = i;
+                ASSERT_GE(riga, 0);
+                q.List1(2).select(riga);
+                ui.verifyAllExpectationsMet();
+                EXPECT_EQ(q.List1(1).ListCount(), 6);
+                EXPECT_EQ(text::ParseItalianAmount(q.Text1(13).Text()).value_or(text::Currency{}), totaleAtteso);
+                // The quote is saved again first: its name proposed, taken as it is.
+                ui.expectInputBoxAccepted("Inserire il nome da assegnare al preventivo", "Registra Preventivo");
+                ui.expectMsgBox("Dal preventivo è già stata creata la prenotazione n. " + std::to_string(numero) +
+                                    ".\r\nVuoi creare un'altra prenotazione?",
+                                "Preventivo", r.risposta, forms::vbQuestion | forms::vbDefaultButton3);
+                q.Tasto(4).click();  // "&Prenot."
+                ui.verifyAllExpectationsMet();
+                if (!r.avvia) {
+                    EXPECT_TRUE(q.IsLoaded());
+                    q.Tasto(3).click();  // "&Esci"
+                }
+            });
+            grafico["Tasto"](4).click();
+            ui.verifyAllExpectationsMet();
+            if (grafico.IsLoaded()) grafico["Tasto"](2).click();
+        });
+        primo.Tasto(13).click();
+        ui.verifyAllExpectationsMet();
+        ASSERT_EQ(ui.started().size(), avviate + (r.avvia ? 1 : 0));
+        if (!r.avvia) continue;
+        RIVizivNDT& b = CopiaAvviata();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(b.Text1(0).Text(), "VERDI LUCA");
+        if (r.risposta == forms::vbNo) {
+            // The booking made, loaded.
+            EXPECT_EQ(core::G().NumeroPrenotazione, numero);
+            ASSERT_EQ(b.List1(2).ListCount(), 1);
+        } else {
+            // Another booking from the quote, priced as it was.
+            EXPECT_LT(core::G().NumeroPrenotazione, 0);
+            b.Tasto(10).click();
+            ui.verifyAllExpectationsMet();
+            Operatore();
+            ui.expectMsgBox("Numero assegnato : " + std::to_string(numero + 1), "Prenotazioni", forms::vbOK,
+                            forms::SenzaIcona);
+            b.Tasto(0).click();
+            ui.verifyAllExpectationsMet();
+            prenotata(numero + 1);
+        }
+        b.Tasto(4).click();
+        ui.verifyAllExpectationsMet();
+    }
+    // The first booking made from the quote is as it was stored.
+    prenotata(numero);
 }
 
 }  // namespace
