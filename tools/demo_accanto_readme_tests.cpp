@@ -4,7 +4,10 @@
 // Enter where it says Enter. What is stored is the booking it describes.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "quotes/Preventivi.h"
 #include "testsupport/server_tests.h"
@@ -295,6 +298,149 @@ TEST_F(DemoStrade, TheReadmesQuoteRoadBooksWhatItSays) {
     }
     // The first booking made from the quote is as it was stored.
     prenotata(numero);
+}
+
+// "&Cancella" as the README tells it, on a stored booking and on a new card
+// never saved: its questions in order (the reason's box back while empty),
+// each answer, and what the booking, the history and the log then hold.
+TEST_F(DemoStrade, TheReadmesCancellaRoadsDoWhatTheySay) {
+    enum class Scheda { Registrata, ConCaparra, NuovaConNota, NuovaVuota };
+    enum class Esito { Eliminata, Annullata, Intatta };
+    struct Caso {
+        const char* nome;
+        Scheda scheda;
+        // nullopt: "Annulla" at the reason's box; otherwise the answer to
+        // "Cancellazione definitiva?".
+        std::optional<int> definitiva;
+        bool codice;  // the operator's code given (Esc otherwise)
+        Esito esito;
+        bool righe;   // the history and the log keep their rows
+    };
+    const Caso casi[] = {
+        {"new card with a note, Yes", Scheda::NuovaConNota, forms::vbYes, true, Esito::Eliminata, true},
+        {"new card with a note, No", Scheda::NuovaConNota, forms::vbNo, true, Esito::Eliminata, false},
+        {"new card with nothing kept, Yes", Scheda::NuovaVuota, forms::vbYes, true, Esito::Eliminata, false},
+        {"stored, Yes", Scheda::Registrata, forms::vbYes, true, Esito::Eliminata, true},
+        {"stored with a deposit received, No", Scheda::ConCaparra, forms::vbNo, true, Esito::Annullata, true},
+        {"stored, Annulla at the reason", Scheda::Registrata, std::nullopt, true, Esito::Intatta, false},
+        {"stored, Esc at the code", Scheda::Registrata, forms::vbYes, false, Esito::Intatta, false},
+    };
+    // Confirmed bookings of the demo, none with a deposit received or an
+    // accounting document.
+    std::vector<int32_t> libere;
+    for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and TipoPrenotazione = ?",
+                             {demo::Hotel, "C"}))
+        libere.push_back(static_cast<int32_t>(t["NumeroPrenotazione"].AsLong()));
+    ASSERT_GE(libere.size(), 4u);
+
+    RIVizivNDT& s = ui.start<RIVizivNDT>();
+    ui.verifyAllExpectationsMet();
+    const int domanda = forms::vbQuestion | forms::vbDefaultButton2;
+    const std::string motivo = "RINUNCIA DEL CLIENTE";
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const bool nuova = c.scheda == Scheda::NuovaConNota || c.scheda == Scheda::NuovaVuota;
+        int32_t n = 0;
+        if (nuova) {
+            n = core::G().NumeroPrenotazione;
+            ASSERT_LT(n, 0);
+            s.Text1(0).click();
+            s.Text1(0).type("neri paolo");
+            if (c.scheda == Scheda::NuovaConNota) {
+                s.Text1(41).SetText("CULLA IN CAMERA");
+                s.Tasto(16).click();  // the note's "Registra"
+                ui.verifyAllExpectationsMet();
+                ASSERT_EQ(data.count("Note_Prenotazione_dett.mdb", "Note_Prenotazione_dett", "NumeroPrenotazione = ?", {n}), 1);
+            }
+        } else {
+            n = libere.back();
+            libere.pop_back();
+            Trova(s, n);
+            if (c.scheda == Scheda::ConCaparra) {
+                Ricevi(s, "100,00");
+                ASSERT_EQ(Leggi(n).ricevuto, text::Currency(100));
+            }
+        }
+        const auto storia = [&] {
+            return data.count("Storico1.mdb", "Storico", "NumeroPrenotazione = ? and Operazione = 'C'", {n});
+        };
+        const auto registro = [&] {
+            return data.count("Storico.mdb", "Storico", "Operazione = ?", {"Cancellata prenotazione n. " + std::to_string(n)});
+        };
+        const auto storiaPrima = storia(), registroPrima = registro();
+        const auto camerePrima = data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?", {n});
+
+        // The questions in the README's order.
+        if (c.scheda == Scheda::ConCaparra)
+            ui.expectMsgBox("Esiste almeno una caparra inserita, continuo?", "Controllo Caparre", forms::vbYes, domanda);
+        ui.expectMsgBox("Confermi la cancellazione?", "Cancella Prenotazione", forms::vbYes, domanda);
+        // An empty reason: the box comes back.
+        ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", "");
+        if (!c.definitiva) {
+            ui.expectInputBoxCancel("Inserire il motivo della cancellazione!", "Prenotazioni");
+        } else {
+            ui.expectInputBox("Inserire il motivo della cancellazione!", "Prenotazioni", motivo);
+            ui.expectMsgBox("Cancellazione definitiva?", "Cancella Prenotazione", *c.definitiva, domanda);
+            if (c.codice)
+                Operatore();
+            else
+                ui.expectDialog("Operatore", [](forms::Form& f) {
+                    static_cast<core::Operatore&>(f).Text1->pressKey(forms::vbKeyEscape);
+                });
+        }
+        s.Tasto(1).click();  // "&Cancella"
+        ui.verifyAllExpectationsMet();
+
+        auto testata = data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
+                                 {demo::Hotel, n});
+        const auto camere = data.count("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?", {n});
+        switch (c.esito) {
+            case Esito::Eliminata:
+                EXPECT_TRUE(testata.empty());
+                EXPECT_EQ(camere, 0);
+                for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione) {
+                    if (!db::FileExists(t.file)) continue;
+                    std::string criterio = std::string("NumeroHotel = ? and ") + t.campoNumero + " = ?";
+                    if (std::string_view(t.tabella) == "Caparre_Prenotazione") criterio += " and CodiceCliente = 0";
+                    EXPECT_EQ(data.count(t.file, t.tabella, criterio, {demo::Hotel, n}), 0) << t.tabella;
+                }
+                break;
+            case Esito::Annullata:
+                ASSERT_EQ(testata.size(), 1u);
+                EXPECT_EQ(text::Trim(testata[0]["TipoPrenotazione"].AsString()), "A");
+                EXPECT_EQ(camere, camerePrima);
+                for (auto& r : data.rows("Camere_Prenotazione.mdb", "Camere_Prenotazione", "NumeroPrenotazione = ?", {n}))
+                    EXPECT_EQ(text::Trim(r["TipoPrenotazione"].AsString()), "A");
+                break;
+            case Esito::Intatta:
+                ASSERT_EQ(testata.size(), 1u);
+                EXPECT_NE(text::Trim(testata[0]["TipoPrenotazione"].AsString()), "A");
+                EXPECT_EQ(camere, camerePrima);
+                break;
+        }
+        EXPECT_EQ(storia(), storiaPrima + (c.righe ? 1 : 0));
+        EXPECT_EQ(registro(), registroPrima + (c.righe ? 1 : 0));
+        if (c.righe) {
+            auto righe = data.rows("Storico1.mdb", "Storico", "NumeroPrenotazione = ? and Operazione = 'C'", {n});
+            ASSERT_FALSE(righe.empty());
+            EXPECT_EQ(text::Trim(righe.back()["Note"].AsString()), motivo);
+            EXPECT_EQ(text::Trim(righe.back()["Operatore"].AsString()), "ANNA BIANCHI");
+            for (auto& r : data.rows("Storico.mdb", "Storico", "Operazione = ?",
+                                     {"Cancellata prenotazione n. " + std::to_string(n)}))
+                EXPECT_EQ(text::Trim(r["Operatore"].AsString()), "ANNA BIANCHI");
+        }
+        if (c.esito != Esito::Intatta) {
+            // The card empties and takes the working number again; the list
+            // shows the waiting list.
+            EXPECT_EQ(text::Trim(s.Text1(0).Text()), "");
+            EXPECT_LT(core::G().NumeroPrenotazione, 0);
+        }
+        if (c.esito == Esito::Annullata) {
+            // Still found by its number, and loaded.
+            Trova(s, n);
+            EXPECT_EQ(core::G().NumeroPrenotazione, n);
+        }
+    }
 }
 
 }  // namespace
