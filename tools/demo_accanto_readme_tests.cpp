@@ -4,6 +4,7 @@
 // Enter where it says Enter. What is stored is the booking it describes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -441,6 +442,114 @@ TEST_F(DemoStrade, TheReadmesCancellaRoadsDoWhatTheySay) {
             EXPECT_EQ(core::G().NumeroPrenotazione, n);
         }
     }
+}
+
+// "&Caparre" as the README tells it, on a stored booking with its two
+// instalments due from its deposit terms: an instalment typed in "Importo"
+// and "Data Scadenza"; a payment of part of the first instalment, picked
+// from the list; a payment with "Importo" and "Data Scadenza" left empty,
+// its date typed in "Ricevuto il" (a save empties it).
+TEST_F(DemoStrade, TheReadmesDepositRoadsStoreWhatTheySay) {
+    int32_t n = 0;
+    for (auto& t : data.rows("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and TipoPrenotazione = ?",
+                             {demo::Hotel, "C"}))
+        if (n == 0) n = static_cast<int32_t>(t["NumeroPrenotazione"].AsLong());
+    ASSERT_GT(n, 0);
+    const auto rate = [&] {
+        std::vector<std::string> r;
+        for (auto& c : data.rows("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                                 "NumeroHotel = ? and NumeroPrenotazione = ?", {demo::Hotel, n}))
+            r.push_back(c["DataScadenza"].AsString() + " " + text::Currency(c["Importo"].AsCurrency()).ToString() +
+                        " ricevuto " + text::Currency(c["ImportoRicevuto"].AsCurrency()).ToString() + " " +
+                        text::Trim(c["TipoPagamento"].AsString()));
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    RIVizivNDT& s = ui.start<RIVizivNDT>();
+    ui.verifyAllExpectationsMet();
+    Trova(s, n);
+    const Importi prima = Leggi(n);
+    ASSERT_GT(prima.daRicevere, text::Currency{});
+    const std::vector<std::string> rateDemo = rate();
+    ASSERT_EQ(rateDemo.size(), 2u);
+    const std::string oggi = demo::Ggmmaaaa(demo::Oggi()), scadenza = demo::Ggmmaaaa(demo::Oggi() + days{20});
+    std::string primaScadenza;
+    text::Currency primoImporto{};
+
+    ui.expectDialog("AltreInfoPreno", [](forms::Form& f) { f["Tasto"](2).click(); });  // "&Caparre"
+    ui.expectDialog("CaparrePreno", [&](forms::Form& f) {
+        auto& c = static_cast<deposits::CaparrePreno&>(f);
+        const auto tipoPagamento = [&](const std::string& sigla) {
+            for (int i = 0; i < c.Combo1->ListCount(); ++i)
+                if (text::Trim(c.Combo1->List(i)) == sigla) c.Combo1->select(i);
+            ASSERT_EQ(text::Trim(c.Combo1->Text()), sigla);
+        };
+        // The window's first save says the receipt card is not printed.
+        const auto registra = [&](bool primo) {
+            if (primo) SenzaScheda();
+            c.Tasto(0).click();  // "&Registra"
+            ui.verifyAllExpectationsMet();
+        };
+        // It opens with the cursor in Importo: an instalment due.
+        EXPECT_EQ(text::Trim(c.Text1(2).Text()), oggi);  // Ricevuto il: today's
+        Digita(c, c.Text1(0), "300", ui);
+        Digita(c, c.Text1(1), scadenza, ui);
+        ui.verifyAllExpectationsMet();
+        registra(true);
+        // An instalment picked from the list, received in part.
+        {
+            const auto& riga0 = rateDemo.front();
+            primaScadenza = riga0.substr(0, 8);
+        }
+        int scelta = -1;
+        for (int i = 0; i < c.List1->ListCount(); ++i)
+            if (Contiene(c.List1->List(i), Video(primaScadenza))) scelta = i;
+        ASSERT_GE(scelta, 0);
+        c.List1->select(scelta);
+        ui.verifyAllExpectationsMet();
+        primoImporto = text::ParseItalianAmount(c.Text1(0).Text()).value_or(text::Currency{});
+        ASSERT_GT(primoImporto, text::Currency(100));
+        // Ricevuto il: the save emptied it, so the date is typed.
+        EXPECT_EQ(text::Trim(c.Text1(2).Text()), "");
+        c.Text1(2).click();
+        Digita(c, c.Text1(2), oggi, ui);
+        Digita(c, c.Text1(3), "100", ui);     // Per €
+        ui.verifyAllExpectationsMet();
+        tipoPagamento("CON");
+        registra(false);
+        // A payment with Importo and Data Scadenza left empty.
+        c.Text1(2).click();
+        Digita(c, c.Text1(2), oggi, ui);
+        Digita(c, c.Text1(3), "50", ui);
+        ui.verifyAllExpectationsMet();
+        tipoPagamento("CC");
+        registra(false);
+        c.Tasto(2).click();  // "&Esci"
+    });
+    s.Tasto(8).click();  // "&Altro..."
+    ui.verifyAllExpectationsMet();
+
+    // The booking has deposit terms (30A): every save draws the instalments
+    // not yet received again from them and the price, so the instalment
+    // typed by hand is not kept, and what is still due is the price less
+    // what was received, on the terms' dates.
+    const auto riga = [](const std::string& data, text::Currency importo, text::Currency ricevuto, const std::string& tipo) {
+        return text::RTrim(data + " " + importo.ToString() + " ricevuto " + ricevuto.ToString() + " " + tipo);
+    };
+    std::vector<std::string> attese;
+    for (const std::string& r : rateDemo)
+        if (r.rfind(primaScadenza, 0) != 0) attese.push_back(text::RTrim(r));
+    attese.push_back(riga(primaScadenza, primoImporto, text::Currency(100), "CON"));
+    attese.push_back(riga(primaScadenza, primoImporto - text::Currency(150), text::Currency{}, ""));
+    attese.push_back(riga(demo::Aaaammgg(demo::Oggi()), text::Currency(50), text::Currency(50), "CC"));
+    std::sort(attese.begin(), attese.end());
+    std::vector<std::string> lette = rate();
+    for (std::string& a : lette) a = text::RTrim(a);
+    EXPECT_EQ(lette, attese);
+    const Importi dopo = Leggi(n);
+    EXPECT_EQ(dopo.ricevuto, text::Currency(150));
+    EXPECT_EQ(dopo.daRicevere, dopo.prezzo - text::Currency(150));
+    EXPECT_EQ(dopo.prezzo, prima.prezzo);
 }
 
 }  // namespace
