@@ -1,0 +1,477 @@
+// Every window that writes and whose layout declares a box taking a code or
+// a number, met by a second workstation: the window is open on a record of
+// the demo folder on workstation 1; workstation 2 opens the same window on
+// the same record, types a number into the same declared box and saves;
+// then workstation 1 types its own number there and saves. Workstation 1's
+// save must write nothing and say that another workstation changed the
+// record: the other's change is kept, never overwritten from a copy read
+// before it.
+//
+// The windows come from the program's list of windows and their layouts'
+// declarations; each one's trial (which record, which box, which command
+// saves, where the box's value is stored) is looked up by the window's name,
+// and a window with declared boxes and no trial fails.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <csignal>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "booking_records/CosaCercare.h"
+#include "booking_screen/RIVizivNDT.h"
+#include "core/Operatore.h"
+#include "customers/ScontoAbituali.h"
+#include "core/globals.h"
+#include "core/valori_digitati.h"
+#include "platform/db/db.h"
+#include "platform/files/clock.h"
+#include "platform/files/files.h"
+#include "platform/forms/headless.h"
+#include "platform/pagine/pagine.h"
+#include "platform/text/text.h"
+#include "testsupport/processes.h"
+#include "testsupport/server_tests.h"
+#include "testsupport/test_data_folder.h"
+#include "tools/demo_dati.h"
+#include "tools/finestre.h"
+
+RIVIZIV_SERVER_TESTS("Postazioni/CasellePostazioni.*");
+
+namespace {
+
+// The headless driver, except that every box is taken down and answered
+// with what changes least, but for the questions a trial answers "Sì"; a
+// dialog a trial drives is driven, any other closes as it opens. The
+// operator asked at a save is the demo's.
+class Registratore : public forms::HeadlessDriver {
+public:
+    std::vector<std::string> detti;
+    std::vector<std::string> si;  // the beginnings of the questions answered "Sì"
+    std::map<std::string, std::function<void(forms::Form&)>> dialoghi;
+
+    int MsgBox(const std::string& prompt, int buttons, const std::string&) override {
+        detti.push_back(prompt);
+        for (const std::string& s : si)
+            if (prompt.rfind(s, 0) == 0) return forms::vbYes;
+        switch (buttons & 7) {
+        case forms::vbOKCancel:
+        case forms::vbYesNoCancel:
+        case forms::vbRetryCancel: return forms::vbCancel;
+        case forms::vbAbortRetryIgnore: return forms::vbIgnore;
+        case forms::vbYesNo: return forms::vbNo;
+        default: return forms::vbOK;
+        }
+    }
+    bool InputBox(const std::string& prompt, const std::string&, const std::string&, std::string&) override {
+        detti.push_back(prompt);
+        return false;
+    }
+    std::optional<std::string> FileDialog(const forms::FileDialogRequest&) override { return std::nullopt; }
+    std::optional<forms::Color> ColorDialog(forms::Color) override { return std::nullopt; }
+    std::optional<std::string> PrinterDialog(const std::vector<std::string>&, const std::string&) override {
+        return std::nullopt;
+    }
+    void ModalStarting(forms::Form&) override {}
+    void RunModal(forms::Form& f) override {
+        if (f.Name() == "Operatore") {
+            static_cast<core::Operatore&>(f).Text1->type("anna\r");
+            return;
+        }
+        if (auto d = dialoghi.find(f.Name()); d != dialoghi.end()) {
+            d->second(f);
+            return;
+        }
+        detti.push_back("Dialog " + f.Name());
+    }
+    void ModalEnded(forms::Form&) override {}
+};
+
+// A window's trial: the rows that hold what its declared box stores, the
+// way to its record once the window is open, the box, and its save.
+struct Prova {
+    std::string file, tabella, criterio;
+    std::function<db::Params()> valori;  // the criterion's values, read once the demo is made
+    std::string casella;
+    int indice = 0;
+    std::string altra, questa;  // what workstation 2, then workstation 1, types
+    std::function<void(TestDataFolder&)> dati;  // rows the demo lacks, added before the trial
+    std::function<void(forms::Form&)> prepara;  // before the window opens
+    std::function<void(Registratore&, forms::Form&)> apri;
+    std::function<void(Registratore&, forms::Form&)> registra;
+    std::vector<std::string> si;
+    // What the refusal says: another workstation changed what was read.
+    std::string rifiuto = "un'altra postazione";
+};
+
+// The demo booking the booking windows open on (finestre: the first room row of hotel 1).
+int32_t PrenotazioneEsempio() {
+    db::Recordset rs =
+        db::OpenDatabase("Camere_Prenotazione.mdb")
+            .OpenRecordset("SELECT * FROM Camere_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione > ?",
+                           {1, 0});
+    return rs.Eof() ? 0 : int32_t(rs["NumeroPrenotazione"].AsLong());
+}
+
+db::Params DellaPrenotazione() { return {1, PrenotazioneEsempio()}; }
+
+// A booking of the demo with a guest, a room and a price: the windows that
+// need one beyond a room row open on it.
+constexpr int32_t Prenotata = 2;
+db::Params DellaPrenotata() { return {1, Prenotata}; }
+void SullaPrenotata(forms::Form&) { core::G().NumeroPrenotazione = Prenotata; }
+
+void Clic(const char* tasti, int indice, forms::Form& f) { f[tasti](indice).click(); }
+
+// A box typed and confirmed with Enter, as a clerk fills a field.
+void Invio(forms::Control& c, const std::string& testo) {
+    c.focus();
+    c.SetText(testo);
+    c.pressEnter();
+}
+
+// A stored date YYYYMMDD as the boxes take it.
+std::string DataVideo(const std::string& d) { return d.substr(6, 2) + "/" + d.substr(4, 2) + "/" + d.substr(0, 4); }
+
+// A field of the first stored row meeting the criterion: "" when there is none.
+std::string Campo(const std::string& file, const std::string& sql, const db::Params& valori, const char* campo) {
+    db::Recordset rs = db::OpenDatabase(file).OpenRecordset(sql, valori);
+    return rs.Eof() ? std::string() : text::Trim(rs[campo].AsString());
+}
+
+// A card of a register: the first of the list under the card, loaded.
+Prova Scheda(const char* file, const char* tabella, const char* casella, int indice, const char* altra,
+             const char* questa) {
+    Prova p;
+    p.file = file;
+    p.tabella = tabella;
+    p.casella = casella;
+    p.indice = indice;
+    p.altra = altra;
+    p.questa = questa;
+    p.apri = [](Registratore&, forms::Form& f) {
+        ASSERT_GT(f["List1"](0).ListCount(), 0);
+        f["List1"](0).select(0);
+    };
+    p.registra = [](Registratore&, forms::Form& f) { Clic("Tasto", 0, f); };
+    return p;
+}
+
+// A window on the demo booking.
+Prova SullaPrenotazione(const char* file, const char* tabella, const char* casella, int indice, const char* altra,
+                        const char* questa, std::function<void(Registratore&, forms::Form&)> registra) {
+    Prova p;
+    p.file = file;
+    p.tabella = tabella;
+    p.criterio = "NumeroHotel = ? and NumeroPrenotazione = ?";
+    p.valori = DellaPrenotazione;
+    p.casella = casella;
+    p.indice = indice;
+    p.altra = altra;
+    p.questa = questa;
+    p.registra = std::move(registra);
+    return p;
+}
+
+// Every trial, by the window's name as the program's list of windows gives it.
+const std::map<std::string, Prova>& Prove() {
+    static const std::map<std::string, Prova> prove = [] {
+        std::map<std::string, Prova> v;
+        v["ArchClienti"] = Scheda("ClientiAbituali.mdb", "ClientiAbituali", "Text1", 20, "5", "7");
+        v["ArchDitte"] = Scheda("DitteAbituali.mdb", "DitteAbituali", "Text1", 15, "5", "7");
+        v["ArchAgenzie"] = Scheda("AgenzieAbituali.mdb", "AgenzieAbituali", "Text1", 15, "5", "7");
+        v["Sottoconti"] = SullaPrenotazione("Sottoconto_Prenotazione.mdb", "Sottoconto_Prenotazione", "Text1", 5, "2",
+                                            "3", [](Registratore&, forms::Form& f) { Clic("Tasto", 0, f); });
+        {
+            // The discounts of the first customer, its first department.
+            Prova p;
+            p.file = "ScoRep_Abituali.mdb";
+            p.tabella = "ScoRepAbi";
+            p.casella = "Text1";
+            p.altra = "5";
+            p.questa = "7";
+            p.dati = [](TestDataFolder& data) {
+                for (auto [sigla, descrizione] : {std::pair{"BAR", "Bar"}, std::pair{"RIST", "Ristorante"}})
+                    data.add("Reparti.mdb", "Reparti", {{"NumeroHotel", 1}, {"Sigla", sigla}, {"Descrizione", descrizione}});
+            };
+            p.prepara = [](forms::Form& f) {
+                static_cast<customers::ScontoAbituali&>(f).CodiceCliente = static_cast<int32_t>(text::Val(
+                    Campo("ClientiAbituali.mdb", "SELECT Codice FROM ClientiAbituali WHERE NumeroHotel = ?", {1}, "Codice")));
+            };
+            p.apri = [](Registratore&, forms::Form& f) {
+                ASSERT_GT(f["List1"](0).ListCount(), 0);
+                f["List1"](0).select(0);
+            };
+            p.registra = [](Registratore&, forms::Form& f) {
+                f["Text1"](0).pressEnter();
+                Clic("T", 0, f);
+            };
+            v["ScontoAbituali"] = p;
+        }
+        {
+            // Note 5 of the customer the window opens on, with a text of its own.
+            Prova p;
+            p.file = "Note_Abituali.mdb";
+            p.tabella = "Note_Abituali";
+            p.casella = "Combo1";
+            p.altra = "5";
+            p.questa = "5";
+            p.apri = [](Registratore&, forms::Form& f) {
+                f["Text1"](0).SetText("NOTA DELLA POSTAZIONE " + std::to_string(files::PCLocal()));
+            };
+            p.registra = [](Registratore&, forms::Form& f) { Clic("Tasto", 0, f); };
+            v["NoteAbituali"] = p;
+        }
+        v["ARBG"] = SullaPrenotazione("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "Text1", 0, "1", "2",
+                                      [](Registratore&, forms::Form& f) {
+                                          f["Text1"](0).pressEnter();
+                                          Clic("T", 0, f);
+                                      });
+        {
+            // The plan over the booking's stay, its first day's breakfasts.
+            Prova p = SullaPrenotazione("PPasti.mdb", "PPasti", "Text1", 3, "2", "3", [](Registratore&, forms::Form& f) {
+                Clic("T", 3, f);
+                Clic("T", 0, f);
+            });
+            p.apri = [](Registratore&, forms::Form& f) {
+                const db::Params chiave{1, PrenotazioneEsempio()};
+                const char* sql = "SELECT * FROM Camere_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?";
+                Invio(f["Text1"](0), DataVideo(Campo("Camere_Prenotazione.mdb", sql, chiave, "DataArrivo")));
+                Invio(f["Text1"](1), DataVideo(Campo("Camere_Prenotazione.mdb", sql, chiave, "DataPartenza")));
+                ASSERT_GT(f["List1"](0).ListCount(), 0);
+                f["List1"](0).SetListIndex(0);
+            };
+            v["PPPasti"] = p;
+        }
+        {
+            // The first guest of the list, given another number.
+            Prova p = SullaPrenotazione("ListaClienti_Prenotazione.mdb", "ListaClienti_Prenotazione", "Text1", 0, "7",
+                                        "8", [](Registratore&, forms::Form& f) { Clic("Tasto", 0, f); });
+            p.apri = [](Registratore&, forms::Form& f) {
+                ASSERT_GT(f["List1"](0).ListCount(), 0);
+                f["List1"](0).select(0);
+            };
+            v["ListaClientiPreno"] = p;
+        }
+        // A receipt of today, in cash, on the first instalment listed.
+        for (const char* caparre : {"CaparrePreno", "CaparreDitta"}) {
+            const bool ditta = std::string(caparre) == "CaparreDitta";
+            Prova p;
+            p.file = ditta ? "Caparre_Ditta.mdb" : "Caparre_Prenotazione.mdb";
+            p.tabella = ditta ? "Caparre_Ditta" : "Caparre_Prenotazione";
+            if (!ditta) {
+                p.criterio = "NumeroHotel = ? and NumeroPrenotazione = ?";
+                p.valori = DellaPrenotata;
+                p.prepara = SullaPrenotata;
+            }
+            p.casella = "Text1";
+            p.indice = 3;
+            p.altra = "10,00";
+            p.questa = "20,00";
+            p.rifiuto = "dopo la lettura";
+            p.apri = [](Registratore&, forms::Form& f) {
+                if (f["List1"](0).ListCount() > 1) f["List1"](0).SetListIndex(1);
+                f["Text1"](2).SetText(DataVideo(files::TodayYYYYMMDD()));
+                f["Combo1"](0).SetListIndex(1);
+            };
+            p.registra = [](Registratore&, forms::Form& f) { Clic("Tasto", 0, f); };
+            v[caparre] = p;
+        }
+        // The booking screen: the demo booking found with "&Trova" and loaded,
+        // its arrival hour changed.
+        for (const char* schermo : {"RIVizivNDT", "RIVizivNDT indirizzo sulle carte"}) {
+            Prova p;
+            p.file = "Scheda_Prenotazione.mdb";
+            p.tabella = "Scheda_Prenotazione";
+            p.criterio = "NumeroHotel = ? and NumeroPrenotazione = ?";
+            p.valori = DellaPrenotata;
+            p.casella = "Text1";
+            p.indice = 8;
+            p.altra = "9";
+            p.questa = "10";
+            p.apri = [](Registratore& ui, forms::Form& f) {
+                const int32_t n = Prenotata;
+                ui.dialoghi["CosaCercare"] = [n](forms::Form& d) {
+                    auto& c = static_cast<booking_records::CosaCercare&>(d);
+                    c.Text1(3).type(std::to_string(n));
+                    c.Combo1->select(8);  // every status
+                    c.Tasto(0).click();
+                };
+                Clic("Tasto", 3, f);
+                auto& lista = f["List1"](0);
+                for (int i = 0; i < lista.ListCount(); ++i)
+                    if (text::Trim(text::Mid(lista.List(i), 22, 6)) == std::to_string(n)) {
+                        lista.select(i);
+                        break;
+                    }
+                ASSERT_EQ(core::G().NumeroPrenotazione, n);
+            };
+            p.registra = [](Registratore&, forms::Form& f) { Clic("Tasto", 0, f); };
+            v[schermo] = p;
+        }
+        return v;
+    }();
+    return prove;
+}
+
+// The rows a trial looks at, one line each.
+std::vector<std::string> Righe(TestDataFolder& data, const Prova& p, const db::Params& valori) {
+    std::vector<std::string> r;
+    for (auto& riga : data.rows(p.file, p.tabella, p.criterio, valori)) {
+        std::string l;
+        for (auto& [campo, valore] : riga) l += campo + "=" + (valore.IsNull() ? "<null>" : valore.AsString()) + ";";
+        r.push_back(l);
+    }
+    return r;
+}
+
+const finestre::Window* Finestra(const std::string& nome) {
+    for (const finestre::Window& w : finestre::All())
+        if (w.name == nome) return &w;
+    return nullptr;
+}
+
+// A window with a declared box, seen as the layout test opens it: afresh, on an empty folder.
+bool HaCaselleDichiarate(const finestre::Window& w) {
+    TestDataFolder data;
+    core::ResetGlobals();
+    files::SetWorkstation({1, 0, ""});
+    Registratore ui;
+    forms::Form& f = w.prepare();
+    const bool dichiarate = !core::CaselleDichiarate(f).empty();
+    forms::App().DestroyForms();
+    return dichiarate;
+}
+
+TEST(CasellePostazioniElenco, EveryWindowWithADeclaredBoxHasItsTrial) {
+    int finestre = 0;
+    for (const finestre::Window& w : finestre::All()) {
+        if (!HaCaselleDichiarate(w)) continue;
+        ++finestre;
+        EXPECT_TRUE(Prove().count(w.name)) << w.name << " declares a box and has no trial with another workstation";
+    }
+    EXPECT_GT(finestre, 0);
+    for (const auto& [nome, prova] : Prove()) EXPECT_TRUE(Finestra(nome)) << nome << ": no such window";
+}
+
+class CasellePostazioni : public ::testing::TestWithParam<std::string> {
+protected:
+    CasellePostazioni() {
+        pagine::FissaStampanti(std::vector<std::string>{});
+        core::ResetGlobals();
+        files::SetWorkstation({1, 0, ""});
+        demo::CreaDemo();
+        forms::App().DestroyForms();
+        db::CloseAll();
+    }
+    ~CasellePostazioni() override {
+        pagine::FissaStampanti(std::nullopt);
+        core::ResetGlobals();
+    }
+
+    // Workstation `numero` opens the window on its record, says so on
+    // `aperta`, waits for `via` (when given), types `testo` into the box and
+    // saves. `superata`: whether the save must be refused as made over
+    // another workstation's change.
+    pid_t Postazione(int numero, const finestre::Window& w, const Prova& p, Pipe& aperta, Pipe* via,
+                     const std::string& testo, bool superata) {
+        db::CloseAll();
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        int rc = 1;
+        try {
+            files::SetWorkstation({numero, 0, ""});
+            core::ResetGlobals();
+            core::G().NumeroHotel = demo::Hotel;
+            Registratore ui;
+            ui.si = p.si;
+            forms::Form& f = w.prepare();
+            if (p.prepara) p.prepara(f);
+            f.Show(forms::vbModeless);
+            [&] {
+                ASSERT_TRUE(f.IsLoaded());
+                if (p.apri) p.apri(ui, f);
+                aperta.Send();
+                if (via) {
+                    ASSERT_TRUE(via->Wait(60000));
+                }
+                forms::Control& casella = f[p.casella](p.indice);
+                ASSERT_TRUE(core::Dichiarazione(casella)) << "the box of the trial is not declared";
+                ui.detti.clear();
+                casella.focus();
+                casella.SetText(testo);
+                p.registra(ui, f);
+                for (const std::string& d : ui.detti) std::cerr << "  [" << numero << "] " << d << "\n";
+                int dette = 0;
+                for (const std::string& d : ui.detti)
+                    if (d.find(p.rifiuto) != std::string::npos) ++dette;
+                if (superata) {
+                    EXPECT_EQ(dette, 1) << "workstation " << numero << " said: "
+                                        << (ui.detti.empty() ? std::string("nothing") : ui.detti.front());
+                } else {
+                    EXPECT_EQ(dette, 0) << "workstation " << numero << " refused: " << ui.detti.front();
+                }
+            }();
+            forms::App().DestroyForms();
+            db::CloseAll();
+            rc = ::testing::Test::HasFailure() ? 1 : 0;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        } catch (...) {
+        }
+        ::_exit(rc);
+    }
+    static bool Finita(pid_t pid) {
+        int status = 0;
+        return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    TestDataFolder data;
+};
+
+TEST_P(CasellePostazioni, ASaveOverAnotherWorkstationsChangeWritesNothing) {
+    const finestre::Window* w = Finestra(GetParam());
+    ASSERT_TRUE(w);
+    const Prova& p = Prove().at(GetParam());
+    if (p.dati) p.dati(data);
+    const db::Params valori = p.valori ? p.valori() : db::Params{};
+    db::CloseAll();
+    const std::vector<std::string> prima = Righe(data, p, valori);
+
+    Pipe aperta1, via1, aperta2;
+    const pid_t uno = Postazione(1, *w, p, aperta1, &via1, p.questa, true);
+    if (!aperta1.Wait(120000)) {
+        ::kill(uno, SIGKILL);
+        Finita(uno);
+        FAIL() << "workstation 1 never opened the window";
+    }
+    EXPECT_TRUE(Finita(Postazione(2, *w, p, aperta2, nullptr, p.altra, false))) << "workstation 2";
+    db::CloseAll();
+    const std::vector<std::string> altra = Righe(data, p, valori);
+    EXPECT_NE(altra, prima) << "workstation 2 stored nothing: the trial shows nothing";
+    via1.Send();
+    EXPECT_TRUE(Finita(uno)) << "workstation 1";
+    db::CloseAll();
+    EXPECT_EQ(Righe(data, p, valori), altra) << "workstation 1 wrote over the other's change";
+}
+
+std::vector<std::string> NomiProve() {
+    std::vector<std::string> v;
+    for (const auto& [nome, prova] : Prove()) v.push_back(nome);
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Postazioni, CasellePostazioni, ::testing::ValuesIn(NomiProve()),
+                         [](const ::testing::TestParamInfo<std::string>& i) {
+                             std::string n;
+                             for (char c : i.param) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return n;
+                         });
+
+}  // namespace
