@@ -41,6 +41,8 @@ RigheLette LeggiRighe(std::string file, std::string tabella, std::string criteri
     return l;
 }
 
+bool ComeLette(const RigheLette& letta) { return Contenuto(letta) == letta.contenuto; }
+
 bool ScriviSeComeLette(RigheLette& letta, const std::string& titolo, const std::string& superata,
                        const std::function<void()>& scrivi) {
     {
@@ -48,7 +50,7 @@ bool ScriviSeComeLette(RigheLette& letta, const std::string& titolo, const std::
         if (!blocco.Prendi(30000))
             throw db::Error(3260, "Archivio bloccato da un'altra postazione: nulla è stato registrato. "
                                   "Riprovare fra qualche istante.");
-        if (Contenuto(letta) != letta.contenuto) {
+        if (!ComeLette(letta)) {
             blocco.Rilascia();
             forms::MsgBox(superata, forms::vbExclamation, titolo);
             return false;

@@ -32,6 +32,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Whether the rows of `letta` are stored as read. Reads: call it under the
+// booking lock, within the change that writes over them.
+bool ComeLette(const RigheLette& letta);
+
 // Under the booking lock (as every change of a shared record), checks that
 // the rows of `letta` are stored as read, then runs `scrivi`; and takes the
 // reading again after it, so that the window's next write starts from what

@@ -15,10 +15,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
@@ -54,6 +54,7 @@ class Registratore : public forms::HeadlessDriver {
 public:
     std::vector<std::string> detti;
     std::vector<std::string> si;  // the beginnings of the questions answered "Sì"
+    bool confermaProposte = false;  // an input box is answered with what it proposes
     std::map<std::string, std::function<void(forms::Form&)>> dialoghi;
 
     int MsgBox(const std::string& prompt, int buttons, const std::string&) override {
@@ -69,9 +70,12 @@ public:
         default: return forms::vbOK;
         }
     }
-    bool InputBox(const std::string& prompt, const std::string&, const std::string&, std::string&) override {
+    bool InputBox(const std::string& prompt, const std::string&, const std::string& proposto,
+                  std::string& risposta) override {
         detti.push_back(prompt);
-        return false;
+        if (!confermaProposte) return false;
+        risposta = proposto;
+        return true;
     }
     std::optional<std::string> FileDialog(const forms::FileDialogRequest&) override { return std::nullopt; }
     std::optional<forms::Color> ColorDialog(forms::Color) override { return std::nullopt; }
@@ -106,8 +110,14 @@ struct Prova {
     std::function<void(Registratore&, forms::Form&)> apri;
     std::function<void(Registratore&, forms::Form&)> registra;
     std::vector<std::string> si;
+    bool confermaProposte = false;
     // What the refusal says: another workstation changed what was read.
     std::string rifiuto = "un'altra postazione";
+    // The two workstations' numbers go to rows of their own (a pair of an
+    // owner and an item): both are kept, neither refused.
+    bool entrambe = false;
+    // A window that only reads (a search's criteria): it has no trial to run.
+    bool scrive = true;
 };
 
 // The demo booking the booking windows open on (finestre: the first room row of hotel 1).
@@ -263,20 +273,33 @@ const std::map<std::string, Prova>& Prove() {
         for (const char* caparre : {"CaparrePreno", "CaparreDitta"}) {
             const bool ditta = std::string(caparre) == "CaparreDitta";
             Prova p;
-            p.file = ditta ? "Caparre_Ditta.mdb" : "Caparre_Prenotazione.mdb";
-            p.tabella = ditta ? "Caparre_Ditta" : "Caparre_Prenotazione";
+            p.file = "Caparre_Prenotazione.mdb";
+            p.tabella = "Caparre_Prenotazione";
+            p.criterio = "NumeroHotel = ? and NumeroPrenotazione = ?";
             if (!ditta) {
-                p.criterio = "NumeroHotel = ? and NumeroPrenotazione = ?";
                 p.valori = DellaPrenotata;
                 p.prepara = SullaPrenotata;
+            } else {
+                // The company's schedule (company 1, as the window opens) holds
+                // an instalment, under the number its rows are kept by.
+                p.valori = [] { return db::Params{1, 9000001}; };
+                p.dati = [](TestDataFolder& data) {
+                    data.add("Caparre_Prenotazione.mdb", "Caparre_Prenotazione",
+                             {{"NumeroHotel", 1}, {"NumeroPrenotazione", 9000001}, {"CodiceCliente", 0},
+                              {"NumeroConto", 1}, {"DataScadenza", files::TodayYYYYMMDD()}, {"Importo", 300},
+                              {"DataRicevimento", " "}, {"ImportoRicevuto", 0}, {"TipoPagamento", " "},
+                              {"NoteCaparra", " "}});
+                };
             }
             p.casella = "Text1";
             p.indice = 3;
             p.altra = "10,00";
             p.questa = "20,00";
             p.rifiuto = "dopo la lettura";
-            p.apri = [](Registratore&, forms::Form& f) {
-                if (f["List1"](0).ListCount() > 1) f["List1"](0).SetListIndex(1);
+            p.apri = [ditta](Registratore&, forms::Form& f) {
+                ASSERT_GT(f["List1"](0).ListCount(), ditta ? 0 : 1);
+                f["List1"](0).SetListIndex(ditta ? 0 : 1);
+                if (ditta && f["Combo2"](0).ListIndex() < 0) f["Combo2"](0).SetListIndex(0);
                 f["Text1"](2).SetText(DataVideo(files::TodayYYYYMMDD()));
                 f["Combo1"](0).SetListIndex(1);
             };
@@ -285,18 +308,30 @@ const std::map<std::string, Prova>& Prove() {
         }
         // The booking screen: the demo booking found with "&Trova" and loaded,
         // its arrival hour changed.
+        // Where the cards keep the address, a booking names its company: the
+        // first booking of a company with a room of its own.
         for (const char* schermo : {"RIVizivNDT", "RIVizivNDT indirizzo sulle carte"}) {
+            const bool carte = std::string(schermo) != "RIVizivNDT";
+            const auto numero = [carte]() -> int32_t {
+                if (!carte) return Prenotata;
+                return static_cast<int32_t>(text::Val(Campo(
+                    "Scheda_Prenotazione.mdb",
+                    "SELECT NumeroPrenotazione FROM Scheda_Prenotazione WHERE NumeroHotel = ? AND CodiceDitta > ? "
+                    "AND NumeroPrenotazione > ? ORDER BY NumeroPrenotazione",
+                    {1, 0, 1}, "NumeroPrenotazione")));
+            };
             Prova p;
             p.file = "Scheda_Prenotazione.mdb";
             p.tabella = "Scheda_Prenotazione";
             p.criterio = "NumeroHotel = ? and NumeroPrenotazione = ?";
-            p.valori = DellaPrenotata;
+            p.valori = [numero] { return db::Params{1, numero()}; };
             p.casella = "Text1";
             p.indice = 8;
             p.altra = "9";
             p.questa = "10";
-            p.apri = [](Registratore& ui, forms::Form& f) {
-                const int32_t n = Prenotata;
+            p.apri = [numero](Registratore& ui, forms::Form& f) {
+                const int32_t n = numero();
+                ASSERT_GT(n, 0);
                 ui.dialoghi["CosaCercare"] = [n](forms::Form& d) {
                     auto& c = static_cast<booking_records::CosaCercare&>(d);
                     c.Text1(3).type(std::to_string(n));
@@ -311,9 +346,150 @@ const std::map<std::string, Prova>& Prove() {
                         break;
                     }
                 ASSERT_EQ(core::G().NumeroPrenotazione, n);
+                // Where the cards keep the address, the screen asks for an e-mail.
+                if (f["Text1"](42).Visible() && text::Trim(f["Text1"](42).Text()).empty())
+                    f["Text1"](42).SetText("no mail");
             };
             p.registra = [](Registratore&, forms::Form& f) { Clic("Tasto", 0, f); };
             v[schermo] = p;
+        }
+        {
+            // A payment form's commission.
+            Prova p;
+            p.file = "CodiciVari.mdb";
+            p.tabella = "CodiciVari";
+            p.criterio = "NumeroHotel = ? and Tipo = ?";
+            p.valori = [] { return db::Params{1, 4}; };
+            p.casella = "Text1";
+            p.indice = 2;
+            p.altra = "5";
+            p.questa = "7";
+            p.apri = [](Registratore&, forms::Form& f) {
+                ASSERT_GT(f["List1"](0).ListCount(), 0);
+                f["List1"](0).select(0);
+            };
+            p.registra = [](Registratore&, forms::Form& f) { Clic("Tasto", 0, f); };
+            v["ArchCodici 4"] = p;
+        }
+        {
+            // The first item of the first price list, its price.
+            Prova p;
+            p.file = "Tariffari.mdb";
+            p.tabella = "Tariffari";
+            p.criterio = "NumeroHotel = ?";
+            p.valori = [] { return db::Params{1}; };
+            p.casella = "Text1";
+            p.indice = 3;
+            p.altra = "45,00";
+            p.questa = "47,00";
+            p.apri = [](Registratore&, forms::Form& f) {
+                ASSERT_GT(f["List2"](0).ListCount(), 0);
+                f["List2"](0).select(0);
+                ASSERT_GT(f["List1"](0).ListCount(), 0);
+                f["List1"](0).select(0);
+            };
+            p.registra = [](Registratore&, forms::Form& f) { Clic("Tasto", 0, f); };
+            v["ArchListini"] = p;
+        }
+        {
+            // The quantity of the composition's item.
+            Prova p;
+            p.file = "ArrangiamentoPersonale.mdb";
+            p.tabella = "ArrangiamentoPersonale";
+            p.criterio = "NumeroHotel = ? and Preventivo = ?";
+            p.valori = [] { return db::Params{1, 1}; };
+            p.casella = "Text1";
+            p.indice = 1;
+            p.altra = "2";
+            p.questa = "3";
+            p.apri = [](Registratore&, forms::Form& f) {
+                ASSERT_GT(f["List1"](0).ListCount(), 0);
+                f["List1"](0).select(0);
+            };
+            p.registra = [](Registratore&, forms::Form& f) { Clic("Tasto", 0, f); };
+            v["ArranPersonale"] = p;
+        }
+        // A supplement of the company (or of a room): each workstation adds an
+        // item of its own to the owner, a pair of its own; both stay.
+        for (const char* suppl : {"SupplCamere", "SupplCamere camere"}) {
+            const bool camere = std::string(suppl) == "SupplCamere camere";
+            Prova p;
+            p.file = "SupplCamere.mdb";
+            p.tabella = "SupplCamere";
+            p.criterio = "NumeroHotel = ?";
+            p.valori = [] { return db::Params{1}; };
+            p.casella = "Text1";
+            p.indice = 1;
+            p.altra = "5";
+            p.questa = "7";
+            p.entrambe = true;
+            if (camere)
+                p.apri = [](Registratore&, forms::Form& f) { Invio(f["Text1"](0), "101"); };
+            p.registra = [](Registratore&, forms::Form& f) { Clic("Tasto", 0, f); };
+            v[suppl] = p;
+        }
+        // Both sheets on the demo booking's room: its first line's quantity.
+        for (const char* foglio : {"ArranPreno", "ArranPreno2"}) {
+            Prova p = SullaPrenotazione("Arrangiamento.mdb", "Arrangiamento", "Text1", 4, "2", "3",
+                                        [](Registratore&, forms::Form& f) { Clic("Tasto", 0, f); });
+            p.criterio = "NumeroHotel = ? and CodiceCliente = ?";
+            p.valori = DellaPrenotata;
+            p.prepara = [](forms::Form&) {
+                const char* sql = "SELECT * FROM Camere_Prenotazione WHERE NumeroHotel = ? AND NumeroPrenotazione = ?";
+                auto& g = core::G();
+                g.NumeroPrenotazione = Prenotata;
+                g.CameraPreno = Campo("Camere_Prenotazione.mdb", sql, DellaPrenotata(), "NumeroCamera");
+                g.TipoCameraPreno = Campo("Camere_Prenotazione.mdb", sql, DellaPrenotata(), "TipoCamera");
+                g.DataDalArrangiamento = DataVideo(Campo("Camere_Prenotazione.mdb", sql, DellaPrenotata(), "DataArrivo"));
+                g.DataAlArrangiamento = DataVideo(Campo("Camere_Prenotazione.mdb", sql, DellaPrenotata(), "DataPartenza"));
+                g.ArrangiamentoPreno = Campo("Camere_Prenotazione.mdb", sql, DellaPrenotata(), "Trattamento");
+            };
+            p.apri = [](Registratore&, forms::Form& f) {
+                if (f["List1"](0).ListCount() == 0) Invio(f["Text1"](2), f["Text1"](2).Text());
+                ASSERT_GT(f["List1"](0).ListCount(), 0);
+                f["List1"](0).SetListIndex(0);
+            };
+            v[foglio] = p;
+        }
+        {
+            // The first quote, its first line's quantity, the line put back and
+            // the quote saved under the name it has.
+            Prova p;
+            p.file = "Preventivi.mdb";
+            p.tabella = "Preventivi";
+            p.criterio = "NumeroHotel = ?";
+            p.valori = [] { return db::Params{1}; };
+            p.casella = "Text1";
+            p.indice = 10;
+            p.altra = "2";
+            p.questa = "3";
+            p.confermaProposte = true;
+            p.dati = [](TestDataFolder& data) {
+                data.add("Preventivi.mdb", "NomiPreventivi",
+                         {{"NumeroHotel", 1}, {"Progressivo", 1}, {"Descrizione", "GRUPPO ROSSI"}, {"NumeroPrenotazione", 0}});
+                data.add("Preventivi.mdb", "Preventivi",
+                         {{"NumeroHotel", 1}, {"Progressivo", 1}, {"DataRiferimento", files::TodayYYYYMMDD()},
+                          {"TipoCamera", "DBL"}, {"NumeroCamera", " "}, {"NumeroPersone", 2}, {"Calendario", "STD"},
+                          {"Tariffario", " "}, {"Arrangiamento", "BB"}, {"Descrizione", "PERNOTTAMENTO"},
+                          {"Quantità", 1}, {"Importo", 70}, {"OffertaS", " "}});
+            };
+            p.apri = [](Registratore&, forms::Form& f) {
+                ASSERT_GT(f["List1"](2).ListCount(), 0);
+                f["List1"](2).select(0);
+                ASSERT_GT(f["List1"](1).ListCount(), 0);
+                f["List1"](1).select(0);
+            };
+            p.registra = [](Registratore&, forms::Form& f) {
+                Clic("Tasto", 5, f);
+                Clic("Tasto", 0, f);
+            };
+            v["Preventivi"] = p;
+        }
+        {
+            // The search's criteria: nothing is written.
+            Prova p;
+            p.scrive = false;
+            v["CosaCercare"] = p;
         }
         return v;
     }();
@@ -391,6 +567,7 @@ protected:
             core::G().NumeroHotel = demo::Hotel;
             Registratore ui;
             ui.si = p.si;
+            ui.confermaProposte = p.confermaProposte;
             forms::Form& f = w.prepare();
             if (p.prepara) p.prepara(f);
             f.Show(forms::vbModeless);
@@ -407,15 +584,15 @@ protected:
                 casella.focus();
                 casella.SetText(testo);
                 p.registra(ui, f);
-                for (const std::string& d : ui.detti) std::cerr << "  [" << numero << "] " << d << "\n";
+                std::string detto;
+                for (const std::string& d : ui.detti) detto += "\n  " + d;
                 int dette = 0;
                 for (const std::string& d : ui.detti)
                     if (d.find(p.rifiuto) != std::string::npos) ++dette;
                 if (superata) {
-                    EXPECT_EQ(dette, 1) << "workstation " << numero << " said: "
-                                        << (ui.detti.empty() ? std::string("nothing") : ui.detti.front());
+                    EXPECT_EQ(dette, 1) << "workstation " << numero << " was to be refused, and was told:" << detto;
                 } else {
-                    EXPECT_EQ(dette, 0) << "workstation " << numero << " refused: " << ui.detti.front();
+                    EXPECT_EQ(dette, 0) << "workstation " << numero << " was refused:" << detto;
                 }
             }();
             forms::App().DestroyForms();
@@ -445,7 +622,7 @@ TEST_P(CasellePostazioni, ASaveOverAnotherWorkstationsChangeWritesNothing) {
     const std::vector<std::string> prima = Righe(data, p, valori);
 
     Pipe aperta1, via1, aperta2;
-    const pid_t uno = Postazione(1, *w, p, aperta1, &via1, p.questa, true);
+    const pid_t uno = Postazione(1, *w, p, aperta1, &via1, p.questa, !p.entrambe);
     if (!aperta1.Wait(120000)) {
         ::kill(uno, SIGKILL);
         Finita(uno);
@@ -458,12 +635,20 @@ TEST_P(CasellePostazioni, ASaveOverAnotherWorkstationsChangeWritesNothing) {
     via1.Send();
     EXPECT_TRUE(Finita(uno)) << "workstation 1";
     db::CloseAll();
-    EXPECT_EQ(Righe(data, p, valori), altra) << "workstation 1 wrote over the other's change";
+    const std::vector<std::string> dopo = Righe(data, p, valori);
+    if (!p.entrambe) {
+        EXPECT_EQ(dopo, altra) << "workstation 1 wrote over the other's change";
+        return;
+    }
+    EXPECT_NE(dopo, altra) << "workstation 1's own row was not stored";
+    for (const std::string& riga : altra)
+        EXPECT_NE(std::find(dopo.begin(), dopo.end(), riga), dopo.end()) << "the other's row is lost: " << riga;
 }
 
 std::vector<std::string> NomiProve() {
     std::vector<std::string> v;
-    for (const auto& [nome, prova] : Prove()) v.push_back(nome);
+    for (const auto& [nome, prova] : Prove())
+        if (prova.scrive) v.push_back(nome);
     return v;
 }
 
