@@ -42,7 +42,7 @@
 #include "tools/demo_dati.h"
 #include "tools/finestre.h"
 
-RIVIZIV_SERVER_TESTS("Postazioni/CasellePostazioni.*");
+RIVIZIV_SERVER_TESTS("Postazioni/CasellePostazioni.*:Postazioni/CasellePostazioniCancellate.*");
 
 namespace {
 
@@ -109,6 +109,8 @@ struct Prova {
     std::function<void(forms::Form&)> prepara;  // before the window opens
     std::function<void(Registratore&, forms::Form&)> apri;
     std::function<void(Registratore&, forms::Form&)> registra;
+    // Where the window deletes its own record: how workstation 2 does it.
+    std::function<void(Registratore&, forms::Form&)> cancella;
     std::vector<std::string> si;
     bool confermaProposte = false;
     // What the refusal says: another workstation changed what was read.
@@ -232,10 +234,21 @@ const std::map<std::string, Prova>& Prove() {
             p.casella = "Combo1";
             p.altra = "5";
             p.questa = "5";
+            p.criterio = "NumeroHotel = ? and Tipo = ? and CodiceCliente = ?";
+            p.valori = [] { return db::Params{1, 1, 1}; };
+            p.dati = [](TestDataFolder& data) {
+                data.add("Note_Abituali.mdb", "Note_Abituali",
+                         {{"NumeroHotel", 1}, {"Tipo", 1}, {"CodiceCliente", 1}, {"NumeroNota", 5}, {"Urgente", 0},
+                          {"Nota", "NOTA DI PRIMA"}});
+            };
             p.apri = [](Registratore&, forms::Form& f) {
                 f["Text1"](0).SetText("NOTA DELLA POSTAZIONE " + std::to_string(files::PCLocal()));
             };
             p.registra = [](Registratore&, forms::Form& f) { Clic("Tasto", 0, f); };
+            p.cancella = [](Registratore&, forms::Form& f) {
+                f["Combo1"](0).SetText("5");
+                Clic("Tasto", 2, f);
+            };
             v["NoteAbituali"] = p;
         }
         v["ARBG"] = SullaPrenotazione("ARGB_Prenotazione.mdb", "ARGB_Prenotazione", "Text1", 0, "1", "2",
@@ -369,6 +382,8 @@ const std::map<std::string, Prova>& Prove() {
                 f["List1"](0).select(0);
             };
             p.registra = [](Registratore&, forms::Form& f) { Clic("Tasto", 0, f); };
+            p.si = {"Sei sicuro?"};
+            p.cancella = [](Registratore&, forms::Form& f) { Clic("Tasto", 1, f); };
             v["ArchCodici 4"] = p;
         }
         {
@@ -407,6 +422,13 @@ const std::map<std::string, Prova>& Prove() {
                 f["List1"](0).select(0);
             };
             p.registra = [](Registratore&, forms::Form& f) { Clic("Tasto", 0, f); };
+            p.cancella = [](Registratore&, forms::Form& f) { Clic("Tasto", 1, f); };
+            // The quote's composition is there before either workstation opens it.
+            p.dati = [](TestDataFolder& data) {
+                data.add("ArrangiamentoPersonale.mdb", "ArrangiamentoPersonale",
+                         {{"NumeroHotel", 1}, {"Preventivo", 1}, {"NumeroPrenotazione", 0}, {"CodiceCliente", 0},
+                          {"CodiceVoce", 1}, {"Descrizione", "PENSIONE COMPLETA"}, {"Quantita", 1}, {"Pacchetto", 1}});
+            };
             v["ArranPersonale"] = p;
         }
         // A supplement of the company (or of a room): each workstation adds an
@@ -483,6 +505,8 @@ const std::map<std::string, Prova>& Prove() {
                 Clic("Tasto", 5, f);
                 Clic("Tasto", 0, f);
             };
+            p.si = {"Sei sicuro?"};
+            p.cancella = [](Registratore&, forms::Form& f) { Clic("Tasto", 2, f); };
             v["Preventivi"] = p;
         }
         {
@@ -556,7 +580,7 @@ protected:
     // saves. `superata`: whether the save must be refused as made over
     // another workstation's change.
     pid_t Postazione(int numero, const finestre::Window& w, const Prova& p, Pipe& aperta, Pipe* via,
-                     const std::string& testo, bool superata) {
+                     const std::string& testo, bool superata, bool cancella = false) {
         db::CloseAll();
         const pid_t pid = ::fork();
         if (pid != 0) return pid;
@@ -581,9 +605,13 @@ protected:
                 forms::Control& casella = f[p.casella](p.indice);
                 ASSERT_TRUE(core::Dichiarazione(casella)) << "the box of the trial is not declared";
                 ui.detti.clear();
-                casella.focus();
-                casella.SetText(testo);
-                p.registra(ui, f);
+                if (cancella) {
+                    p.cancella(ui, f);
+                } else {
+                    casella.focus();
+                    casella.SetText(testo);
+                    p.registra(ui, f);
+                }
                 std::string detto;
                 for (const std::string& d : ui.detti) detto += "\n  " + d;
                 int dette = 0;
@@ -645,6 +673,43 @@ TEST_P(CasellePostazioni, ASaveOverAnotherWorkstationsChangeWritesNothing) {
         EXPECT_NE(std::find(dopo.begin(), dopo.end(), riga), dopo.end()) << "the other's row is lost: " << riga;
 }
 
+// The same, workstation 2 deleting the record through the window: workstation
+// 1's save writes nothing, and nothing of the record comes back.
+class CasellePostazioniCancellate : public CasellePostazioni {};
+
+TEST_P(CasellePostazioniCancellate, ASaveOverARecordDeletedElsewhereWritesNothing) {
+    const finestre::Window* w = Finestra(GetParam());
+    ASSERT_TRUE(w);
+    const Prova& p = Prove().at(GetParam());
+    if (p.dati) p.dati(data);
+    const db::Params valori = p.valori ? p.valori() : db::Params{};
+    db::CloseAll();
+    const std::vector<std::string> prima = Righe(data, p, valori);
+
+    Pipe aperta1, via1, aperta2;
+    const pid_t uno = Postazione(1, *w, p, aperta1, &via1, p.questa, true);
+    if (!aperta1.Wait(120000)) {
+        ::kill(uno, SIGKILL);
+        Finita(uno);
+        FAIL() << "workstation 1 never opened the window";
+    }
+    EXPECT_TRUE(Finita(Postazione(2, *w, p, aperta2, nullptr, {}, false, true))) << "workstation 2";
+    db::CloseAll();
+    const std::vector<std::string> cancellate = Righe(data, p, valori);
+    EXPECT_LT(cancellate.size(), prima.size()) << "workstation 2 deleted nothing: the trial shows nothing";
+    via1.Send();
+    EXPECT_TRUE(Finita(uno)) << "workstation 1";
+    db::CloseAll();
+    EXPECT_EQ(Righe(data, p, valori), cancellate) << "workstation 1 wrote the deleted record back";
+}
+
+std::vector<std::string> NomiCancellate() {
+    std::vector<std::string> v;
+    for (const auto& [nome, prova] : Prove())
+        if (prova.cancella) v.push_back(nome);
+    return v;
+}
+
 std::vector<std::string> NomiProve() {
     std::vector<std::string> v;
     for (const auto& [nome, prova] : Prove())
@@ -652,11 +717,13 @@ std::vector<std::string> NomiProve() {
     return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(Postazioni, CasellePostazioni, ::testing::ValuesIn(NomiProve()),
-                         [](const ::testing::TestParamInfo<std::string>& i) {
-                             std::string n;
-                             for (char c : i.param) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return n;
-                         });
+std::string NomeProva(const ::testing::TestParamInfo<std::string>& i) {
+    std::string n;
+    for (char c : i.param) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Postazioni, CasellePostazioni, ::testing::ValuesIn(NomiProve()), NomeProva);
+INSTANTIATE_TEST_SUITE_P(Postazioni, CasellePostazioniCancellate, ::testing::ValuesIn(NomiCancellate()), NomeProva);
 
 }  // namespace
