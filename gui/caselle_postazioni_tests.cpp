@@ -55,6 +55,7 @@ public:
     std::vector<std::string> detti;
     std::vector<std::string> si;  // the beginnings of the questions answered "Sì"
     bool confermaProposte = false;  // an input box is answered with what it proposes
+    std::string risposta_;          // else, when given, with this
     std::map<std::string, std::function<void(forms::Form&)>> dialoghi;
 
     int MsgBox(const std::string& prompt, int buttons, const std::string&) override {
@@ -73,6 +74,10 @@ public:
     bool InputBox(const std::string& prompt, const std::string&, const std::string& proposto,
                   std::string& risposta) override {
         detti.push_back(prompt);
+        if (!risposta_.empty()) {
+            risposta = risposta_;
+            return true;
+        }
         if (!confermaProposte) return false;
         risposta = proposto;
         return true;
@@ -111,6 +116,7 @@ struct Prova {
     std::function<void(Registratore&, forms::Form&)> registra;
     // Where the window deletes its own record: how workstation 2 does it.
     std::function<void(Registratore&, forms::Form&)> cancella;
+    bool cancellaPrenotata = false;  // the deletion is of the demo booking the window is on
     std::vector<std::string> si;
     bool confermaProposte = false;
     // What the refusal says: another workstation changed what was read.
@@ -155,6 +161,40 @@ std::string DataVideo(const std::string& d) { return d.substr(6, 2) + "/" + d.su
 std::string Campo(const std::string& file, const std::string& sql, const db::Params& valori, const char* campo) {
     db::Recordset rs = db::OpenDatabase(file).OpenRecordset(sql, valori);
     return rs.Eof() ? std::string() : text::Trim(rs[campo].AsString());
+}
+
+// The booking screen `s` finds booking `n` with "&Trova" and loads it.
+void TrovaSulloSchermo(Registratore& ui, forms::Form& s, int32_t n) {
+    ui.dialoghi["CosaCercare"] = [n](forms::Form& d) {
+        auto& c = static_cast<booking_records::CosaCercare&>(d);
+        c.Text1(3).type(std::to_string(n));
+        c.Combo1->select(8);  // every status
+        c.Tasto(0).click();
+    };
+    Clic("Tasto", 3, s);
+    auto& lista = s["List1"](0);
+    for (int i = 0; i < lista.ListCount(); ++i)
+        if (text::Trim(text::Mid(lista.List(i), 22, 6)) == std::to_string(n)) {
+            lista.select(i);
+            break;
+        }
+    ASSERT_EQ(core::G().NumeroPrenotazione, n);
+}
+
+// Booking `n` deleted for good from the booking screen, past its questions.
+void CancellaPrenotazione(Registratore& ui, forms::Form& s, int32_t n) {
+    if (core::G().NumeroPrenotazione != n || !s["Text1"](0).Enabled()) TrovaSulloSchermo(ui, s, n);
+    ui.si = {"Esiste almeno una caparra", "Confermi la cancellazione?", "Cancellazione definitiva?"};
+    ui.risposta_ = "RINUNCIA DEL CLIENTE";
+    Clic("Tasto", 1, s);
+}
+
+// The same from a screen opened beside the window on this workstation.
+void CancellaDaUnoSchermo(Registratore& ui, int32_t n) {
+    auto& s = forms::App().Get<booking_screen::RIVizivNDT>();
+    s.Show(forms::vbModeless);
+    TrovaSulloSchermo(ui, s, n);
+    CancellaPrenotazione(ui, s, n);
 }
 
 // A card of a register: the first of the list under the card, loaded.
@@ -317,6 +357,10 @@ const std::map<std::string, Prova>& Prove() {
                 f["Combo1"](0).SetListIndex(1);
             };
             p.registra = [](Registratore&, forms::Form& f) { Clic("Tasto", 0, f); };
+            if (!ditta) {
+                p.cancella = [](Registratore& ui, forms::Form&) { CancellaDaUnoSchermo(ui, Prenotata); };
+                p.cancellaPrenotata = true;
+            }
             v[caparre] = p;
         }
         // The booking screen: the demo booking found with "&Trova" and loaded,
@@ -345,25 +389,13 @@ const std::map<std::string, Prova>& Prove() {
             p.apri = [numero](Registratore& ui, forms::Form& f) {
                 const int32_t n = numero();
                 ASSERT_GT(n, 0);
-                ui.dialoghi["CosaCercare"] = [n](forms::Form& d) {
-                    auto& c = static_cast<booking_records::CosaCercare&>(d);
-                    c.Text1(3).type(std::to_string(n));
-                    c.Combo1->select(8);  // every status
-                    c.Tasto(0).click();
-                };
-                Clic("Tasto", 3, f);
-                auto& lista = f["List1"](0);
-                for (int i = 0; i < lista.ListCount(); ++i)
-                    if (text::Trim(text::Mid(lista.List(i), 22, 6)) == std::to_string(n)) {
-                        lista.select(i);
-                        break;
-                    }
-                ASSERT_EQ(core::G().NumeroPrenotazione, n);
+                TrovaSulloSchermo(ui, f, n);
                 // Where the cards keep the address, the screen asks for an e-mail.
                 if (f["Text1"](42).Visible() && text::Trim(f["Text1"](42).Text()).empty())
                     f["Text1"](42).SetText("no mail");
             };
             p.registra = [](Registratore&, forms::Form& f) { Clic("Tasto", 0, f); };
+            p.cancella = [numero](Registratore& ui, forms::Form& f) { CancellaPrenotazione(ui, f, numero()); };
             v[schermo] = p;
         }
         {
@@ -471,6 +503,8 @@ const std::map<std::string, Prova>& Prove() {
                 ASSERT_GT(f["List1"](0).ListCount(), 0);
                 f["List1"](0).SetListIndex(0);
             };
+            p.cancella = [](Registratore& ui, forms::Form&) { CancellaDaUnoSchermo(ui, Prenotata); };
+            p.cancellaPrenotata = true;
             v[foglio] = p;
         }
         {
@@ -696,11 +730,24 @@ TEST_P(CasellePostazioniCancellate, ASaveOverARecordDeletedElsewhereWritesNothin
     EXPECT_TRUE(Finita(Postazione(2, *w, p, aperta2, nullptr, {}, false, true))) << "workstation 2";
     db::CloseAll();
     const std::vector<std::string> cancellate = Righe(data, p, valori);
-    EXPECT_LT(cancellate.size(), prima.size()) << "workstation 2 deleted nothing: the trial shows nothing";
+    // A booking's window may hold no stored row of its own yet (a sheet
+    // built but not saved): the booking itself is what was deleted.
+    const auto testata = [&] {
+        return data.count("Scheda_Prenotazione.mdb", "Scheda_Prenotazione", "NumeroHotel = ? and NumeroPrenotazione = ?",
+                          DellaPrenotata());
+    };
+    if (p.cancellaPrenotata) {
+        EXPECT_EQ(testata(), 0) << "workstation 2 deleted nothing: the trial shows nothing";
+    } else {
+        EXPECT_LT(cancellate.size(), prima.size()) << "workstation 2 deleted nothing: the trial shows nothing";
+    }
     via1.Send();
     EXPECT_TRUE(Finita(uno)) << "workstation 1";
     db::CloseAll();
     EXPECT_EQ(Righe(data, p, valori), cancellate) << "workstation 1 wrote the deleted record back";
+    if (p.cancellaPrenotata) {
+        EXPECT_EQ(testata(), 0) << "the deleted booking came back";
+    }
 }
 
 std::vector<std::string> NomiCancellate() {
