@@ -5,7 +5,11 @@
 // then workstation 1 types its own number there and saves. Workstation 1's
 // save must write nothing and say that another workstation changed the
 // record: the other's change is kept, never overwritten from a copy read
-// before it.
+// before it. Where the two numbers go to rows of their own (a supplement is
+// a pair of an owner and an item) both are kept instead. Where the window
+// can delete its record (or the booking it is on is deleted from the
+// screen), workstation 2 deletes it, and workstation 1's save brings back
+// nothing of it.
 //
 // The windows come from the program's list of windows and their layouts'
 // declarations; each one's trial (which record, which box, which command
