@@ -41,7 +41,7 @@ RigheLette LeggiRighe(std::string file, std::string tabella, std::string criteri
     return l;
 }
 
-bool ComeLette(const RigheLette& letta) { return Contenuto(letta) == letta.contenuto; }
+bool ComeLette(const RigheLette& letta) { return letta.daRileggere || Contenuto(letta) == letta.contenuto; }
 
 bool ScriviSeComeLette(RigheLette& letta, const std::string& titolo, const std::string& superata,
                        const std::function<void()>& scrivi) {
@@ -50,13 +50,22 @@ bool ScriviSeComeLette(RigheLette& letta, const std::string& titolo, const std::
         if (!blocco.Prendi(30000))
             throw db::Error(3260, "Archivio bloccato da un'altra postazione: nulla è stato registrato. "
                                   "Riprovare fra qualche istante.");
+        if (letta.daRileggere) {
+            letta.contenuto = Contenuto(letta);
+            letta.daRileggere = false;
+        }
         if (!ComeLette(letta)) {
             blocco.Rilascia();
             forms::MsgBox(superata, forms::vbExclamation, titolo);
             return false;
         }
         scrivi();
+        // Should this read fail (the connection lost right after the commit),
+        // the flag stays: the write counts as stored, and the next one reads
+        // the rows afresh.
+        letta.daRileggere = true;
         letta.contenuto = Contenuto(letta);
+        letta.daRileggere = false;
     }
     return true;
 }

@@ -21,6 +21,11 @@ struct RigheLette {
     std::string file, tabella, criterio;
     db::Params valori;
     std::string contenuto;  // every field of every row, as read
+    // The window's own write was committed and the rows could not be read
+    // after it (the connection lost right then): the window's copy counts as
+    // the stored one, as a card's stamp does once its save is committed, and
+    // the next write reads them afresh before checking.
+    bool daRileggere = false;
 };
 
 RigheLette LeggiRighe(std::string file, std::string tabella, std::string criterio, db::Params valori);
