@@ -12,6 +12,7 @@
 #include "core/esito_scrittura.h"
 #include "core/globals.h"
 #include "core/modifica.h"
+#include "core/righe_lette.h"
 #include "core/valori_digitati.h"
 #include "customers/aperture.h"
 #include "platform/db/db.h"
@@ -55,6 +56,13 @@ Registro RegistroDi(int16_t tipo) {
     case 4: return {"ClientiIndesiderati.mdb", "ClientiAbituali", "CognomeNome"};
     default: return {"ClientiAbituali.mdb", "ClientiAbituali", "CognomeNome"};
     }
+}
+
+// A save or a deletion over notes another workstation changed since they were read.
+std::string Superate(int32_t codice) {
+    return "Le note della scheda n. " + std::to_string(codice) +
+           " sono state modificate da un'altra postazione dopo la lettura: nulla è stato registrato.\r\n"
+           "Le note vengono rilette.";
 }
 
 void Avviso(const db::Error& e) {
@@ -112,13 +120,37 @@ void NoteAbituali::Form_Load() {
     colonne_(2) = {"!!!", "Urgente", 3, "S", "L"};
     colonne_(3) = {"Nota", "Nota", 80, "S", "L"};
     try {
-        CaricaLista();
-        db::Recordset rs = Note(TipoCodice, CodiceAnagrafica);
-        Text3->SetText(rs.FindFirst("NumeroNota = ?", {NotaPreferenze}) ? rs["Nota"].AsString() : "");
-        Text2->SetText(rs.FindFirst("NumeroNota = ?", {NotaEmail}) ? rs["Nota"].AsString() : "");
+        Leggi();
     } catch (const db::Error& e) {
         Avviso(e);
     }
+}
+
+// The owner's notes, the e-mail and the preferences as stored now; the
+// reading a save writes from is taken first.
+void NoteAbituali::Leggi() {
+    lette_ = core::LeggiRighe("Note_Abituali.mdb", "Note_Abituali", "NumeroHotel = 1 and Tipo = ? and CodiceCliente = ?",
+                              {TipoCodice, CodiceAnagrafica});
+    CaricaLista();
+    db::Recordset rs = Note(TipoCodice, CodiceAnagrafica);
+    Text3->SetText(rs.FindFirst("NumeroNota = ?", {NotaPreferenze}) ? rs["Nota"].AsString() : "");
+    Text2->SetText(rs.FindFirst("NumeroNota = ?", {NotaEmail}) ? rs["Nota"].AsString() : "");
+}
+
+// After a write refused for a change made elsewhere: the notes as stored
+// now, nothing of what was typed over them.
+void NoteAbituali::Rileggi() {
+    try {
+        Leggi();
+    } catch (const db::Error& e) {
+        Avviso(e);
+        return;
+    }
+    Text1->SetText("");
+    Chk->SetValue(false);
+    CaricaNumeri();
+    Combo1->SetListIndex(0);
+    Combo1->SetFocus();
 }
 
 void NoteAbituali::Form_Activate() {
@@ -249,20 +281,27 @@ void NoteAbituali::Registra() {
         return;
     }
     try {
-        // The note, the e-mail and the preferences of one card: all stored or none.
-        db::Database d = db::OpenDatabase("Note_Abituali.mdb");
-        db::Transaction t(d);
-        db::Recordset rs = d.OpenRecordset("Note_Abituali");
-        if (nota) ScriviNota(rs, TipoCodice, CodiceAnagrafica, n, Chk->Value() == 1 ? 1 : 0, Text1->Text());
-        if (Vuoto(Text2->Text())) {
-            if (rs.FindFirst(NotaDelProprietario, {TipoCodice, CodiceAnagrafica, NotaEmail})) rs.Delete();
-        } else {
-            ScriviNota(rs, TipoCodice, CodiceAnagrafica, NotaEmail, 0, Text2->Text());
+        // The note, the e-mail and the preferences of one card: all stored or
+        // none, and only over the notes as this window read them.
+        const bool scritte = core::ScriviSeComeLette(lette_, Titolo, Superate(CodiceAnagrafica), [&] {
+            db::Database d = db::OpenDatabase("Note_Abituali.mdb");
+            db::Transaction t(d);
+            db::Recordset rs = d.OpenRecordset("Note_Abituali");
+            if (nota) ScriviNota(rs, TipoCodice, CodiceAnagrafica, n, Chk->Value() == 1 ? 1 : 0, Text1->Text());
+            if (Vuoto(Text2->Text())) {
+                if (rs.FindFirst(NotaDelProprietario, {TipoCodice, CodiceAnagrafica, NotaEmail})) rs.Delete();
+            } else {
+                ScriviNota(rs, TipoCodice, CodiceAnagrafica, NotaEmail, 0, Text2->Text());
+            }
+            if (!Vuoto(Text3->Text())) ScriviNota(rs, TipoCodice, CodiceAnagrafica, NotaPreferenze, 0, Text3->Text());
+            rs.Close();
+            core::FallisciSe("note-scritte");
+            t.Commit();
+        });
+        if (!scritte) {
+            Rileggi();
+            return;
         }
-        if (!Vuoto(Text3->Text())) ScriviNota(rs, TipoCodice, CodiceAnagrafica, NotaPreferenze, 0, Text3->Text());
-        rs.Close();
-        core::FallisciSe("note-scritte");
-        t.Commit();
         CaricaLista();
     } catch (const db::Error& e) {
         if (core::NonFallitaLaScrittura(e)) throw;  // stored, or perhaps: said where every window says it
@@ -277,9 +316,12 @@ void NoteAbituali::Registra() {
 // shows the list again; false when it failed, the user told.
 bool NoteAbituali::CambiaNote(const std::function<void(db::Recordset&)>& cambia, bool apri) {
     try {
-        if (apri) {
-            db::Recordset rs = db::OpenDatabase("Note_Abituali.mdb").OpenRecordset("Note_Abituali");
-            cambia(rs);
+        if (apri && !core::ScriviSeComeLette(lette_, Titolo, Superate(CodiceAnagrafica), [&] {
+                db::Recordset rs = db::OpenDatabase("Note_Abituali.mdb").OpenRecordset("Note_Abituali");
+                cambia(rs);
+            })) {
+            Rileggi();
+            return false;
         }
         CaricaLista();
     } catch (const db::Error& e) {

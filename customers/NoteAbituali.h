@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/colonna_lista.h"
+#include "core/righe_lette.h"
 #include "platform/forms/forms.h"
 
 namespace db {
@@ -45,6 +46,8 @@ public:
 
 private:
     void Disegna();  // designer part
+    void Leggi();
+    void Rileggi();
     void CaricaLista();
     void CaricaNumeri();
     void NuovaNota();
@@ -56,6 +59,7 @@ private:
 
     core::LayoutColonne colonne_;
     int primaNuova_ = -1;  // index of the first number added by "nuova", -1 none
+    core::RigheLette lette_;  // the owner's notes as read: written back only while still so
 };
 
 }  // namespace customers

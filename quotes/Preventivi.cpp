@@ -117,6 +117,8 @@ void Preventivi::MostraTotale(const std::string& formato) {
 // of the list (after any activation) stores them again as they were.
 std::vector<RigaSalvata> Preventivi::RicostruisciRighe() {
     List1(1).Clear();
+    lette_ = core::LeggiRighe("Preventivi.mdb", "Preventivi", "NumeroHotel = ? and Progressivo = ?",
+                              {G().NumeroHotel, G().NumeroPreventivo});
     std::vector<RigaSalvata> righe = LeggiRighePreventivo(G().NumeroPreventivo);
     std::stable_sort(righe.begin(), righe.end(), [](const RigaSalvata& a, const RigaSalvata& b) {
         return a.dataRiferimento < b.dataRiferimento;

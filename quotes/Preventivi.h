@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/righe_lette.h"
 #include "platform/forms/forms.h"
 #include "platform/text/currency.h"
 
@@ -46,6 +47,9 @@ public:
 
 private:
     bool intestazioneCaricata_ = false;
+    // The stored quote's lines as the list read them: a save writes over
+    // them only while still so.
+    core::RigheLette lette_;
     // The quote the window was opened on (number, name, booking), given back
     // when it closes: the next opening starts as this one did, whatever was
     // loaded, saved or handed over meanwhile.

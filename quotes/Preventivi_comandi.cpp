@@ -100,9 +100,24 @@ bool Preventivi::Salva(int modoImporto) {
     }
     g.NomePreventivo = text::Left(FormattaCampo(*nome, 0), 30);
     try {
-        return RegistraPreventivo(g.NumeroPreventivo, g.NomePreventivo, g.NumeroPrenotazionePreventivo, Righe(),
-                                  Text1(6).Text(), Text1(7).Text(), modoImporto,
-                                  text::Trim(text::Left(Combo1->Text(), 6))) > 0;
+        const auto registra = [&] {
+            return RegistraPreventivo(g.NumeroPreventivo, g.NomePreventivo, g.NumeroPrenotazionePreventivo, Righe(),
+                                      Text1(6).Text(), Text1(7).Text(), modoImporto,
+                                      text::Trim(text::Left(Combo1->Text(), 6))) > 0;
+        };
+        // A stored quote's lines are written over only as the list read them:
+        // another workstation's change made since is never replaced from it.
+        if (lette_.valori != db::Params{g.NumeroHotel, g.NumeroPreventivo}) return registra();
+        bool registrato = false;
+        if (core::ScriviSeComeLette(lette_, "Registra Preventivo",
+                                    "Il preventivo n. " + std::to_string(g.NumeroPreventivo) +
+                                        " è stato modificato da un'altra postazione dopo la lettura: nulla è stato "
+                                        "registrato.\r\nIl preventivo viene riletto.",
+                                    [&] { registrato = registra(); }))
+            return registrato;
+        RicostruisciRighe();
+        MostraTotale("##,###,##0.00");
+        return false;
     } catch (const core::PostazionePersa& e) {
         return persa(e);
     }

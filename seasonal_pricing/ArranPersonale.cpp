@@ -102,9 +102,32 @@ void ArranPersonale::PreparaComposizione(const std::string& sigla) {
 
 void ArranPersonale::CaricaLista() {
     auto& g = G();
+    lette_ = core::LeggiRighe(kFile, kTabella, kDelPreventivo, {g.NumeroHotel, numero_});
     db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
     Label1(5).SetCaption(core::CaricaListaColonne(rs, kDelPreventivo, {g.NumeroHotel, numero_}, *List1,
                                                   Label1(4), colonne_, 9999));
+}
+
+// A write over the composition as read, refused when another workstation
+// changed it since: the list and the card then show it as stored now.
+bool ArranPersonale::ScriviComposizione(const std::function<void()>& scrivi) {
+    bool superata = false;
+    if (!core::ScritturaFinestra(kTitolo, [&] {
+            superata = !core::ScriviSeComeLette(
+                lette_, kTitolo,
+                "La composizione del preventivo n. " + std::to_string(numero_) +
+                    " è stata modificata da un'altra postazione dopo la lettura: nulla è stato registrato.\r\n"
+                    "La composizione viene riletta.",
+                scrivi);
+        }))
+        return false;
+    if (!superata) return true;
+    CaricaLista();
+    for (int i = 0; i <= 2; ++i) Text1(i).SetText("");
+    Label1(3).SetCaption("");
+    descritto_.reset();
+    Text1(0).SetFocus();
+    return false;
 }
 
 void ArranPersonale::Text1_GotFocus(int Index) { core::SelezionaTesto(Text1(Index)); }
@@ -203,7 +226,7 @@ void ArranPersonale::Registra() {
             descrizione = v["Descrizione"].AsString();
     }
 
-    if (!core::ScritturaFinestra(kTitolo, [&] {
+    if (!ScriviComposizione([&] {
             core::ControllaNumeroDiLavoro(numero_);
             db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
             core::ModificaOAggiungi(rs, kVoceDelPreventivo, {g.NumeroHotel, codice, numero_});
@@ -230,7 +253,7 @@ void ArranPersonale::Cancella() {
     auto& g = G();
     const auto scheda = LeggiScheda();
     if (!scheda) return;
-    if (!core::ScritturaFinestra(kTitolo, [&] {
+    if (!ScriviComposizione([&] {
             core::ControllaNumeroDiLavoro(numero_);
             db::Recordset rs = db::OpenDatabase(kFile).OpenRecordset(kTabella);
             if (rs.FindFirst(kVoceDelPreventivo, {g.NumeroHotel, scheda->codice, numero_})) rs.Delete();

@@ -6,11 +6,13 @@
 // TestoAppoggio; what it edits lives in ArrangiamentoPersonale only, under
 // the number core::NumeroComposizione gives the quote.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "core/colonna_lista.h"
 #include "core/finestra_elenco.h"
+#include "core/righe_lette.h"
 
 namespace seasonal_pricing {
 
@@ -44,8 +46,12 @@ private:
     bool CasellaAccettata(int Index);
     void Registra();
     void Cancella();
+    // Runs a write of the composition; false when it was refused (said).
+    bool ScriviComposizione(const std::function<void()>& scrivi);
 
     core::LayoutColonne colonne_;
+    // The quote's composition as the window read it: written over only while still so.
+    core::RigheLette lette_;
     // The number the composition shown is kept under, taken at activation.
     int32_t numero_ = 0;
     // The item code whose description the label shows; none when the label

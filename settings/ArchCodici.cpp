@@ -210,6 +210,10 @@ bool ArchCodici::CommissioneValida() {
     return core::CasellaDichiarataAccettata(Text1(2), Caption());
 }
 
+void ArchCodici::Leggi(const char* criterio, const db::Params& valori) {
+    letta_ = core::LeggiRighe(FileCodici(Tipo()), "CodiciVari", criterio, valori);
+}
+
 void ArchCodici::Invio(int Index) {
     const int tipo = Tipo();
     if (Index == 2 && !CommissioneValida()) return;
@@ -222,6 +226,7 @@ void ArchCodici::Invio(int Index) {
     };
     switch (Index) {
     case 0: {
+        Leggi(CodiceUno, {G().NumeroHotel, tipo, Text1(0).Text()});
         auto trovato = Trova(tipo, CodiceUno, Text1(0).Text());
         std::set<int> altri;
         if (tipo == 1) altri = {5};
@@ -305,6 +310,7 @@ void ArchCodici::List1_Click() {
     const int tipo = Tipo();
     if (tipo == 3) {
         const std::string nome = text::Trim(text::Mid(riga, 9, 30));
+        Leggi(NomeUno, {G().NumeroHotel, 3, nome});
         if (auto trovato = Trova(3, NomeUno, nome)) {
             db::Recordset& rs = *trovato;
             const char* nomi[] = {"Sigla", "Descrizione", "CAP", "Provincia", "Regione", "Nazione"};
@@ -347,17 +353,43 @@ void ArchCodici::Registra() {
         nazione = text::Left(testo(5), 5);
     }
 
-    db::Recordset rs = Tabella(tipo);
-    core::ModificaOAggiungi(rs, tipo == 3 ? NomeUno : CodiceUno, {G().NumeroHotel, tipo, tipo == 3 ? nome : sigla});
-    rs["NumeroHotel"] = G().NumeroHotel;
-    rs["Tipo"] = tipo;
-    rs["Sigla"] = sigla;
-    rs["Descrizione"] = descrizione;
-    rs["CAP"] = cap;
-    rs["Provincia"] = provincia;
-    rs["Regione"] = regione;
-    rs["Nazione"] = nazione;
-    rs.Update();
+    // A code the card did not read (typed and saved without Enter) is
+    // written as typed: the card holds nothing read of it to be stale.
+    const char* const chiave = tipo == 3 ? NomeUno : CodiceUno;
+    const db::Params valori{G().NumeroHotel, tipo, tipo == 3 ? nome : sigla};
+    if (!letta_ || letta_->criterio != chiave || letta_->valori != valori) Leggi(chiave, valori);
+    const bool scritto = core::ScriviSeComeLette(
+        *letta_, Caption(),
+        "Il codice " + (tipo == 3 ? nome : sigla) +
+            " è stato modificato da un'altra postazione dopo la lettura: nulla è stato registrato.\r\n"
+            "Il codice viene riletto.",
+        [&] {
+            db::Recordset rs = Tabella(tipo);
+            core::ModificaOAggiungi(rs, chiave, valori);
+            rs["NumeroHotel"] = G().NumeroHotel;
+            rs["Tipo"] = tipo;
+            rs["Sigla"] = sigla;
+            rs["Descrizione"] = descrizione;
+            rs["CAP"] = cap;
+            rs["Provincia"] = provincia;
+            rs["Regione"] = regione;
+            rs["Nazione"] = nazione;
+            rs.Update();
+        });
+    if (!scritto) {
+        // The card shows the code as stored now, nothing of what was typed over it.
+        if (tipo != 3) {
+            Text1(0).SetText(sigla);
+            Invio(0);
+        } else {
+            Leggi(NomeUno, valori);
+            if (auto trovato = Trova(3, NomeUno, nome)) {
+                const char* nomi[] = {"Sigla", "Descrizione", "CAP", "Provincia", "Regione", "Nazione"};
+                for (int i = 0; i <= 5; ++i) Text1(i).SetText(Campo(*trovato, nomi[i]));
+            }
+        }
+        return;
+    }
 
     if (tipo != 3) {
         CaricaLista("NumeroHotel = ? and Tipo = ? and Sigla >= ?", {G().NumeroHotel, tipo, sigla}, 9999);

@@ -3,8 +3,10 @@
 // forms, documents, customer types, operators, titles) for the current hotel,
 // listed, looked up, entered on a card, saved, deleted and printed. The type
 // comes in core::G().TipoCodice; the layout follows it at every activation.
+#include <optional>
 #include <string>
 
+#include "core/righe_lette.h"
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
 
@@ -54,7 +56,11 @@ private:
     void ApriColori();
     bool Mostrato(int campo) const { return Text1(campo).Visible(); }
 
+    void Leggi(const char* criterio, const db::Params& valori);
+
     bool posizionando_ = false;  // a selection set by code runs no pick handler
+    // The code's row as the card read it: the save writes over it only while still so.
+    std::optional<core::RigheLette> letta_;
 };
 
 }  // namespace settings

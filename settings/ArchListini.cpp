@@ -284,6 +284,7 @@ void ArchListini::CaricaVoce() {
         return;
     }
     const long long codice = Codice(Text1(2));
+    letta_ = core::LeggiRighe("Tariffari.mdb", "Tariffari", DelListino, {G().NumeroHotel, Sigla()});
     {
         db::Recordset rs = db::OpenDatabase("VociFattura.mdb").OpenRecordset("VociFattura");
         if (rs.FindFirst("NumeroHotel = ? and Codice = ?", {G().NumeroHotel, codice})) {
@@ -443,9 +444,17 @@ void ArchListini::Registra() {
     // keeps the stored link, as "<nessuna>" does, instead of blanking it.
     const std::string offerta = Combo2->Text();
     std::optional<std::string> rifiuto;
+    // The card read its item with the list as it then stood; a list another
+    // workstation changed since is not written over from that reading.
+    const bool letto = letta_ && letta_->valori == db::Params{hotel, sigla};
+    bool superata = false;
     const bool fatto = CambiaListino(
         hotel, sigla, "Registra Tariffario", {Caption(), "Registrazione non riuscita", "il listino non è stato modificato"},
         [&] {
+            if (letto && !core::ComeLette(*letta_)) {
+                superata = true;
+                return false;
+            }
             db::Database d = Tariffari();
             db::Recordset voci = d.OpenRecordset("Tariffari");
             // The main item takes its dependants with it at prices their
@@ -489,6 +498,15 @@ void ArchListini::Registra() {
         });
     if (rifiuto) {
         forms::MsgBox(*rifiuto, forms::vbExclamation, Caption());
+        Text1(3).SetFocus();
+        return;
+    }
+    if (superata) {
+        forms::MsgBox("Il listino " + text::Trim(sigla) +
+                          " è stato modificato da un'altra postazione dopo la lettura: nulla è stato registrato.\r\n"
+                          "La voce viene riletta.",
+                      forms::vbExclamation, Caption());
+        CaricaVoce();
         Text1(3).SetFocus();
         return;
     }

@@ -4,8 +4,10 @@
 // price list, copying a list into another and raising a whole list. Opens
 // on core::G().SiglaListinoIniziale at every activation.
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "core/righe_lette.h"
 #include "platform/db/db.h"
 #include "platform/forms/forms.h"
 #include "platform/text/currency.h"
@@ -69,6 +71,9 @@ private:
     void PerOgniDipendente(db::Recordset& voci, const std::function<void(__int128)>& azione);
     void VoceDaLista(const std::string& riga);
     std::string Sigla() const;
+    // The list's items as the card read them, when it read its item: the
+    // save writes over them only while still so.
+    std::optional<core::RigheLette> letta_;
 };
 
 }  // namespace settings
