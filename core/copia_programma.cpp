@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -120,8 +121,14 @@ std::string NomeDellaCopia(std::string_view radice, std::string_view coda) {
     return NomeDellaCopia(radice, files::PCLocal(), G().CopiaPostazione, coda);
 }
 
-std::string NomeFilePersoneEta() { return NomeDellaCopia("paxpre", ".pss"); }
-std::string NomeFileSegmenti() { return NomeDellaCopia("segmenti", ".pss"); }
+std::string NomeFileDellaCopia(FileCopia file, int pc, int copia) {
+    for (const FileDellaCopia& f : FileDelleCopie)
+        if (f.file == file) return NomeDellaCopia(f.radice, pc, copia, f.coda);
+    throw std::logic_error("a copy's file not declared");
+}
+std::string NomeFileDellaCopia(FileCopia file) { return NomeFileDellaCopia(file, files::PCLocal(), G().CopiaPostazione); }
+std::string NomeFilePersoneEta() { return NomeFileDellaCopia(FileCopia::PersoneEta); }
+std::string NomeFileSegmenti() { return NomeFileDellaCopia(FileCopia::Segmenti); }
 
 std::string NomeBloccoCopia(int pc, int copia) { return NomeDellaCopia("Postazione", pc, copia, ".lck"); }
 

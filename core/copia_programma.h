@@ -81,9 +81,26 @@ std::string NomeDellaCopia(std::string_view radice, std::string_view coda = {});
 // workstation (a print menu printing the other copy's report, a dialog
 // opened on the other copy's line). The hand-over files the suite's other
 // programs read keep the workstation's names.
-// The hand-off file of the split of a line's persons by age ("paxpre3.pss").
+// Every such file is declared here, and named only through its declaration.
+enum class FileCopia {
+    Stampa,      // the print file (printing/file_stampa.h): "fd3"
+    PersoneEta,  // the hand-off of the split of a line's persons by age: "paxpre3.pss"
+    Segmenti,    // the hand-off of the market segments: "segmenti3.pss"
+};
+struct FileDellaCopia {
+    FileCopia file;
+    const char* radice;
+    const char* coda;
+};
+inline constexpr FileDellaCopia FileDelleCopie[] = {
+    {FileCopia::Stampa, "fd", ""},
+    {FileCopia::PersoneEta, "paxpre", ".pss"},
+    {FileCopia::Segmenti, "segmenti", ".pss"},
+};
+// The name of `file` for slot `copia` of workstation `pc`, and this copy's.
+std::string NomeFileDellaCopia(FileCopia file, int pc, int copia);
+std::string NomeFileDellaCopia(FileCopia file);
 std::string NomeFilePersoneEta();
-// The hand-off file of the market segments ("segmenti3.pss").
 std::string NomeFileSegmenti();
 
 // Guards this copy's working number in the data layer (db::Custodisci): a

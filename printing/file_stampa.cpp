@@ -5,9 +5,9 @@
 
 namespace printing {
 
-std::string NomeFileStampa() { return core::NomeDellaCopia("fd"); }
+std::string NomeFileStampa() { return core::NomeFileDellaCopia(core::FileCopia::Stampa); }
 
-std::string NomeFileStampaPostazione() { return core::NomeDellaCopia("fd", files::PCLocal(), 0); }
+std::string NomeFileStampaPostazione() { return core::NomeFileDellaCopia(core::FileCopia::Stampa, files::PCLocal(), 0); }
 
 bool ScriviFileStampa(const std::vector<std::string>& righe) { return files::WriteLines(NomeFileStampa(), righe); }
 

@@ -20,6 +20,7 @@
 #include "core/globals.h"
 #include "core/righe_prenotazione.h"
 #include "platform/db/custodia.h"
+#include "platform/db/schema.h"
 #include "platform/forms/headless.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
@@ -66,6 +67,38 @@ protected:
         std::sort(v.begin(), v.end());
         return v;
     }
+    // Whether a table's rows go with a line dropped, by the line's own key:
+    // the meal plan follows the booking's stay, and a room change goes with
+    // the chain of changes its guests pass through, each by its own rule.
+    static bool DellaRiga(const core::TabellaRigheRiga& t) {
+        return t.chiave != core::ChiaveRiga::Soggiorno && std::string_view(t.campoCamera) == "NumeroCamera";
+    }
+    // The rows of booking `n` that hang off its line of room `camera`, table
+    // by table as "table:count", the tables as declared (DellaRiga).
+    std::string AppesiAllaRiga(int32_t n, const std::string& camera) {
+        std::string testo;
+        for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga) {
+            if (!DellaRiga(t) || !db::FileExists(t.file)) continue;
+            long k = 0;
+            const std::string numero = std::string("NumeroHotel = ? and ") + t.campoNumero + " = ?";
+            switch (t.chiave) {
+                case core::ChiaveRiga::CodiceCamera:
+                    k = data.count(t.file, t.tabella, numero + " and NumeroCamera = ?",
+                                   {demo::Hotel, n, "*" + charges::ChiaveCamera(camera, "")});
+                    break;
+                case core::ChiaveRiga::Camera:
+                    k = data.count(t.file, t.tabella, numero + " and " + t.campoCamera + " = ?",
+                                   {demo::Hotel, n, camera});
+                    break;
+                case core::ChiaveRiga::TipoECamera:
+                    k = data.count(t.file, t.tabella, numero + " and NumeroCamera = ?", {demo::Hotel, n, camera});
+                    break;
+                case core::ChiaveRiga::Soggiorno: break;
+            }
+            if (k > 0) testo += std::string(t.tabella) + ":" + std::to_string(k) + " ";
+        }
+        return testo;
+    }
     // The slot of copy 1 taken by another run (this process's pid, of a
     // start long gone), which wrote its own card's rows under the number: a
     // charge line and a guest.
@@ -83,13 +116,14 @@ protected:
     }
 };
 
-enum class Strada { Cambio, SceltaAutomatica, SceltaAutomaticaStagionale, Spostata };
+enum class Strada { Cambio, SceltaAutomatica, SceltaAutomaticaStagionale, Spostata, Lasciata };
 void PrintTo(Strada s, std::ostream* os) {
     switch (s) {
         case Strada::Cambio: *os << "RoomChange"; break;
         case Strada::SceltaAutomatica: *os << "AutomaticChoice"; break;
         case Strada::SceltaAutomaticaStagionale: *os << "AutomaticChoiceOnTheSeasonalSheet"; break;
         case Strada::Spostata: *os << "StayMoved"; break;
+        case Strada::Lasciata: *os << "LineDroppedForAnother"; break;
     }
 }
 
@@ -97,8 +131,9 @@ class DemoAccantoCopieStrade : public DemoAccantoCopie, public ::testing::WithPa
 
 // Demo booking 2 loaded by a copy whose slot another run took: a room
 // change, a new line by type given its room by the automatic choice (on the
-// plain sheet and on the seasonal one), or a held line's stay moved; then
-// the card saved.
+// plain sheet and on the seasonal one), a held line's stay moved, or a held
+// line dropped by picking another ("Sì" to "… non è stata riconfermata"):
+// the line goes with what hangs off it. Then the card saved.
 TEST_P(DemoAccantoCopieStrade, AStoredBookingsRowsAreStillWrittenByACopyWhoseSlotAnotherRunTook) {
     const Strada strada = GetParam();
     const int32_t lavoro = core::NumeroDiLavoro(1, 0);
@@ -108,6 +143,43 @@ TEST_P(DemoAccantoCopieStrade, AStoredBookingsRowsAreStillWrittenByACopyWhoseSlo
     const std::string arrivo214 = stanza[0].at("DataArrivo").AsString();
     const sys_days nuovo = Bassa(60, 10);
     if (strada == Strada::SceltaAutomaticaStagionale) data.writeParametri({{12, "S"}});
+
+    if (strada == Strada::Lasciata)
+        // A row hanging off the line of 214 in every table whose rows go
+        // with their line, each on the line's second night where it has a day.
+        for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga) {
+            if (!DellaRiga(t)) continue;
+            std::vector<std::pair<std::string, db::Value>> riga{{"NumeroHotel", demo::Hotel}, {t.campoNumero, 2}};
+            switch (t.chiave) {
+                case core::ChiaveRiga::CodiceCamera:
+                    riga.emplace_back("NumeroCamera", "*" + charges::ChiaveCamera("214", ""));
+                    break;
+                case core::ChiaveRiga::Camera: riga.emplace_back(t.campoCamera, "214"); break;
+                case core::ChiaveRiga::TipoECamera:
+                    riga.emplace_back("TipoCamera", text::Trim(stanza[0].at("TipoCamera").AsString()));
+                    riga.emplace_back("NumeroCamera", "214");
+                    break;
+                case core::ChiaveRiga::Soggiorno: break;
+            }
+            const std::string seconda = core::SommaGiorni(Video(arrivo214), 1);  // DD/MM/YYYY
+            if (t.campoData) riga.emplace_back(t.campoData, seconda.substr(6, 4) + seconda.substr(3, 2) + seconda.substr(0, 2));
+            // The key's other fields: a first value of their kind.
+            for (const db::Table* d : db::DeclaredTables(t.file))
+                if (text::EqualsNoCase(d->name, t.tabella))
+                    for (const std::string& campo : d->key.fields) {
+                        if (std::any_of(riga.begin(), riga.end(), [&](const auto& c) { return c.first == campo; }))
+                            continue;
+                        for (const db::FieldDecl& c : d->fields)
+                            if (c.name == campo)
+                                riga.emplace_back(campo, c.type.kind == db::Kind::Text ? db::Value("1") : db::Value(1));
+                    }
+            db::Recordset rs = db::OpenDatabase(t.file).OpenRecordset(t.tabella);
+            rs.AddNew();
+            for (const auto& [campo, valore] : riga) rs[campo] = valore;
+            rs.Update();
+        }
+    const std::vector<std::string> camere2 = Camere(2);
+    const std::string appesi214 = AppesiAllaRiga(2, "214");
 
     RIVizivNDT& s = CopiaAvviata();
     ui.verifyAllExpectationsMet();
@@ -154,6 +226,23 @@ TEST_P(DemoAccantoCopieStrade, AStoredBookingsRowsAreStillWrittenByACopyWhoseSlo
             Invio(s.Text1(15), core::SommaGiorni(Video(arrivo214), 1));
             s.Tasto(10).click();  // "Co&nferma camere"
             break;
+        case Strada::Lasciata:
+            // The booking's one line, 214, held and left for a new line by
+            // type, for 2: the booking's persons those of the new line.
+            Invio(s.Text1(4), "2");
+            RigaCamera(s, nuovo, 3, "DBL", "BB");
+            ui.verifyAllExpectationsMet();
+            ScegliPeriodo(s, "214", arrivo214);
+            ui.expectMsgBox("Attenzione! La camera selezionata precedentemente non è stata riconfermata, Continuo?",
+                            "Selezione camere", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
+            ui.expectMsgBox("Assegnazione camere automatico?", "Assegnazione Numeri Camere", forms::vbNo,
+                            forms::vbQuestion | forms::vbDefaultButton2);
+            for (int i = 0; i < s.List1(2).ListCount(); ++i)
+                if (RigaCameraPreno::Parse(s.List1(2).List(i)).NumeroCamera.empty()) {
+                    s.List1(2).select(i);
+                    break;
+                }
+            break;
     }
     ui.verifyAllExpectationsMet();
     // Saved; the card's clearing then meets the number another run holds,
@@ -161,6 +250,9 @@ TEST_P(DemoAccantoCopieStrade, AStoredBookingsRowsAreStillWrittenByACopyWhoseSlo
     if (strada == Strada::SceltaAutomatica || strada == Strada::SceltaAutomaticaStagionale)
         ui.expectMsgBox("ATTENZIONE, i periodi assegnati sono discordanti!\r\nContinuo?", "Avviso", forms::vbYes,
                         forms::vbExclamation | forms::vbDefaultButton2);
+    if (strada == Strada::Lasciata)
+        ui.expectMsgBox(forms::StartsWith("Attenzione! L'ultima camera selezionata non è stata riconfermata:\r\n1 DBL "),
+                        "Registra prenotazione", forms::vbYes, forms::vbQuestion | forms::vbDefaultButton2);
     Operatore();
     ui.expectMsgBox("Numero assegnato : 2", "Prenotazioni", forms::vbOK, forms::SenzaIcona);
     ui.expectMsgBox(forms::StartsWith("La copia n. 1 del programma della postazione n. 1 ha perso il suo posto: "),
@@ -193,6 +285,17 @@ TEST_P(DemoAccantoCopieStrade, AStoredBookingsRowsAreStillWrittenByACopyWhoseSlo
             EXPECT_EQ(Video(r[0].at("DataArrivo").AsString()), core::SommaGiorni(Video(arrivo214), 1));
             break;
         }
+        case Strada::Lasciata: {
+            std::vector<std::string> restanti;
+            for (const std::string& c : camere2)
+                if (!c.starts_with("214 ")) restanti.push_back(c);
+            restanti.push_back(" " + demo::Aaaammgg(nuovo) + "-" + demo::Aaaammgg(nuovo + days{3}));
+            std::sort(restanti.begin(), restanti.end());
+            EXPECT_EQ(Camere(2), restanti) << "the line of 214 gone, the new line by type kept";
+            EXPECT_NE(appesi214, "") << "the demo's line of 214 has rows hanging off it";
+            EXPECT_EQ(AppesiAllaRiga(2, "214"), "") << "what hung off the line of 214, before: " << appesi214;
+            break;
+        }
     }
     EXPECT_EQ(Righe(lavoro), altra) << "the other run's rows under the number";
     EXPECT_EQ(passate, std::vector<std::string>{}) << "written under the number past the slot's check";
@@ -200,7 +303,7 @@ TEST_P(DemoAccantoCopieStrade, AStoredBookingsRowsAreStillWrittenByACopyWhoseSlo
 
 INSTANTIATE_TEST_SUITE_P(Strade, DemoAccantoCopieStrade,
                          ::testing::Values(Strada::Cambio, Strada::SceltaAutomatica, Strada::SceltaAutomaticaStagionale,
-                                           Strada::Spostata));
+                                           Strada::Spostata, Strada::Lasciata));
 
 }  // namespace
 }  // namespace demo_prova
