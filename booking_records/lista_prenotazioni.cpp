@@ -136,14 +136,17 @@ std::vector<VoceListaPrenotazioni> VociListaPrenotazioni(const core::Globals::Ri
         };
         std::vector<Trovata> trovate;
         {
-            // Read in the order of the index on the name when a name is given: in
-            // number order SQLite would walk every header of the hotel.
+            // Read in the order of an index that bounds the read: the name's
+            // when a name is given, else the status's (hotel, status). In
+            // number order SQLite would walk every header of the hotel to
+            // keep the few waiting ones; the lines are put in number order
+            // below.
             db::Recordset teste =
                 db::OpenDatabase(prefisso + "Scheda_Prenotazione.mdb")
                     .OpenRecordset("SELECT NumeroHotel, NumeroPrenotazione, NomeCliente, TipoPrenotazione FROM "
                                    "Scheda_Prenotazione WHERE " + ch +
                                        (c.CercaCliente > " " ? " ORDER BY NomeCliente;"
-                                                             : " ORDER BY NumeroHotel, NumeroPrenotazione;"),
+                                                             : " ORDER BY NumeroHotel, TipoPrenotazione;"),
                                    ph, db::Reading::Whole);
             for (; !teste.Eof(); teste.MoveNext())
                 trovate.push_back({teste["NumeroHotel"].AsLong(), teste["NumeroPrenotazione"].AsLong(),

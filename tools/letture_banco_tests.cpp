@@ -38,8 +38,11 @@ namespace {
 RIVIZIV_SERVER_TESTS("LettureBanco.*");
 
 constexpr uint32_t Seme = 1;
-// One booking in this many waits ("W"): the list a cancellation leaves.
-constexpr int OgniAttesa = 250;
+// The bookings waiting ("W"): the list a cancellation leaves. As many in
+// either folder, as a hotel's waiting list is as long whatever its past:
+// were it a share of the folder, the lines shown would grow with the folder
+// and hide a statement that walks every header.
+constexpr int InAttesa = 8;
 
 using booking_screen::RIVizivNDT;
 
@@ -60,7 +63,7 @@ struct Banco {
     std::vector<std::pair<int, int>> prese;  // rooms and first nights the saves took
 
     explicit Banco(int prenotazioni)
-        : riepilogo(dati_prova::CreaDatiProvaDiretti(prenotazioni, Seme, OgniAttesa)),
+        : riepilogo(dati_prova::CreaDatiProvaDiretti(prenotazioni, Seme, prenotazioni / InAttesa)),
           piano(dati_prova::Pianifica(prenotazioni, Seme)) {
         files::SetFixedNow(files::DateTime{dati_prova::AnnoOggi, dati_prova::MeseOggi, dati_prova::GiornoOggi, 10, 0, 0});
         core::ResetGlobals();
@@ -214,7 +217,7 @@ const std::vector<Attesa>& Attese() {
                                     "NumeroPrenotazione = ? and TipoPrenotazione = 'A'", {Numero(b, volta) + 2}),
                        1);
              // The list left shows the waiting bookings.
-             EXPECT_EQ(b.s->List1(0).ListCount(), b.riepilogo.prenotazioni / OgniAttesa);
+             EXPECT_EQ(b.s->List1(0).ListCount(), InAttesa);
              return static_cast<long long>(b.s->List1(0).ListCount());
          }},
     };
