@@ -255,11 +255,25 @@ int NumeroGiorno(const std::string& aaaammgg) {
 
 namespace {
 
-// The stays planned, in a folder as the program's first run leaves it, its
-// registers written: the bookings go in next.
-std::vector<Soggiorno> Prepara(int prenotazioni, uint32_t seme) {
+// The numbers of `omonimi` bookings spread evenly over a folder of that
+// many: the middle one of each equal slice.
+std::vector<int32_t> NumeriOmonimi(int prenotazioni, int omonimi) {
+    std::vector<int32_t> n;
+    for (int64_t i = 0; i < omonimi; ++i)
+        n.push_back(static_cast<int32_t>((2 * i + 1) * prenotazioni / (2 * int64_t{omonimi}) + 1));
+    return n;
+}
+
+// The stays planned, the bookings `omonimi` renamed, in a folder as the
+// program's first run leaves it, its registers written: the bookings go in
+// next.
+std::vector<Soggiorno> Prepara(int prenotazioni, uint32_t seme, const std::vector<int32_t>& omonimi = {}) {
     if (prenotazioni < 1) throw std::runtime_error("il numero di prenotazioni deve essere almeno 1");
     std::vector<Soggiorno> s = Pianifica(prenotazioni, seme);
+    for (int32_t numero : omonimi) {
+        Soggiorno& x = s[numero - 1];
+        x.nome = std::string(CognomeOmonimi) + x.nome.substr(x.nome.rfind(' '));
+    }
     files::SetFixedNow(files::DateTime{AnnoOggi, MeseOggi, GiornoOggi, 9, 30, 0});
     core::ResetGlobals();
     files::SetWorkstation({1, 0, ""});
@@ -331,10 +345,13 @@ Riepilogo CreaDatiProva(int prenotazioni, uint32_t seme, const std::function<voi
     return r;
 }
 
-Riepilogo CreaDatiProvaDiretti(int prenotazioni, uint32_t seme, int ogniAttesa) {
-    const std::vector<Soggiorno> s = Prepara(prenotazioni, seme);
-
+Riepilogo CreaDatiProvaDiretti(int prenotazioni, uint32_t seme, int ogniAttesa, int omonimi) {
+    if (omonimi < 0 || omonimi > prenotazioni)
+        throw std::runtime_error("gli omonimi devono essere tra 0 e il numero di prenotazioni");
     Riepilogo r;
+    r.omonimi = NumeriOmonimi(prenotazioni, omonimi);
+    const std::vector<Soggiorno> s = Prepara(prenotazioni, seme, r.omonimi);
+
     r.prenotazioni = prenotazioni;
     int primo = s.front().arrivo, ultimo = 0;
     const std::string oggi = Giorno(-34);

@@ -50,7 +50,13 @@ struct Riepilogo {
     int giorni = 0;               // nights from the first bookable one to the last departure
     std::string primo, ultimo;    // first arrival and last departure, "YYYYMMDD"
     int rossi = 0;                // bookings whose name begins with "Rossi"
+    std::vector<int32_t> omonimi; // the bookings named CognomeOmonimi, in number order (the direct maker's)
 };
+
+// The surname CreaDatiProvaDiretti gives a fixed number of bookings, whatever
+// the folder's size: no surname of Cognomi() begins with it nor it with one
+// of them, so a search by it finds those bookings alone.
+inline constexpr const char* CognomeOmonimi = "Scaramelli";
 
 // Fills the current data folder, which must be empty: the codes and the rooms,
 // a card in the regular-customer register for every booking, then the
@@ -64,10 +70,12 @@ Riepilogo CreaDatiProva(int prenotazioni, uint32_t seme,
 // folder, which must be empty: the codes and rooms, each booking's header,
 // room row and change stamp (booking k with status "W", waiting, where k is
 // a multiple of `ogniAttesa`, 0 for none), the counters, then the board
-// recounted from the rooms. What the screen's save adds beside them (the
-// logs, the customer cards) is left out. Seconds where the screen's saves
+// recounted from the rooms. `omonimi` bookings, spread evenly over the
+// folder, take the surname CognomeOmonimi before their drawn first name
+// (their regular-customer cards too). What the screen's save adds beside
+// them (the logs, the customer cards) is left out. Seconds where the screen's saves
 // take minutes: for the tests that need the folder's size, not its history.
-Riepilogo CreaDatiProvaDiretti(int prenotazioni, uint32_t seme, int ogniAttesa = 0);
+Riepilogo CreaDatiProvaDiretti(int prenotazioni, uint32_t seme, int ogniAttesa = 0, int omonimi = 0);
 
 // The folder's own description, written beside the databases by
 // CreaDatiProva ("DatiProva.txt"): "prenotazioni=N", "seme=S", "giorni=G", ...

@@ -43,6 +43,10 @@ constexpr uint32_t Seme = 1;
 // were it a share of the folder, the lines shown would grow with the folder
 // and hide a statement that walks every header.
 constexpr int InAttesa = 8;
+// The bookings a search by name finds (dati_prova::CognomeOmonimi): as many
+// in either folder, for the same reason; enough that their rooms are read
+// for many numbers at once, as a common surname's are.
+constexpr int Omonimi = 100;
 
 using booking_screen::RIVizivNDT;
 
@@ -63,7 +67,7 @@ struct Banco {
     std::vector<std::pair<int, int>> prese;  // rooms and first nights the saves took
 
     explicit Banco(int prenotazioni)
-        : riepilogo(dati_prova::CreaDatiProvaDiretti(prenotazioni, Seme, prenotazioni / InAttesa)),
+        : riepilogo(dati_prova::CreaDatiProvaDiretti(prenotazioni, Seme, prenotazioni / InAttesa, Omonimi)),
           piano(dati_prova::Pianifica(prenotazioni, Seme)) {
         files::SetFixedNow(files::DateTime{dati_prova::AnnoOggi, dati_prova::MeseOggi, dati_prova::GiornoOggi, 10, 0, 0});
         core::ResetGlobals();
@@ -133,8 +137,23 @@ const std::vector<Attesa>& Attese() {
          }},
         {"TrovaNome", {},
          [](Banco& b, int) {
-             banco::TrovaRossi(*b.ui, *b.s);
-             return static_cast<long long>(b.s->List1(0).ListCount());
+             Trova(*b.ui, *b.s, [](booking_records::CosaCercare& d) {
+                 d.Text1(1).type(text::LCase(dati_prova::CognomeOmonimi));
+             });
+             // A line for each booking of that name (one room each), and
+             // no other.
+             auto& l = b.s->List1(0);
+             const std::string cognome = text::UCase(dati_prova::CognomeOmonimi);
+             std::vector<int32_t> numeri;
+             for (int i = 0; i < l.ListCount(); ++i) {
+                 const std::string riga = l.List(i);
+                 EXPECT_EQ(riga.substr(0, cognome.size() + 1), cognome + " ") << riga;
+                 numeri.push_back(static_cast<int32_t>(text::Val(riga.substr(21, 6))));
+             }
+             std::sort(numeri.begin(), numeri.end());
+             EXPECT_EQ(numeri, b.riepilogo.omonimi);
+             EXPECT_EQ(numeri.size(), static_cast<size_t>(Omonimi));
+             return static_cast<long long>(l.ListCount());
          }},
         {"TrovaNumero", {},
          [](Banco& b, int volta) {
