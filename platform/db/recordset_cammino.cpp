@@ -176,12 +176,14 @@ bool Recordset::Impl::Resolve() {
 // the WHERE only holds columns to values, every key of the order among
 // them, the matches are mostly one booking's or one code's few rows, and
 // the first of them are read; so they are where every statement waits for
-// a round trip to a server, which costs more than the server's sort. Never
-// while adding or editing: a walk's start would drop the buffer.
+// a round trip to a server, which costs more than the server's sort. A
+// recordset opened to be walked whole reads its rows at once too: the probe
+// would only be a second statement before that read. Never while adding or
+// editing: a walk's start would drop the buffer.
 bool Recordset::Impl::Empty() {
     if (pos != Pos::Pending) return empty;
     if (mode == EditMode::None &&
-        (c->RoundTrips() ||
+        (whole || c->RoundTrips() ||
          (Members() && !UseExtras() && FixedKeys() == src->keys.size() && EqualitiesOnly())))
         return !Resolve();
     c->EnsureAttached(src->schemas);
