@@ -405,7 +405,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     // Second half. 1: the side rows of a new booking to its number. A stored
     // booking keeps its side rows under its own number; rows a booking left
     // unsaved under the working number are not its own.
-    if (r.iniziale <= 0) core::SpostaRigheProvvisorie(hotel, occupancy::NumeroProvvisorio(), n);
+    if (r.iniziale <= 0) core::SpostaRigheProvvisorie(hotel, occupancy::NumeroProvvisorio(), n, &modifica);
     core::FallisciSe("righe");
     // The meal plan follows the stay the rooms are stored with, from the
     // stay it stands on: the one stored before, or the card's when the clerk
@@ -490,7 +490,7 @@ void RIVizivNDT::EseguiRegistrazione(Registrazione& r) {
     // the change's rows; on a server the change holds every file). Left to
     // the new card otherwise, as when the number is no longer this copy's.
     if (nuova || db::AtomicAcrossFiles())
-        r.residuoTolto = core::CancellaResiduoNelBlocco(occupancy::NumeroProvvisorio());
+        r.residuoTolto = core::CancellaResiduoNelBlocco(occupancy::NumeroProvvisorio(), &modifica);
     tabellone.Scrivi();
     modifica.Conferma();
 }

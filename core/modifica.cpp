@@ -139,6 +139,7 @@ struct ModificaPrenotazione::Impl {
     int16_t hotelNuovo = 0;
     int32_t numeroNuovo = 0;
     std::vector<std::pair<int16_t, int32_t>> rinnovate;  // bookings whose stamp the change renews
+    std::vector<std::pair<int16_t, int32_t>> copiate;    // bookings whose every per-booking table is copied
     std::vector<LetturaPrenotazione*> seguite;            // readings moved to the new stamps when confirmed
     long long id = 0;
     bool iniziata = false, confermata = false, chiusa = false;
@@ -175,6 +176,7 @@ void ModificaPrenotazione::Prenotazione(int16_t hotel, int32_t n) {
     for (const TabellaPerNumero& t : TabellePerNumero())
         Aggiungi(p_->ambiti, FileNellaStagione(t.file, G().PrefissoStagione), t.tabella,
                  "NumeroHotel = ? and " + t.campo + " = ?", {hotel, n});
+    p_->copiate.emplace_back(hotel, n);
     // The stamp's table is one of those just named.
     const std::pair<int16_t, int32_t> chiave{hotel, n};
     if (n > 0 && std::find(p_->rinnovate.begin(), p_->rinnovate.end(), chiave) == p_->rinnovate.end())
@@ -355,6 +357,25 @@ void ModificaPrenotazione::Annulla() {
 }
 
 bool ModificaPrenotazione::Iniziata() const { return p_->iniziata; }
+
+bool ModificaPrenotazione::SenzaRighe(std::string_view file, std::string_view tabella, std::string_view campo,
+                                      int16_t hotel, int32_t n) const {
+    if (!p_->iniziata || p_->server || p_->chiusa) return false;
+    const std::pair<int16_t, int32_t> chiave{hotel, n};
+    if (std::find(p_->copiate.begin(), p_->copiate.end(), chiave) == p_->copiate.end()) return false;
+    // The table is copied by the field named: the copy's criterion holds the
+    // booking's rows by that field (other scopes only widen it).
+    const auto& perNumero = TabellePerNumero();
+    const bool copiataCosi = std::any_of(perNumero.begin(), perNumero.end(), [&](const TabellaPerNumero& t) {
+        return text::EqualsNoCase(t.tabella, tabella) && text::EqualsNoCase(t.campo, campo) &&
+               text::EqualsNoCase(FileNellaStagione(t.file, G().PrefissoStagione), file);
+    });
+    if (!copiataCosi) return false;
+    const auto a = std::find_if(p_->ambiti.begin(), p_->ambiti.end(), [&](const AmbitoCopia& x) {
+        return text::EqualsNoCase(x.file, file) && text::EqualsNoCase(x.tabella, tabella);
+    });
+    return a != p_->ambiti.end() && a->righe.empty();
+}
 bool ModificaPrenotazione::Confermata() const { return p_->confermata; }
 
 namespace {

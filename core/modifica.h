@@ -146,6 +146,16 @@ public:
     bool Iniziata() const;
     bool Confermata() const;
 
+    // Whether the copy the change read under the booking lock, before it
+    // wrote anything, found no row of booking n of the hotel in `tabella` of
+    // `file` (by `campo`, as the change copies that table): a statement on
+    // those rows alone then has nothing to do, as long as the change itself
+    // wrote none there since. False whenever it cannot tell: before Inizia,
+    // on a server (where the change holds every file and copies nothing), or
+    // for a table or a booking the change does not copy.
+    bool SenzaRighe(std::string_view file, std::string_view tabella, std::string_view campo, int16_t hotel,
+                    int32_t n) const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> p_;

@@ -8,6 +8,7 @@
 
 #include "core/copia_programma.h"
 #include "core/globals.h"
+#include "core/modifica.h"
 #include "core/righe_prenotazione.h"
 #include "core/righe_stagione.h"
 #include "core/stagione.h"
@@ -208,15 +209,20 @@ constexpr TabellaLaterale LateraliPerNumero[] = {
 
 }  // namespace
 
-void SpostaRigheProvvisorie(int16_t hotel, int32_t provvisorio, int32_t numero) {
+void SpostaRigheProvvisorie(int16_t hotel, int32_t provvisorio, int32_t numero, const ModificaPrenotazione* modifica) {
     ControllaNumeroDiLavoro(provvisorio);
     // In the files every season shares the rows take the booking's mark as
     // they take its number.
     const std::string marca = MarcaDi(hotel, numero).Valore();
     // Sent together where the folder's files live on one server.
     std::vector<db::DaEseguire> sposta;
+    // Each statement on a file of its own is a write of that file on
+    // SQLite, rows moved or not.
+    const auto vuota = [&](const std::string& file, const std::string& tabella, const char* campo) {
+        return modifica && modifica->SenzaRighe(file, tabella, campo, hotel, provvisorio);
+    };
     const auto accoda = [&](const std::string& file, const std::string& tabella) {
-        if (!Presente(file, tabella)) return;
+        if (vuota(file, tabella, "NumeroPrenotazione") || !Presente(file, tabella)) return;
         if (TabellaConMarca(tabella))
             sposta.push_back({db::OpenDatabase(file),
                               "UPDATE " + tabella + " SET NumeroPrenotazione = ?, " + CampoMarca +
@@ -230,7 +236,7 @@ void SpostaRigheProvvisorie(int16_t hotel, int32_t provvisorio, int32_t numero) 
     for (const TabellaLaterale& t : LateraliPerNumero) accoda(FileLaterale(t), t.tabella);
     // Charge lines keep the booking in CodiceCliente; only the booking's own
     // lines ("*" + room) move.
-    if (Presente(FileArrangiamento(), "Arrangiamento"))
+    if (!vuota(FileArrangiamento(), "Arrangiamento", "CodiceCliente") && Presente(FileArrangiamento(), "Arrangiamento"))
         sposta.push_back({db::OpenDatabase(FileArrangiamento()),
                           "UPDATE Arrangiamento SET CodiceCliente = ? WHERE NumeroHotel = ? AND CodiceCliente = ? AND "
                           "Left(NumeroCamera,1) = ?",

@@ -14,6 +14,8 @@
 
 namespace core {
 
+class ModificaPrenotazione;
+
 // The highest booking number the planning board can show: its day slots
 // hold the number in five characters.
 constexpr int32_t NumeroPrenotazioneMassimo = 99999;
@@ -55,8 +57,11 @@ void CollegaPreventivo(int16_t hotel, int32_t preventivo, int32_t provvisorio, i
 
 // The side rows of an unsaved booking (persons by age, room changes, note,
 // dated notes, market segments, charge lines, meal plan) move from the
-// working number to the booking's number.
-void SpostaRigheProvvisorie(int16_t hotel, int32_t provvisorio, int32_t numero);
+// working number to the booking's number. Within a change that copied the
+// working number's rows (`modifica`), a table it found without any is left
+// alone: the move would write nothing there.
+void SpostaRigheProvvisorie(int16_t hotel, int32_t provvisorio, int32_t numero,
+                            const ModificaPrenotazione* modifica = nullptr);
 
 // The voucher row of the booking, when the voucher number is given and the
 // booking has a company (preferred) or an agency; otherwise a stored row

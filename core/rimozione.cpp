@@ -19,7 +19,7 @@ bool TabellaDelResiduo(const TabellaRighePrenotazione& t, int32_t n) {
 
 namespace {
 
-void Cancella(int32_t n) {
+void Cancella(int32_t n, const ModificaPrenotazione* modifica = nullptr) {
     const int16_t h = G().NumeroHotel;
     struct Da {
         const TabellaRighePrenotazione* t;
@@ -29,6 +29,8 @@ void Cancella(int32_t n) {
     for (const TabellaRighePrenotazione& t : TabelleRighePrenotazione) {
         if (!TabellaDelResiduo(t, n)) continue;
         const std::string file = (t.stagione ? G().PrefissoStagione : std::string()) + t.file;
+        // On SQLite each statement is a write of its file, rows deleted or not.
+        if (modifica && modifica->SenzaRighe(file, t.tabella, t.campoNumero, h, n)) continue;
         if (t.laterale && !db::FileExists(file)) continue;
         basi.push_back({&t, db::OpenDatabase(file)});
     }
@@ -58,13 +60,13 @@ void CancellaResiduoPreno(int32_t n, bool attendi) {
     Cancella(n);
 }
 
-bool CancellaResiduoNelBlocco(int32_t n) {
+bool CancellaResiduoNelBlocco(int32_t n, const ModificaPrenotazione* modifica) {
     try {
         ControllaNumeroDiLavoro(n);
     } catch (const PostazionePersa&) {
         return false;
     }
-    Cancella(n);
+    Cancella(n, modifica);
     return true;
 }
 

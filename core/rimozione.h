@@ -9,6 +9,8 @@
 
 namespace core {
 
+class ModificaPrenotazione;
+
 // Whether the removal clears the table for number `n`: every table of the
 // booking's rows for the working number (a card never saved leaves nothing
 // behind for the next new card); for a stored number, those marked
@@ -35,6 +37,8 @@ void CancellaResiduoPreno(int32_t n, bool attendi = true);
 // drops what its card left under the working number within its own change.
 // Nothing is deleted, and false returned, when the number is no longer this
 // copy's (ControllaNumeroDiLavoro): the removal outside is left to say so.
-bool CancellaResiduoNelBlocco(int32_t n);
+// Within `modifica`, which copied the working number's rows, a table it
+// found without any is left alone: the removal would write nothing there.
+bool CancellaResiduoNelBlocco(int32_t n, const ModificaPrenotazione* modifica = nullptr);
 
 }  // namespace core

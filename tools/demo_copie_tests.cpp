@@ -1001,6 +1001,10 @@ TEST_F(DemoCopie, EveryRoadWritingUnderTheWorkingNumberWritesNothingOnceAnotherR
         const char* file = nullptr;
         const char* tabella = nullptr;
         const char* campo = nullptr;
+        // The card left a row under the number in every table of a
+        // booking's rows it can leave (a blank one where the rows laid
+        // below leave none).
+        bool ogniTabella = false;
     } strade[] = {
         // The card's windows.
         {"the meal plan (F1 in \"Ora Arrivo\")",
@@ -1143,7 +1147,9 @@ TEST_F(DemoCopie, EveryRoadWritingUnderTheWorkingNumberWritesNothingOnceAnotherR
          },
          [&](RIVizivNDT& s) { linea(s, ""); }},
         // A card not yet saved is saved before its guest list opens: the
-        // save's own refusal, and no window.
+        // save's own refusal, and no window. The card left a row under the
+        // number in every table of a booking's rows: the save moves or
+        // clears each (a table it found without any it leaves alone).
         {"the guest list (\"&Altro...\")",
          [&](RIVizivNDT& s) {
              if (!presa) {
@@ -1159,7 +1165,8 @@ TEST_F(DemoCopie, EveryRoadWritingUnderTheWorkingNumberWritesNothingOnceAnotherR
              }
              rifiutata("Registra Prenotazione", [&] { s.Tasto(8).click(); });
          },
-         [&](RIVizivNDT& s) { linea(s, prima); }},
+         [&](RIVizivNDT& s) { linea(s, prima); },
+         false, nullptr, nullptr, nullptr, true},
         // Last: the seasonal sheet stays chosen for the passes after it.
         {"the seasonal arrangement sheet (F1 in \"Arrang.\")",
          [&](RIVizivNDT& s) {
@@ -1227,6 +1234,12 @@ TEST_F(DemoCopie, EveryRoadWritingUnderTheWorkingNumberWritesNothingOnceAnotherR
                      {{"NumeroHotel", demo::Hotel}, {"Preventivo", lavoro}, {"NumeroPrenotazione", 0},
                       {"CodiceCliente", 0}, {"CodiceVoce", 1}, {"Descrizione", "DELL'ALTRA"}, {"Quantita", 3.0},
                       {"Pacchetto", 1}});
+            if (strada.ogniTabella)
+                for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+                    if (LasciataDaUnaScheda(t) &&
+                        data.count(t.file, t.tabella, std::string("NumeroHotel = ? and ") + t.campoNumero + " = ?",
+                                   {demo::Hotel, lavoro}) == 0)
+                        RigaSottoIlNumero(t, lavoro);
             if (presa) {
                 // The run that took the slot meanwhile: this process's pid,
                 // of a start long gone.
@@ -1273,8 +1286,9 @@ TEST_F(DemoCopie, EveryRoadWritingUnderTheWorkingNumberWritesNothingOnceAnotherR
     // number would be guarded without a road to show it refused. The first
     // save (the guest list's road) moves the card's rows and clears what the
     // card left under the number in every table of a booking's rows, as
-    // declared; a side file never made is not opened by it, so such a table
-    // needs a window of its own here.
+    // declared, where the card left any (it left one in each). The header is
+    // none of a card's: a header under the number would make it a booking
+    // stored, and the save finds none to clear.
     std::string dette;
     for (const auto& [nome, tabelle] : scritte) {
         dette += std::string("  ") + nome + ":";
@@ -1288,8 +1302,10 @@ TEST_F(DemoCopie, EveryRoadWritingUnderTheWorkingNumberWritesNothingOnceAnotherR
         return false;
     };
     for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
-        EXPECT_TRUE(scrittaDa(t.tabella)) << t.tabella << ": no road writes it under the working number; the roads wrote\n"
-                                          << dette;
+        if (LasciataDaUnaScheda(t)) {
+            EXPECT_TRUE(scrittaDa(t.tabella)) << t.tabella << ": no road writes it under the working number; the roads wrote\n"
+                                              << dette;
+        }
     for (const core::TabellaRigheRiga& t : core::TabelleRigheRiga)
         EXPECT_TRUE(scrittaDa(t.tabella)) << t.tabella << ": no road writes it under the working number; the roads wrote\n"
                                           << dette;

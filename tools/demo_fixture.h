@@ -412,6 +412,41 @@ protected:
         s.Text1(20).type("+");
         ui.verifyAllExpectationsMet();
     }
+    // Whether a card can leave rows of table `t` under its working number:
+    // any table of a booking's rows but the header, whose row is what makes
+    // a number a stored booking.
+    static bool LasciataDaUnaScheda(const core::TabellaRighePrenotazione& t) {
+        return !text::EqualsNoCase(t.tabella, "Scheda_Prenotazione");
+    }
+    // One row of a table of a booking's rows under number `numero`, in its
+    // file of the season open now, as a card leaves one: every declared
+    // field blank (0, " "; the counter as drawn), so of a table whose rows
+    // are partly a card's own (`proprie`) it is one of those. A charge line
+    // gets `camera` as its room ("*101": one of the booking's own lines).
+    static void RigaSottoIlNumero(const core::TabellaRighePrenotazione& t, int32_t numero,
+                                  const std::string& camera = "*101") {
+        const std::string file = (t.stagione ? core::G().PrefissoStagione : std::string()) + t.file;
+        const auto dichiarate = db::DeclaredTables(t.file);
+        const auto tabella = std::find_if(dichiarate.begin(), dichiarate.end(),
+                                          [&](const db::Table* d) { return text::EqualsNoCase(d->name, t.tabella); });
+        ASSERT_NE(tabella, dichiarate.end()) << t.tabella;
+        db::Recordset rs = db::OpenDatabase(file).OpenRecordset(t.tabella);
+        rs.AddNew();
+        for (const db::FieldDecl& f : (*tabella)->fields) {
+            switch (f.type.kind) {
+            case db::Kind::Text:
+            case db::Kind::Memo:
+            case db::Kind::Date: rs[f.name] = std::string(" "); break;
+            case db::Kind::Counter:
+            case db::Kind::Unknown: break;
+            default: rs[f.name] = 0; break;
+            }
+        }
+        rs["NumeroHotel"] = demo::Hotel;
+        rs[t.campoNumero] = numero;
+        if (text::EqualsNoCase(t.tabella, "Arrangiamento")) rs["NumeroCamera"] = camera;
+        rs.Update();
+    }
     // The booking saved from the screen, with the operator's code.
     void Salva(RIVizivNDT& s, int32_t n) {
         Operatore();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,70 @@ TEST_F(DemoSchedaLasciata, ACardNeverSavedLeavesItsRowsWithIt) {
                   0)
             << "the first guest's persons by age";
         EXPECT_EQ(Provvisorie(), "");
+    }
+}
+
+// A row a card left under the working number, in one table of a booking's
+// rows (each declared table in turn), goes with the save of a new booking
+// exactly as it goes when the card left a row in every such table: moved to
+// the booking's number, or dropped. The save leaves alone a table it found
+// without any row under the number, and must never take one that holds one
+// for such a table.
+TEST_F(DemoSchedaLasciata, ARowLeftUnderTheWorkingNumberInAnyOneTableGoesWithTheSaveAsAmongOthers) {
+    int dopo = 40;
+    int prova = 0;
+    // A new booking typed and saved on a fresh card, after `lascia` laid the
+    // card's rows: per table, the rows the booking holds once saved.
+    // A room change off no room of the card is dropped, and said, by the save.
+    const auto salva = [&](const std::function<void()>& lascia, bool cambio) {
+        auto& s = CopiaAvviata();
+        const sys_days primo = Bassa(dopo, 3);
+        dopo = static_cast<int>((primo - demo::Oggi()).count()) + 5;
+        lascia();
+        const std::string nome = "RIGA LASCIATA " + std::to_string(++prova);
+        Invio(s.Text1(0), nome);
+        Invio(s.Text1(4), "2");
+        Invio(s.Text1(27), demo::Calendario);
+        RigaCamera(s, primo, 2, "DBL", "BB");
+        ui.verifyAllExpectationsMet();
+        Operatore();
+        if (cambio)
+            ui.expectMsgBox(forms::StartsWith("I cambi camera che non spostano più nessuno sono stati tolti:"),
+                            "Cambio Camera", forms::vbOK, forms::vbExclamation);
+        ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
+        s.Tasto(0).click();
+        ui.verifyAllExpectationsMet();
+        const int32_t n = Numero(nome);
+        EXPECT_GT(n, 0);
+        EXPECT_EQ(Provvisorie(), "") << "left under the working number by the save";
+        std::map<std::string, long> righe;
+        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+            if (!t.laterale || db::FileExists(t.file))
+                righe[t.tabella] = data.count(t.file, t.tabella, std::string("NumeroHotel = ? and ") + t.campoNumero + " = ?",
+                                              {demo::Hotel, n});
+        return righe;
+    };
+    const int32_t lavoro = occupancy::NumeroProvvisorio();
+    const auto cambi = [](const core::TabellaRighePrenotazione& t) {
+        return text::EqualsNoCase(t.tabella, "Cambio_Prenotazione");
+    };
+    const auto nessuna = salva([] {}, false);
+    const auto tutte = salva(
+        [&] {
+            for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+                if (LasciataDaUnaScheda(t)) RigaSottoIlNumero(t, lavoro);
+        },
+        true);
+    for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione) {
+        if (!LasciataDaUnaScheda(t)) continue;
+        SCOPED_TRACE(t.tabella);
+        const auto sola = salva([&] { RigaSottoIlNumero(t, lavoro); }, cambi(t));
+        const auto conta = [&](const std::map<std::string, long>& righe) {
+            const auto r = righe.find(t.tabella);
+            return r == righe.end() ? 0L : r->second;
+        };
+        EXPECT_EQ(conta(sola) - conta(nessuna), conta(tutte) - conta(nessuna))
+            << "rows the save gave the booking from the card's row, alone and among others";
     }
 }
 

@@ -326,7 +326,11 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
     // "*.mdb", "*SCHEDA_PRENOTAZIONE.MDB": the end of the name, compared once.
-    if (pattern.size() > 1 && pattern[0] == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos) {
+    // The pattern is looked over by hand: a folder's listing asks this of
+    // every entry, and a search for a set of characters calls memchr for
+    // each of the pattern's letters.
+    const auto jolly = [](char c) { return c == '*' || c == '?'; };
+    if (pattern.size() > 1 && pattern[0] == '*' && std::none_of(pattern.begin() + 1, pattern.end(), jolly)) {
         const std::string_view fine = pattern.substr(1);
         if (name.size() < fine.size()) return false;
         const std::string_view coda = name.substr(name.size() - fine.size());
