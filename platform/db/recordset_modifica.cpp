@@ -1,6 +1,8 @@
 // Recordsets: adding, editing and deleting rows.
 #include "platform/db/recordset_impl.h"
 
+#include <functional>
+
 #include "platform/db/custodia.h"
 
 namespace db {
@@ -122,18 +124,32 @@ void Recordset::Update() {
     if (m.mode == EditMode::Add) m.Custodia(nullptr, &m.buffer);
     else if (!cols.empty()) m.Custodia(&m.cur.values, &m.buffer);
     m.c->EnsureAttached(m.src->schemas);
+    // The statement's text is the source's and the fields written: made once
+    // for each set of fields (a booking's rows write sixty at a time).
+    const auto testo = [&](bool returns, const std::function<std::string()>& fai) -> const std::string& {
+        std::string key = "\x02";
+        key += m.mode == EditMode::Edit ? 'U' : 'I';
+        key += returns ? 'r' : '-';
+        for (int j : cols) key += std::to_string(j) + ",";
+        auto it = m.src->queries.find(key);
+        if (it == m.src->queries.end()) it = m.src->queries.emplace(std::move(key), fai()).first;
+        return it->second;
+    };
     if (m.mode == EditMode::Edit) {
         if (!cols.empty()) {
             // The row as written, and whether it still meets the WHERE, come
             // back from the UPDATE itself where they can (one round trip, not three).
             const bool returns = m.WriteReturns();
             const long first = returns ? m.src->baseParams : 0;  // the WHERE's values come first
-            std::string sql = "UPDATE " + table.sqlName + " SET ";
-            for (size_t k = 0; k < cols.size(); ++k)
-                sql += (k ? ", " : "") + detail::QuoteIdent(table.columns[static_cast<size_t>(m.src->columns[static_cast<size_t>(cols[k])].tableColumn)].name) +
-                       " = " + d.Param(first + static_cast<long>(k + 1));
-            sql += " WHERE " + table.rowid + " = " + d.Param(first + static_cast<long>(cols.size() + 1));
-            if (returns) sql += " RETURNING " + m.src->list + ", " + m.MemberColumn();
+            const std::string& sql = testo(returns, [&] {
+                std::string sql = "UPDATE " + table.sqlName + " SET ";
+                for (size_t k = 0; k < cols.size(); ++k)
+                    sql += (k ? ", " : "") + detail::QuoteIdent(table.columns[static_cast<size_t>(m.src->columns[static_cast<size_t>(cols[k])].tableColumn)].name) +
+                           " = " + d.Param(first + static_cast<long>(k + 1));
+                sql += " WHERE " + table.rowid + " = " + d.Param(first + static_cast<long>(cols.size() + 1));
+                if (returns) sql += " RETURNING " + m.src->list + ", " + m.MemberColumn();
+                return sql;
+            });
             bool member = true;
             {
                 Cursor st = returns ? m.c->Prepare(sql, {&m.src->baseKinds}) : m.c->Prepare(sql);
@@ -161,30 +177,33 @@ void Recordset::Update() {
     // With a WHERE, whether the new row meets it comes back from the INSERT where it can.
     const bool returns = m.Members() && m.WriteReturns();
     const long first = returns ? m.src->baseParams : 0;  // the WHERE's values come first
-    std::vector<std::string> names, values;
-    for (size_t k = 0; k < cols.size(); ++k) {
-        names.push_back(detail::QuoteIdent(table.columns[static_cast<size_t>(m.src->columns[static_cast<size_t>(cols[k])].tableColumn)].name));
-        values.push_back(d.Param(first + static_cast<long>(k + 1)));
-    }
-    for (size_t t = 0; t < table.columns.size(); ++t) {
-        if (table.columns[t].type.kind != Kind::Counter) continue;
-        const bool set = std::any_of(cols.begin(), cols.end(), [&](int j) { return m.src->columns[static_cast<size_t>(j)].tableColumn == static_cast<int>(t); });
-        if (set) continue;
-        const std::string q = detail::QuoteIdent(table.columns[t].name);
-        names.push_back(q);
-        values.push_back(d.NextCounter(q, table));
-    }
-    std::string sql = "INSERT INTO " + table.sqlName;
-    if (names.empty()) {
-        sql += " DEFAULT VALUES";
-    } else {
-        sql += " (";
-        for (size_t k = 0; k < names.size(); ++k) sql += (k ? ", " : "") + names[k];
-        sql += ") VALUES (";
-        for (size_t k = 0; k < values.size(); ++k) sql += (k ? ", " : "") + values[k];
-        sql += ")";
-    }
-    sql += returns ? " RETURNING " + table.rowid + ", " + m.MemberColumn() : d.Returning(table.rowid);
+    const std::string& sql = testo(returns, [&] {
+        std::vector<std::string> names, values;
+        for (size_t k = 0; k < cols.size(); ++k) {
+            names.push_back(detail::QuoteIdent(table.columns[static_cast<size_t>(m.src->columns[static_cast<size_t>(cols[k])].tableColumn)].name));
+            values.push_back(d.Param(first + static_cast<long>(k + 1)));
+        }
+        for (size_t t = 0; t < table.columns.size(); ++t) {
+            if (table.columns[t].type.kind != Kind::Counter) continue;
+            const bool set = std::any_of(cols.begin(), cols.end(), [&](int j) { return m.src->columns[static_cast<size_t>(j)].tableColumn == static_cast<int>(t); });
+            if (set) continue;
+            const std::string q = detail::QuoteIdent(table.columns[t].name);
+            names.push_back(q);
+            values.push_back(d.NextCounter(q, table));
+        }
+        std::string sql = "INSERT INTO " + table.sqlName;
+        if (names.empty()) {
+            sql += " DEFAULT VALUES";
+        } else {
+            sql += " (";
+            for (size_t k = 0; k < names.size(); ++k) sql += (k ? ", " : "") + names[k];
+            sql += ") VALUES (";
+            for (size_t k = 0; k < values.size(); ++k) sql += (k ? ", " : "") + values[k];
+            sql += ")";
+        }
+        sql += returns ? " RETURNING " + table.rowid + ", " + m.MemberColumn() : d.Returning(table.rowid);
+        return sql;
+    });
     long long added = 0;
     bool member = true;
     {
