@@ -30,6 +30,7 @@
 #include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/forms/forms.h"
+#include "platform/process/process.h"
 #include "quotes/aperture.h"
 
 namespace {
@@ -109,6 +110,7 @@ private:
 
 int main(int argc, char** argv) {
     const auto mainStart = Clock::now();
+    process::TieniLaMemoriaLiberata();
     QString screenshot;
     const std::vector<std::string> argomenti(argv + 1, argv + argc);  // before the toolkit takes its own
     for (int i = 1; i < argc; ++i)

@@ -61,6 +61,7 @@
 #include "platform/files/clock.h"
 #include "platform/files/files.h"
 #include "platform/forms/headless.h"
+#include "platform/process/process.h"
 #include "platform/text/text.h"
 #include "printing/listato.h"
 #include "testsupport/list_form.h"
@@ -569,6 +570,7 @@ void RegistraFigure(int d) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    process::TieniLaMemoriaLiberata();  // as the program does
     if (argc >= 2 && std::string_view(argv[1]) == "--figlio") return Figlio(argc, argv);
     std::vector<int> dimensioni{2000, 7000, 20000};
     int resto = 1;

@@ -1,6 +1,7 @@
 #include "platform/process/process.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -213,6 +214,14 @@ bool RealLauncher::StartProgram(std::string_view name, const std::vector<std::st
                                 std::string& error) {
     Task task;
     return StartTask(name, args, task, error);
+}
+
+void TieniLaMemoriaLiberata() {
+    // The heap's top is given back past 64 MB free, and blocks up to 32 MB
+    // (the most the allocator's own adjustment would reach) come from the
+    // heap: setting one limit stops that adjustment.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
 }
 
 Task ThisProcess() {

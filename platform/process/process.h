@@ -20,6 +20,13 @@ struct Task {
 
 // This process, as a Task.
 Task ThisProcess();
+
+// The allocator keeps what the process frees for its next use instead of
+// handing it back to the system at every free: a search over a large
+// folder takes and frees some hundred kilobytes, and memory handed back and
+// taken again costs a page fault for each of its pages at every search.
+// Called first thing by the program (and by what measures it).
+void TieniLaMemoriaLiberata();
 // Whether that very process still runs on this machine (whatever launcher is
 // installed): a process ended, or ended and not yet reaped, does not.
 bool Running(const Task& task);
