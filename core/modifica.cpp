@@ -117,6 +117,12 @@ bool BloccoPrenotazioni::Prendi(int timeoutMs) {
     return true;
 }
 
+void BloccoPrenotazioni::PrendiPerScrivere() {
+    if (!Prendi(30000))
+        throw db::Error(3260, "Archivio bloccato da un'altra postazione: nulla è stato registrato. "
+                              "Riprovare fra qualche istante.");
+}
+
 void BloccoPrenotazioni::Rilascia() {
     if (!preso_) return;
     preso_ = false;

@@ -53,6 +53,9 @@ public:
     BloccoPrenotazioni& operator=(const BloccoPrenotazioni&) = delete;
     // Waits up to timeoutMs; false when another workstation keeps it.
     bool Prendi(int timeoutMs);
+    // Waits up to 30 s for a write that has not begun: when another
+    // workstation keeps the lock, Error 3260 says nothing was stored.
+    void PrendiPerScrivere();
     // Releases it, then shows the boxes that waited for it.
     void Rilascia();
     bool Preso() const { return lock_.Locked(); }

@@ -47,9 +47,7 @@ bool ScriviSeComeLette(RigheLette& letta, const std::string& titolo, const std::
                        const std::function<void()>& scrivi) {
     {
         BloccoPrenotazioni blocco;
-        if (!blocco.Prendi(30000))
-            throw db::Error(3260, "Archivio bloccato da un'altra postazione: nulla è stato registrato. "
-                                  "Riprovare fra qualche istante.");
+        blocco.PrendiPerScrivere();
         if (letta.daRileggere) {
             letta.contenuto = Contenuto(letta);
             letta.daRileggere = false;

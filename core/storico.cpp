@@ -63,9 +63,7 @@ void ScritturaConStorico(std::string_view operazione, const std::vector<RigheScr
                          std::string_view operatore, const std::vector<std::string>& log,
                          const std::function<void()>& scrivi) {
     BloccoPrenotazioni blocco;
-    if (!blocco.Prendi(30000))
-        throw db::Error(3260, "Archivio bloccato da un'altra postazione: nulla è stato registrato. "
-                              "Riprovare fra qualche istante.");
+    blocco.PrendiPerScrivere();
     ModificaPrenotazione modifica(operazione);
     for (const RigheScritte& r : righe) modifica.Ambito(r.file, r.tabella, r.criterio, r.valori);
     AmbitoStorico(modifica, tipoOp, log);

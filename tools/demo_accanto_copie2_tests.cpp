@@ -200,12 +200,7 @@ protected:
 // under the number moves in either season's files; its "&Esci" clears
 // nothing.
 TEST_F(DemoAccantoCopie2, ANewCardInAnArchivedSeasonWritesNothingUnderTheNumberAnotherRunTook) {
-    std::string opzioni;
-    for (auto& h : data.rows("AnagraficaHotels.mdb", "AnagraficaHotels", "Numero = ?", {demo::Hotel}))
-        opzioni = text::Trim(h["CodiceAssistenza"].AsString());
-    db::OpenDatabase("AnagraficaHotels.mdb")
-        .Execute("UPDATE AnagraficaHotels SET CodiceAssistenza = ? WHERE Numero = ?", {opzioni + ")", demo::Hotel});
-    CopiaInStagione2025();
+    StagioneAllAvvio();
     ui.expectInputBox(forms::StartsWith("Elenco Stagioni Archiviate"), "Stampa Prenotazioni", "2025");
     RIVizivNDT& s = CopiaAvviata();
     ui.verifyAllExpectationsMet();

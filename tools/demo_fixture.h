@@ -240,6 +240,16 @@ protected:
         db::CloseAll();
         return copiati;
     }
+    // Archived season 2025 beside today's (CopiaInStagione2025), and the
+    // season asked at every start, as the hotel's option ")" says.
+    void StagioneAllAvvio() {
+        std::string opzioni;
+        for (auto& h : data.rows("AnagraficaHotels.mdb", "AnagraficaHotels", "Numero = ?", {demo::Hotel}))
+            opzioni = text::Trim(h["CodiceAssistenza"].AsString());
+        db::OpenDatabase("AnagraficaHotels.mdb")
+            .Execute("UPDATE AnagraficaHotels SET CodiceAssistenza = ? WHERE Numero = ?", {opzioni + ")", demo::Hotel});
+        CopiaInStagione2025();
+    }
     // The copy of the program a window started ("&Prenot."): this one's
     // windows closed, and its booking screen started afresh on the folder.
     // It is given the arguments the window started it with.

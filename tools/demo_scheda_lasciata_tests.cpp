@@ -20,7 +20,7 @@
 #include "tools/demo_fixture.h"
 
 // A card left unsaved, with the data folders on the test server too.
-RIVIZIV_SERVER_TESTS("DemoSchedaLasciata.*");
+RIVIZIV_SERVER_TESTS("DemoSchedaLasciata.*:Stagioni/DemoRigaLasciata.*");
 
 namespace {
 
@@ -125,15 +125,35 @@ TEST_F(DemoSchedaLasciata, ACardNeverSavedLeavesItsRowsWithIt) {
 // exactly as it goes when the card left a row in every such table: moved to
 // the booking's number, or dropped. The save leaves alone a table it found
 // without any row under the number, and must never take one that holds one
-// for such a table.
-TEST_F(DemoSchedaLasciata, ARowLeftUnderTheWorkingNumberInAnyOneTableGoesWithTheSaveAsAmongOthers) {
+// for such a table. In today's season and in archived season 2025 beside it,
+// whose files the same tables' names carry with the season.
+class DemoRigaLasciata : public DemoSchedaLasciata, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DemoRigaLasciata, ARowLeftUnderTheWorkingNumberInAnyOneTableGoesWithTheSaveAsAmongOthers) {
+    const bool archiviata = GetParam();
+    const std::string stagione = archiviata ? "2025" : "";
+    if (archiviata) StagioneAllAvvio();
+    const auto file = [&](const core::TabellaRighePrenotazione& t) { return (t.stagione ? stagione : "") + t.file; };
+    // The rows under `numero`, table by table, as the season open holds them.
+    const auto righe = [&](int32_t numero) {
+        std::map<std::string, long> n;
+        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
+            if (db::FileExists(file(t)))
+                n[t.tabella] = data.count(file(t), t.tabella, std::string("NumeroHotel = ? and ") + t.campoNumero + " = ?",
+                                          {demo::Hotel, numero});
+        return n;
+    };
     int dopo = 40;
     int prova = 0;
     // A new booking typed and saved on a fresh card, after `lascia` laid the
-    // card's rows: per table, the rows the booking holds once saved.
-    // A room change off no room of the card is dropped, and said, by the save.
+    // card's rows: per table, the rows the booking holds once saved. A room
+    // change off no room of the card is dropped, and said, by the save.
     const auto salva = [&](const std::function<void()>& lascia, bool cambio) {
+        if (archiviata)
+            ui.expectInputBox(forms::StartsWith("Elenco Stagioni Archiviate"), "Stampa Prenotazioni", "2025");
         auto& s = CopiaAvviata();
+        ui.verifyAllExpectationsMet();
+        EXPECT_EQ(core::G().PrefissoStagione, stagione);
         const sys_days primo = Bassa(dopo, 3);
         dopo = static_cast<int>((primo - demo::Oggi()).count()) + 5;
         lascia();
@@ -150,15 +170,14 @@ TEST_F(DemoSchedaLasciata, ARowLeftUnderTheWorkingNumberInAnyOneTableGoesWithThe
         ui.expectMsgBox(forms::StartsWith("Numero assegnato : "), "Prenotazioni", forms::vbOK, forms::SenzaIcona);
         s.Tasto(0).click();
         ui.verifyAllExpectationsMet();
-        const int32_t n = Numero(nome);
+        int32_t n = 0;
+        for (auto& h : data.rows(stagione + "Scheda_Prenotazione.mdb", "Scheda_Prenotazione",
+                                 "NumeroHotel = ? and NomeCliente = ?", {demo::Hotel, nome}))
+            n = static_cast<int32_t>(h["NumeroPrenotazione"].AsLong());
         EXPECT_GT(n, 0);
-        EXPECT_EQ(Provvisorie(), "") << "left under the working number by the save";
-        std::map<std::string, long> righe;
-        for (const core::TabellaRighePrenotazione& t : core::TabelleRighePrenotazione)
-            if (!t.laterale || db::FileExists(t.file))
-                righe[t.tabella] = data.count(t.file, t.tabella, std::string("NumeroHotel = ? and ") + t.campoNumero + " = ?",
-                                              {demo::Hotel, n});
-        return righe;
+        for (const auto& [tabella, quante] : righe(occupancy::NumeroProvvisorio()))
+            EXPECT_EQ(quante, 0) << tabella << ": left under the working number by the save";
+        return righe(n);
     };
     const int32_t lavoro = occupancy::NumeroProvvisorio();
     const auto cambi = [](const core::TabellaRighePrenotazione& t) {
@@ -175,13 +194,17 @@ TEST_F(DemoSchedaLasciata, ARowLeftUnderTheWorkingNumberInAnyOneTableGoesWithThe
         if (!LasciataDaUnaScheda(t)) continue;
         SCOPED_TRACE(t.tabella);
         const auto sola = salva([&] { RigaSottoIlNumero(t, lavoro); }, cambi(t));
-        const auto conta = [&](const std::map<std::string, long>& righe) {
-            const auto r = righe.find(t.tabella);
-            return r == righe.end() ? 0L : r->second;
+        const auto conta = [&](const std::map<std::string, long>& n) {
+            const auto r = n.find(t.tabella);
+            return r == n.end() ? 0L : r->second;
         };
         EXPECT_EQ(conta(sola) - conta(nessuna), conta(tutte) - conta(nessuna))
             << "rows the save gave the booking from the card's row, alone and among others";
     }
+    core::G().PrefissoStagione.clear();
 }
+
+INSTANTIATE_TEST_SUITE_P(Stagioni, DemoRigaLasciata, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Archiviata" : "Corrente"; });
 
 }  // namespace

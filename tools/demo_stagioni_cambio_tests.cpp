@@ -71,12 +71,7 @@ protected:
 };
 
 TEST_F(DemoStagioneCambiata, EachSaveWritesTheSeasonChosenAtTheLastStart) {
-    std::string opzioni;
-    for (auto& h : data.rows("AnagraficaHotels.mdb", "AnagraficaHotels", "Numero = ?", {demo::Hotel}))
-        opzioni = text::Trim(h["CodiceAssistenza"].AsString());
-    db::OpenDatabase("AnagraficaHotels.mdb")
-        .Execute("UPDATE AnagraficaHotels SET CodiceAssistenza = ? WHERE Numero = ?", {opzioni + ")", demo::Hotel});
-    CopiaInStagione2025();
+    StagioneAllAvvio();
 
     const char* const stagioni[] = {"2025", "", "2025", "", ""};
     struct Salvata {

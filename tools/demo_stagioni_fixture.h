@@ -40,12 +40,7 @@ class DemoStagioniFinestre : public DemoStrade,
 protected:
     // Season 2025 beside today's; the season `archiviata` chosen at the start.
     RIVizivNDT& Apri(bool archiviata) {
-        std::string opzioni;
-        for (auto& h : data.rows("AnagraficaHotels.mdb", "AnagraficaHotels", "Numero = ?", {demo::Hotel}))
-            opzioni = text::Trim(h["CodiceAssistenza"].AsString());
-        db::OpenDatabase("AnagraficaHotels.mdb")
-            .Execute("UPDATE AnagraficaHotels SET CodiceAssistenza = ? WHERE Numero = ?", {opzioni + ")", demo::Hotel});
-        CopiaInStagione2025();
+        StagioneAllAvvio();
         ui.expectInputBox(forms::StartsWith("Elenco Stagioni Archiviate"), "Stampa Prenotazioni",
                           archiviata ? "2025" : "");
         RIVizivNDT& s = CopiaAvviata();

@@ -27,12 +27,7 @@ protected:
     // Season 2025: the season files as they stand, booking 2 among them;
     // chosen at the start (option ")").
     RIVizivNDT& Stagione2025() {
-        std::string opzioni;
-        for (auto& h : data.rows("AnagraficaHotels.mdb", "AnagraficaHotels", "Numero = ?", {demo::Hotel}))
-            opzioni = text::Trim(h["CodiceAssistenza"].AsString());
-        db::OpenDatabase("AnagraficaHotels.mdb")
-            .Execute("UPDATE AnagraficaHotels SET CodiceAssistenza = ? WHERE Numero = ?", {opzioni + ")", demo::Hotel});
-        CopiaInStagione2025();
+        StagioneAllAvvio();
         ui.expectInputBox(forms::StartsWith("Elenco Stagioni Archiviate"), "Stampa Prenotazioni", "2025");
         RIVizivNDT& s = CopiaAvviata();
         ui.verifyAllExpectationsMet();
